@@ -1,0 +1,45 @@
+#pragma once
+// The record of the current table's counts, analysis results and flags. Plain data:
+// the commands (table_commands.h, estimates_file.h, analyses.h) read and write it directly.
+
+#include <array>
+#include <cstdint>
+
+namespace ocenium {
+
+/// The fixed limit of both counts and the size of every array of the state.
+inline constexpr int kMaxCount = 20;
+inline constexpr int kMinCount = 2;
+
+/// Numbering of the seven methods that produce a vector for the charts window.
+enum MethodIndex : int {
+  miLexicographic = 0,    ///< lexicographic ordering, LexRank
+  miGeneralized = 1,      ///< mean estimate
+  miWeightedSum = 2,      ///< sum of estimate x coefficient
+  miWeightedProduct = 3,  ///< product of estimate ^ coefficient
+  miGambler = 4,          ///< row maximum
+  miCautious = 5,         ///< row minimum
+  miHurwitz = 6,          ///< blend of row minimum and maximum
+};
+inline constexpr int kMethodCount = 7;
+
+struct AnalysisState {
+  std::int32_t AlternativeCount = 0;  ///< n: 0 before the first table, then 2..20
+  std::int32_t CriterionCount = 0;    ///< m: 0 before the first table, then 2..20
+  std::array<std::int32_t, kMaxCount> LexRank{};  ///< place of alternative i+1; -1 = unranked
+  std::array<double, kMaxCount> Weights{};        ///< importance coefficient of criterion k+1
+  double HurwitzCoefficient = 0.0;
+  std::array<double, kMaxCount> GeneralizedScores{};
+  std::array<double, kMaxCount> WeightedSumScores{};
+  std::array<double, kMaxCount> WeightedProductScores{};
+  std::array<double, kMaxCount> GamblerScores{};
+  std::array<double, kMaxCount> CautiousScores{};
+  std::array<double, kMaxCount> HurwitzScores{};
+  bool WeightsEntered = false;
+  bool EstimatesAccepted = false;
+  std::array<bool, kMethodCount> MethodDone{};
+
+  void ClearMethodDone() { MethodDone.fill(false); }
+};
+
+}  // namespace ocenium

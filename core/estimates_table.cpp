@@ -1,0 +1,45 @@
+#include "core/estimates_table.h"
+
+#include <utility>
+
+namespace ocenium {
+
+namespace {
+const std::string kEmpty;
+}
+
+EstimatesTable::EstimatesTable() : cells_(kStoreSize * kStoreSize) {}
+
+bool EstimatesTable::InStore(int col, int row) {
+  return col >= 0 && row >= 0 && col < kStoreSize && row < kStoreSize;
+}
+
+const std::string& EstimatesTable::Cell(int col, int row) const {
+  if (!InStore(col, row)) return kEmpty;
+  return cells_[static_cast<std::size_t>(row * kStoreSize + col)];
+}
+
+void EstimatesTable::SetCell(int col, int row, std::string text) {
+  if (!InStore(col, row)) return;
+  cells_[static_cast<std::size_t>(row * kStoreSize + col)] = std::move(text);
+}
+
+void EstimatesTable::ReplaceColumnText(int col, std::string heading) {
+  for (int row = 0; row < rowCount_; ++row) SetCell(col, row, {});
+  SetCell(col, 0, std::move(heading));
+}
+
+void EstimatesTable::ReplaceRowText(int row, std::string label) {
+  for (int col = 0; col < kStoreSize; ++col) SetCell(col, row, {});
+  SetCell(0, row, std::move(label));
+}
+
+void EstimatesTable::SetColCount(int count) { colCount_ = count; }
+void EstimatesTable::SetRowCount(int count) { rowCount_ = count; }
+
+void EstimatesTable::SetCurrentCell(int col, int row) {
+  currentCol_ = col;
+  currentRow_ = row;
+}
+
+}  // namespace ocenium

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds everything into build/ (type: $BUILD_TYPE, default RelWithDebInfo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+"$(pwd)/scripts/setup.sh"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+cmake --build build --parallel "$(nproc)"
