@@ -1,0 +1,24 @@
+#pragma once
+// The About box "О программе", shown without being modal.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutBox(QWidget* parent = nullptr);
+
+  /// Shows the box, or brings it forward when it is already visible.
+  void ShowOrRaise();
+
+  QLabel* ProductName = nullptr;
+  QLabel* Version = nullptr;
+  QPushButton* OKButton = nullptr;
+
+ private slots:
+  void OKButtonClick();
+};

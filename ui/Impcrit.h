@@ -1,0 +1,43 @@
+#pragma once
+// The importance coefficients dialog "Ввод коэффициентов важности".
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class TForm3 : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// "ОК" writes the coefficients into `state` and the headings of `table`.
+  TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QWidget* parent = nullptr);
+
+  /// Before each opening: m columns headed "Критерий 1".."Критерий m"; row 1 keeps what the user
+  /// typed, by column, also across changes of the column count.
+  void PrepareColumns(int criteria);
+
+  /// False exactly when "Отмена" was the last of "Отмена" and a successful "ОК".
+  bool WeightsDialogCompleted = true;
+
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QPushButton* Button1 = nullptr;  ///< "ОК"
+  QPushButton* Button2 = nullptr;  ///< "Отмена"
+
+ private slots:
+  void Button1Click();
+  void Button2Click();
+
+ private:
+  ocenium::AnalysisState& state_;
+  ocenium::EstimatesTable& table_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The pieces that stand in for the platform's services: the program's message box, the default
+// error report for an exception that escapes a command, and the user's decimal separator.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace ocenium::ui {
+
+/// The program's own message box: caption "Внимание!", text, a single OK button, no icon, no
+/// owner window. Returns when the user has closed it.
+void ShowWarning(const QString& text);
+
+/// The default error report: caption is the application's name (the executable's name without
+/// extension), text is `message` with "." appended when its last character sorts after ".",
+/// error icon, OK. Returns when the user has closed it.
+void ShowErrorReport(const QString& message);
+
+/// Runs a command; an exception that escapes it ends the command and is shown in the default
+/// error report, after which the program goes on. Every command handler runs through this.
+void RunGuarded(const std::function<void()>& command);
+
+/// The decimal separator of the user's locale as one character for the core's conversions
+/// (',' when the locale's separator is not a single ASCII character).
+char DecimalSeparator();
+
+}  // namespace ocenium::ui
