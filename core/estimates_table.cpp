@@ -34,8 +34,16 @@ void EstimatesTable::ReplaceRowText(int row, std::string label) {
   SetCell(0, row, std::move(label));
 }
 
-void EstimatesTable::SetColCount(int count) { colCount_ = count; }
-void EstimatesTable::SetRowCount(int count) { rowCount_ = count; }
+// Like a grid widget, shrinking keeps the current cell inside the grid.
+void EstimatesTable::SetColCount(int count) {
+  colCount_ = count;
+  if (currentCol_ >= count) currentCol_ = count - 1;
+}
+
+void EstimatesTable::SetRowCount(int count) {
+  rowCount_ = count;
+  if (currentRow_ >= count) currentRow_ = count - 1;
+}
 
 void EstimatesTable::SetCurrentCell(int col, int row) {
   currentCol_ = col;
