@@ -40,6 +40,7 @@ struct AnalysisState {
   std::array<bool, kMethodCount> MethodDone{};
 
   void ClearMethodDone() { MethodDone.fill(false); }
+  bool operator==(const AnalysisState&) const = default;
 };
 
 }  // namespace ocenium

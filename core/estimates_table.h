@@ -44,6 +44,8 @@ class EstimatesTable {
   int CurrentRow() const { return currentRow_; }
   void SetCurrentCell(int col, int row);
 
+  bool operator==(const EstimatesTable&) const = default;
+
  private:
   static bool InStore(int col, int row);
 
