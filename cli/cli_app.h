@@ -1,0 +1,29 @@
+#pragma once
+// ocenium-cli as a library: option parsing and the run over the estimates files, writing to
+// the given streams, so that tests drive it without a process. main.cpp only adds the locale.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ocenium::cli {
+
+/// Exit statuses of the tool.
+inline constexpr int kExitOk = 0;         ///< every file was read and analysed
+inline constexpr int kExitFileFailed = 1;  ///< some file could not be read or failed the checks
+inline constexpr int kExitUsage = 2;       ///< bad command line or rejected --weights/--hurwitz
+
+/// The decimal separator to use by default, from the C locale's `decimal_point`
+/// (localeconv()): that byte when it is a single byte, else ','.
+char SeparatorFromDecimalPoint(const char* decimalPoint);
+
+/// The --help text (Russian), ending with a newline.
+std::string HelpText();
+
+/// Runs the tool. `args` are the arguments after the program name; `localeSeparator` is the
+/// decimal separator used when --decimal-separator is absent. Results go to `out`, messages
+/// to `err`. Returns the exit status.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           char localeSeparator);
+
+}  // namespace ocenium::cli
