@@ -131,8 +131,8 @@ double StrToFloat(std::string_view text, char separator) {
   if (i != size) ThrowNotFloat(text);
 
   if (digits.empty()) digits = "0";  // a lone separator reads as 0
-  const std::string normal = (negative ? "-" : "") + digits + "e" +
-                             std::to_string(exponent - fractionDigits);
+  const std::string normal =
+      (negative ? "-" : "") + digits + "e" + std::to_string(exponent - fractionDigits);
   // Read in extended precision, then round to the nearest double.
   const long double extended = std::strtold(normal.c_str(), nullptr);
   const double value = static_cast<double>(extended);
