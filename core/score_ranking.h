@@ -1,0 +1,26 @@
+#pragma once
+// The ranking and report line shared by the six score methods.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/analysis_state.h"
+
+namespace ocenium {
+
+/// Orders alternatives 1..n by descending score, equal scores by ascending number, and
+/// returns `prefix` followed by "Альт.i" items joined by " -> ", each with "(score)" when
+/// `showScores`. Only entries 0..n-1 take part; `n` is clamped to 0..20.
+///
+/// Each alternative is listed exactly once whatever the scores: a pass picks the best
+/// entry not yet listed, so scores below the program's start value -1 (possible only in a
+/// table opened from a file) still rank in order, and a NaN score ranks below every number.
+/// For scores of at least 0 this is exactly the program's scan from -1 with the mark -2.
+std::string ReportScoreRanking(const std::array<double, kMaxCount>& scores, int n,
+                               const std::string& prefix, bool showScores, char separator);
+/// The gambler's and the cautious player's whole-number working vector.
+std::string ReportScoreRanking(const std::array<std::int32_t, kMaxCount>& scores, int n,
+                               const std::string& prefix, bool showScores, char separator);
+
+}  // namespace ocenium
