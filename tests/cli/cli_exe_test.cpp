@@ -1,0 +1,69 @@
+// One run of the real ocenium-cli executable: arguments, locale, streams and exit status
+// as a teacher's shell would see them.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
+  const std::string good = std::string(OCENIUM_CLI_FIXTURES) + "/example.ocm";
+  const std::string missing = std::string(OCENIUM_CLI_FIXTURES) + "/no_such_file.ocm";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ocenium-cli-test-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string outPath = (dir / "out").string();
+  const std::string errPath = (dir / "err").string();
+
+  // The C locale's decimal point is '.', so the weights are written with a point and the
+  // scores come out with one.
+  std::vector<std::string> args = {OCENIUM_CLI_EXE, "--weights",     "0.25;0.75", "--method",
+                                   "weighted-sum",  "--method",      "lex",       good,
+                                   missing};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string localeVar = "LC_ALL=C";
+  char* envp[] = {localeVar.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  ASSERT_EQ(posix_spawn_file_actions_init(&actions), 0);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0) << OCENIUM_CLI_EXE;
+  int waitStatus = 0;
+  ASSERT_EQ(waitpid(pid, &waitStatus, 0), pid);
+
+  ASSERT_TRUE(WIFEXITED(waitStatus));
+  EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+  EXPECT_EQ(ReadAll(outPath), "==> " + good +
+                                  " <==\n"
+                                  "Альт.2 -> Альт.3 -> Альт.1\n"
+                                  "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52.5)\n");
+  EXPECT_EQ(ReadAll(errPath), missing + ": Cannot open file " + missing + "\n");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
