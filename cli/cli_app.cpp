@@ -197,7 +197,6 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
     settings.selected[Index(Method::WeightedProduct)] = options.weights.has_value();
     settings.selected[Index(Method::Hurwitz)] = options.hurwitz.has_value();
   }
-  if (options.files.empty()) return UsageError{"не указан ни один файл оценок"};
   if ((settings.selected[Index(Method::WeightedSum)] ||
        settings.selected[Index(Method::WeightedProduct)]) &&
       !options.weights) {
@@ -451,6 +450,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (options.help) {
     out << HelpText();
     return kExitOk;
+  }
+  if (options.files.empty()) {
+    err << kProgram << ": не указан ни один файл оценок\nСправка: " << kProgram << " --help\n";
+    return kExitUsage;
   }
   auto settled = Settle(options, localeSeparator);
   if (const auto* error = std::get_if<UsageError>(&settled)) {
