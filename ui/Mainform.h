@@ -1,0 +1,144 @@
+#pragma once
+// Architecture: TForm1 owns the AnalysisState and the EstimatesTable (core/); StringGrid1 is a
+// QTableView over EstimatesModel, a thin adapter of that table. Every command (menu entry,
+// shortcut or toolbar button) runs through RunCommand: it closes the cell editor, calls the core
+// command, shows what comes back (warning box, output line in Memo1..Memo3, a dialog) and
+// refreshes the grid from the table. The seven other windows are created at start-up (Startup.h).
+
+#include <QKeySequence>
+#include <QMainWindow>
+
+#include <functional>
+#include <vector>
+
+#include "core/analyses.h"
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+
+class QAction;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+
+class TForm2;
+class TError;
+class TGraf;
+class TForm3;
+class TForm4;
+class TGraphForm;
+class TAboutBox;
+
+namespace ocenium::ui {
+
+class EstimatesGrid;
+class EstimatesModel;
+
+/// A shortcut stored as the menu table keeps it: the low byte is the virtual-key code, 0x2000
+/// adds Shift, 0x4000 Ctrl, 0x8000 Alt. Covers the letters and F1..F24 the menu uses.
+QKeySequence StoredShortcut(int value);
+
+}  // namespace ocenium::ui
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// The windows the commands open; they are created after the main window, in start-up order.
+  struct Windows {
+    TForm2* Form2 = nullptr;
+    TError* Error = nullptr;
+    TGraf* Graf = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TGraphForm* GraphForm = nullptr;
+    TAboutBox* AboutBox = nullptr;
+  };
+
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  void SetWindows(const Windows& windows) { windows_ = windows; }
+
+  ocenium::AnalysisState& State() { return state_; }
+  ocenium::EstimatesTable& Table() { return table_; }
+
+  QWidget* Toolbar = nullptr;
+  ocenium::ui::EstimatesGrid* StringGrid1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;  ///< lexicographic ordering
+  QPlainTextEdit* Memo2 = nullptr;  ///< Pareto set
+  QPlainTextEdit* Memo3 = nullptr;  ///< the six score methods
+  QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
+
+ signals:
+  /// The main window was closed: the program ends.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void N19Click();  // new table
+  void N20Click();  // accept estimates
+  void N35Click();  // open
+  void N34Click();  // save
+  void SpeedButton11Click();  // charts window
+  void N5Click();   // exit
+  void N23Click();  // edit estimates
+  void N26Click();  // delete criterion
+  void N27Click();  // delete alternative
+  void N28Click();  // add criterion
+  void N29Click();  // add alternative
+  void N6Click();   // lexicographic ordering
+  void N8Click();   // Pareto set
+  void N9Click();   // Pareto plot
+  void N10Click();  // generalized criterion
+  void D1Click();   // importance coefficients
+  void N16Click();  // weighted sum
+  void N17Click();  // weighted product
+  void N13Click();  // gambler
+  void N14Click();  // cautious player
+  void N12Click();  // Hurwitz coefficient
+  void N18Click();  // Hurwitz criterion
+  void N32Click();  // About
+
+ private:
+  using Slot = void (TForm1::*)();
+  using ScoreMethod = ocenium::AnalysisOutcome (*)(ocenium::AnalysisState&,
+                                                   const ocenium::EstimatesTable&, char);
+
+  void CreateMenu();
+  void CreateToolbar();
+  void CreateGrid();
+  void CreateOutputAreas();
+  void CreateFileDialogs();
+  QAction* AddAction(QMenu* menu, const char* name, const QString& text, int storedShortcut,
+                     Slot slot);
+
+  /// Closes the cell editor (its text is already in the table), runs the command guarded and
+  /// shows the table as the command left it.
+  void RunCommand(const std::function<void()>& command);
+  void ShowTable();
+  /// Shows a non-empty warning through the program's message box.
+  static void Warn(const std::string& text);
+  void ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo);
+  void RunScoreMethod(ScoreMethod method);
+
+  ocenium::AnalysisState state_;
+  ocenium::EstimatesTable table_;
+  ocenium::ui::EstimatesModel* model_ = nullptr;
+  Windows windows_;
+  bool centred_ = false;
+  std::vector<QAction*> actions_;  ///< every menu entry, for the editor's shortcut filter
+};

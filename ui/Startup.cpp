@@ -1,0 +1,30 @@
+#include "ui/Startup.h"
+
+namespace ocenium::ui {
+
+TWindows::TWindows()
+    : Form1(std::make_unique<TForm1>()),
+      Form2(std::make_unique<TForm2>()),
+      Error(std::make_unique<TError>()),
+      Graf(std::make_unique<TGraf>()),
+      Form3(std::make_unique<TForm3>(Form1->State(), Form1->Table())),
+      Form4(std::make_unique<TForm4>(Form1->State())),
+      GraphForm(std::make_unique<TGraphForm>(Form1->State(), Form1->Table())),
+      AboutBox(std::make_unique<TAboutBox>()) {
+  Form1->SetWindows({Form2.get(), Error.get(), Graf.get(), Form3.get(), Form4.get(),
+                     GraphForm.get(), AboutBox.get()});
+}
+
+TWindows::~TWindows() {
+  // Reverse order of creation; the main window last.
+  AboutBox.reset();
+  GraphForm.reset();
+  Form4.reset();
+  Form3.reset();
+  Graf.reset();
+  Error.reset();
+  Form2.reset();
+  Form1.reset();
+}
+
+}  // namespace ocenium::ui
