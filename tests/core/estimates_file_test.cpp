@@ -1,0 +1,736 @@
+#include "core/estimates_file.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <map>
+#include <optional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/conversions.h"
+#include "core/rtf_text.h"
+#include "core/table_commands.h"
+
+extern char** environ;
+
+namespace ocenium {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+const std::string kTooLarge = "Файл не является таблицей оценок: он слишком велик.";
+const std::string kTooDeep =
+    "Файл не является таблицей оценок: слишком глубокая вложенность групп.";
+const std::string kTooManyLines = "Файл не является таблицей оценок: в нём слишком много строк.";
+const std::string kBadCounts =
+    "Файл не является таблицей оценок: количество альтернатив и критериев должно лежать в "
+    "интервале [2..20].";
+
+// The table of 3 alternatives and 2 criteria that the fixtures hold, as lines.
+const Lines kEightLines = {"3", "2", "85", "+70", "$1F", "-0", "Оценка {x} \\ 5", "100"};
+
+// Names parameterised cases after their `name` field.
+struct CaseName {
+  template <class P>
+  std::string operator()(const ::testing::TestParamInfo<P>& param) const {
+    return param.param.name;
+  }
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Join(const Lines& lines, const std::string& end) {
+  std::string out;
+  for (const auto& line : lines) out += line + end;
+  return out;
+}
+
+// A private folder per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "ocenium-file-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// A table in the middle of work: 5 x 3 with texts everywhere (also beyond the current size),
+// results computed, weights entered, editing on and a current cell away from the corner.
+void MakeBusyTable(AnalysisState& state, EstimatesTable& table) {
+  state.AlternativeCount = 5;
+  state.CriterionCount = 3;
+  state.WeightsEntered = true;
+  state.EstimatesAccepted = false;
+  state.MethodDone.fill(true);
+  state.Weights[0] = 0.5;
+  state.HurwitzCoefficient = 0.3;
+  table.SetColCount(4);
+  table.SetRowCount(6);
+  table.SetEnabled(true);
+  table.SetEditing(true);
+  table.SetCurrentCell(2, 2);
+  for (int r = 0; r < EstimatesTable::kStoreSize; ++r) {
+    for (int c = 0; c < EstimatesTable::kStoreSize; ++c) {
+      table.SetCell(c, r, "old " + std::to_string(c) + "," + std::to_string(r));
+    }
+  }
+  table.SetCell(1, 0, "Критерий 1 (0,5)");
+}
+
+// An accepted table of n x m whose cell (k, i) holds texts[(i-1)*m + (k-1)].
+void MakeAcceptedTable(AnalysisState& state, EstimatesTable& table, int n, int m,
+                       const Lines& texts) {
+  state = AnalysisState{};
+  table = EstimatesTable{};
+  ASSERT_EQ(OpenEstimatesLines(state, table, [&] {
+              Lines lines = {std::to_string(n), std::to_string(m)};
+              lines.insert(lines.end(), texts.begin(), texts.end());
+              return lines;
+            }()),
+            "");
+}
+
+// --- Writing and reading back ------------------------------------------------------------
+
+// Cell texts a user can type or paste, chosen to trip an RTF writer.
+const Lines kHostileTexts = {
+    "",           " ",         "  7",         "7 ",        "\t",          "a\tb",
+    "\\",         "{",         "}",           "{}}{",      "\\par",       "\\'e0",
+    "\\u1046?",   "{\\rtf1 x}", "Ключ",       " ёЁ№«»",    "€ – — …",     "ä ß ĉ Ω 中文",
+    "😀 𝔸",       "?",         "\x01\x1f\x7f", "$1F",      "-0",          "\\\\{\\}",
+    "end\\",      "x\\",       "\\*",         "\\bin5 ab", "\xc2\xa0",    "\xef\xbf\xbd",
+};
+
+TEST(WriteRtfDocument, TextsComeBackExactly) {
+  const std::string rtf = WriteRtfDocument(kHostileTexts);
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1"));
+  // Everything beyond ASCII is escaped, so the file means the same in any code page.
+  for (char c : rtf) ASSERT_LT(static_cast<unsigned char>(c), 0x80u) << rtf;
+  EXPECT_EQ(ReadDocumentLines(rtf), kHostileTexts);
+}
+
+TEST(WriteRtfDocument, OneParagraphMarkPerLine) {
+  EXPECT_EQ(ReadDocumentLines(WriteRtfDocument({})), Lines{});
+  // Empty lines at the end are lines too: each has its own mark.
+  const Lines trailingEmpty = {"3", "", ""};
+  EXPECT_EQ(ReadDocumentLines(WriteRtfDocument(trailingEmpty)), trailingEmpty);
+  const std::string rtf = WriteRtfDocument({"a", "b"});
+  std::size_t marks = 0;
+  for (std::size_t pos = rtf.find("\\par"); pos != std::string::npos; pos = rtf.find("\\par", pos + 1)) {
+    if (rtf.compare(pos, 5, "\\pard") != 0) ++marks;
+  }
+  EXPECT_EQ(marks, 2u);
+}
+
+TEST(WriteRtfDocument, Cp1251FallbackForCyrillic) {
+  // Readers without \u see the Cyrillic byte; others skip it (\uc1).
+  const std::string rtf = WriteRtfDocument({"Ж€😀"});
+  EXPECT_NE(rtf.find("\\u1046\\'c6"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\u8364\\'88"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\u-10179?\\u-8704?"), std::string::npos) << rtf;
+}
+
+TEST(EstimatesLines, CountsThenCellsAlternativeByAlternative) {
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 3, 2, {"a1k1", "a1k2", "a2k1", "a2k2", "a3k1", "a3k2"});
+  EXPECT_EQ(EstimatesLines(state, table),
+            (Lines{"3", "2", "a1k1", "a1k2", "a2k1", "a2k2", "a3k1", "a3k2"}));
+}
+
+TEST(SaveGuard, WarnsUntilTheTableIsAccepted) {
+  AnalysisState state;
+  EXPECT_EQ(SaveGuard(state), messages::kTableNotAccepted);
+  state.EstimatesAccepted = true;
+  EXPECT_EQ(SaveGuard(state), "");
+}
+
+TEST(SaveEstimatesFile, SavedTableOpensAsTheSameAcceptedTable) {
+  TempDir dir;
+  AnalysisState saved;
+  EstimatesTable savedTable;
+  Lines texts(kHostileTexts.begin(), kHostileTexts.begin() + 20);
+  MakeAcceptedTable(saved, savedTable, 4, 5, texts);
+  const AnalysisState stateBefore = saved;
+  const EstimatesTable tableBefore = savedTable;
+  SaveEstimatesFile(saved, savedTable, dir / "t.ocm");
+  EXPECT_EQ(saved, stateBefore);
+  EXPECT_EQ(savedTable, tableBefore);
+
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  EXPECT_EQ(OpenEstimatesFile(state, table, dir / "t.ocm"), "");
+  EXPECT_EQ(state.AlternativeCount, 4);
+  EXPECT_EQ(state.CriterionCount, 5);
+  for (int i = 1; i <= 4; ++i) {
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_EQ(table.Cell(k, i), texts[static_cast<std::size_t>((i - 1) * 5 + (k - 1))]);
+    }
+  }
+  EXPECT_EQ(table.Cell(1, 0), "Критерий 1");
+  EXPECT_TRUE(state.EstimatesAccepted);
+  EXPECT_FALSE(state.WeightsEntered);
+  EXPECT_FALSE(table.Editing());
+  EXPECT_EQ(dir.Names(), Lines{"t.ocm"});  // no temporary left behind
+}
+
+// --- Plain text ----------------------------------------------------------------------------
+
+struct PlainCase {
+  const char* name;
+  std::string bytes;
+};
+
+class PlainEightLines : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainEightLines, OpensLikeTheRtfFile) {
+  AnalysisState fromRtf;
+  EstimatesTable rtfTable;
+  ASSERT_EQ(OpenEstimatesLines(fromRtf, rtfTable, ReadDocumentLines(WriteRtfDocument(kEightLines))),
+            "");
+  TempDir dir;
+  WriteFile(dir / "plain.ocm", GetParam().bytes);
+  AnalysisState fromPlain;
+  EstimatesTable plainTable;
+  ASSERT_EQ(OpenEstimatesFile(fromPlain, plainTable, dir / "plain.ocm"), "");
+  EXPECT_EQ(fromPlain, fromRtf);
+  EXPECT_EQ(plainTable, rtfTable);
+  EXPECT_EQ(plainTable.Cell(1, 3), "Оценка {x} \\ 5");
+}
+
+// "Оценка" in code page 1251.
+const std::string kCp1251Word = "\xce\xf6\xe5\xed\xea\xe0";
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, PlainEightLines,
+    ::testing::Values(PlainCase{"CrLf", Join(kEightLines, "\r\n")},
+                      PlainCase{"Lf", Join(kEightLines, "\n")},
+                      PlainCase{"Cr", Join(kEightLines, "\r")},
+                      PlainCase{"NoFinalLineEnd", Join(kEightLines, "\n").substr(0, Join(kEightLines, "\n").size() - 1)},
+                      PlainCase{"Utf8Bom", "\xEF\xBB\xBF" + Join(kEightLines, "\r\n")},
+                      PlainCase{"Cp1251", "3\r\n2\r\n85\r\n+70\r\n$1F\r\n-0\r\n" + kCp1251Word +
+                                              " {x} \\ 5\r\n100\r\n"},
+                      PlainCase{"ExtraLinesIgnored", Join(kEightLines, "\n") + "9\n10\nmore\n"}),
+    CaseName());
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+};
+
+class PlainSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(PlainSplit, Lines) { EXPECT_EQ(ReadDocumentLines(GetParam().bytes), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlainSplit,
+    ::testing::Values(
+        SplitCase{"Empty", "", {}}, SplitCase{"OnlyLf", "\n", {""}},
+        SplitCase{"OnlyBom", "\xEF\xBB\xBF", {}},
+        SplitCase{"BlankLinesKept", "a\r\n\r\nb\n\nc\r\rd", {"a", "", "b", "", "c", "", "d"}},
+        SplitCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"BlanksAndTabsKept", " 7 \t\r\n", {" 7 \t"}},
+        SplitCase{"RtfNotAtStartIsText", "x{\\rtf1 a\\par}", {"x{\\rtf1 a\\par}"}},
+        SplitCase{"NulKept", std::string("a\0b", 3), {std::string("a\0b", 3)}},
+        // One byte that is not UTF-8 makes the whole file code page 1251.
+        SplitCase{"MixedIsCp1251", "\xd0\x96\n\xc6", {"Р–", "Ж"}}),
+    CaseName());
+
+// --- Open ----------------------------------------------------------------------------------
+
+TEST(OpenEstimatesLines, LaysOutTheTableAndAcceptsIt) {
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  EXPECT_EQ(OpenEstimatesLines(state, table, kEightLines), "");
+
+  EXPECT_EQ(state.AlternativeCount, 3);
+  EXPECT_EQ(state.CriterionCount, 2);
+  EXPECT_TRUE(state.EstimatesAccepted);
+  EXPECT_FALSE(state.WeightsEntered);
+  for (bool done : state.MethodDone) EXPECT_FALSE(done);
+  EXPECT_EQ(state.Weights[0], 0.5);  // nothing else of the state is in the file
+  EXPECT_EQ(state.HurwitzCoefficient, 0.3);
+
+  EXPECT_EQ(table.ColCount(), 3);
+  EXPECT_EQ(table.RowCount(), 4);
+  EXPECT_TRUE(table.Enabled());
+  EXPECT_FALSE(table.Editing());
+  EXPECT_EQ(table.CurrentCol(), 2);  // the current cell is not moved
+  EXPECT_EQ(table.CurrentRow(), 2);
+  EXPECT_EQ(table.Cell(1, 0), "Критерий 1");
+  EXPECT_EQ(table.Cell(2, 0), "Критерий 2");
+  EXPECT_EQ(table.Cell(0, 3), "Альтернатива 3");
+  EXPECT_EQ(table.Cell(1, 1), "85");
+  EXPECT_EQ(table.Cell(2, 1), "+70");
+  EXPECT_EQ(table.Cell(1, 2), "$1F");
+  EXPECT_EQ(table.Cell(2, 2), "-0");
+  EXPECT_EQ(table.Cell(1, 3), "Оценка {x} \\ 5");
+  EXPECT_EQ(table.Cell(2, 3), "100");
+  // Rows 1..n are blank beyond m; rows beyond n keep the old table's texts.
+  EXPECT_EQ(table.Cell(3, 1), "");
+  EXPECT_EQ(table.Cell(1, 4), "old 1,4");
+  EXPECT_EQ(table.Cell(2, 5), "old 2,5");
+  EXPECT_EQ(table.Cell(0, 0), "old 0,0");
+}
+
+TEST(OpenEstimatesLines, MissingLinesGiveEmptyCells) {
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  EXPECT_EQ(OpenEstimatesLines(state, table, {"3", "2", "10", "20", "30"}), "");
+  EXPECT_EQ(table.Cell(1, 1), "10");
+  EXPECT_EQ(table.Cell(2, 1), "20");
+  EXPECT_EQ(table.Cell(1, 2), "30");
+  EXPECT_EQ(table.Cell(2, 2), "");
+  EXPECT_EQ(table.Cell(1, 3), "");
+  EXPECT_EQ(table.Cell(2, 3), "");
+  EXPECT_TRUE(state.EstimatesAccepted);
+}
+
+struct RefusedCase {
+  const char* name;
+  Lines lines;
+  std::string warning;  // empty: a ConversionError with `error`
+  std::string error;
+};
+
+class OpenRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(OpenRefused, ChangesNothing) {
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  const AnalysisState stateBefore = state;
+  const EstimatesTable tableBefore = table;
+  const RefusedCase& c = GetParam();
+  if (c.warning.empty()) {
+    try {
+      OpenEstimatesLines(state, table, c.lines);
+      FAIL() << "opened";
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  } else {
+    EXPECT_EQ(OpenEstimatesLines(state, table, c.lines), c.warning);
+  }
+  EXPECT_EQ(state, stateBefore);
+  EXPECT_EQ(table, tableBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, OpenRefused,
+    ::testing::Values(
+        RefusedCase{"OneAlternative", {"1", "2", "5", "5"}, kBadCounts, ""},
+        RefusedCase{"TwentyOneCriteria", {"2", "21"}, kBadCounts, ""},
+        RefusedCase{"HexTwentyOne", {"$15", "2"}, kBadCounts, ""},
+        RefusedCase{"Zero", {"0", "0"}, kBadCounts, ""},
+        RefusedCase{"Negative", {"-3", "3"}, kBadCounts, ""},
+        RefusedCase{"Huge", {"2147483647", "3"}, kBadCounts, ""},
+        RefusedCase{"NotANumber", {"три", "2"}, "", "'три' is not a valid integer value"},
+        RefusedCase{"TrailingBlank", {"3 ", "2"}, "", "'3 ' is not a valid integer value"},
+        // Line 2 is converted before the range of line 1 is checked.
+        RefusedCase{"BadSecondAfterOutOfRangeFirst", {"50", "x"}, "",
+                    "'x' is not a valid integer value"},
+        RefusedCase{"MissingSecondLine", {"3"}, "", "'' is not a valid integer value"},
+        RefusedCase{"EmptyFile", {}, "", "'' is not a valid integer value"}),
+    CaseName());
+
+TEST(OpenEstimatesLines, AcceptsCountsInAnyFormStrToIntTakes) {
+  AnalysisState state;
+  EstimatesTable table;
+  EXPECT_EQ(OpenEstimatesLines(state, table, {" 2", "$14"}), "");
+  EXPECT_EQ(state.AlternativeCount, 2);
+  EXPECT_EQ(state.CriterionCount, 20);
+  EXPECT_EQ(table.ColCount(), 21);
+}
+
+TEST(OpenEstimatesFile, FileErrorsAndRefusalsChangeNothing) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  // A sparse file one byte over the limit: refused without being read into memory.
+  {
+    std::ofstream big(dir / "big.ocm", std::ios::binary);
+  }
+  fs::resize_file(dir / "big.ocm", kMaxDocumentBytes + 1);
+  WriteFile(dir / "deep.ocm", "{\\rtf1" + std::string(100000, '{'));
+
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  const AnalysisState stateBefore = state;
+  const EstimatesTable tableBefore = table;
+
+  for (const std::string name : {"missing.ocm", "folder"}) {
+    const fs::path path = dir / name;
+    try {
+      OpenEstimatesFile(state, table, path);
+      ADD_FAILURE() << "opened " << name;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path.string());
+    }
+  }
+  EXPECT_EQ(OpenEstimatesFile(state, table, dir / "big.ocm"), kTooLarge);
+  EXPECT_EQ(OpenEstimatesFile(state, table, dir / "deep.ocm"), kTooDeep);
+  EXPECT_EQ(state, stateBefore);
+  EXPECT_EQ(table, tableBefore);
+}
+
+// --- Saving safely -------------------------------------------------------------------------
+
+// Lowers the largest file this process may write, so that writing the temporary file fails
+// even for root; the signal it raises is ignored so that write() reports EFBIG instead.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(SaveEstimatesFile, FailedSaveLeavesTheOldFileIntact) {
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 20, 20, Lines(400, "Оценка альтернативы"));
+
+  enum class Fault { kWriteFails, kTargetIsFolder, kParentIsFile };
+  for (Fault fault : {Fault::kWriteFails, Fault::kTargetIsFolder, Fault::kParentIsFile}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    TempDir dir;
+    fs::path target = dir / "t.ocm";
+    const std::string old = WriteRtfDocument({"3", "2", "1", "2", "3", "4", "5", "6"});
+    switch (fault) {
+      case Fault::kWriteFails:
+        WriteFile(target, old);
+        break;
+      case Fault::kTargetIsFolder:
+        fs::create_directory(target);
+        WriteFile(target / "inside", old);
+        break;
+      case Fault::kParentIsFile:
+        WriteFile(dir / "file", old);
+        target = dir / "file" / "t.ocm";
+        break;
+    }
+    const Lines namesBefore = dir.Names();
+    try {
+      std::optional<FileSizeLimit> limit;
+      if (fault == Fault::kWriteFails) limit.emplace(1000);
+      SaveEstimatesFile(state, table, target);
+      ADD_FAILURE() << "saved";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + target.string());
+    }
+    EXPECT_EQ(dir.Names(), namesBefore);  // the temporary is gone
+    switch (fault) {
+      case Fault::kWriteFails:
+        EXPECT_EQ(ReadFile(target), old);
+        break;
+      case Fault::kTargetIsFolder:
+        EXPECT_EQ(ReadFile(target / "inside"), old);
+        break;
+      case Fault::kParentIsFile:
+        EXPECT_EQ(ReadFile(dir / "file"), old);
+        break;
+    }
+  }
+}
+
+TEST(SaveEstimatesFile, KeepsPermissionsAndLinks) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 2, 2, {"1", "2", "3", "4"});
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+
+  // A new file: 0644 less the umask.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  SaveEstimatesFile(state, table, dir / "new.ocm");
+  EXPECT_EQ(mode(dir / "new.ocm"), 0644u & ~mask);
+
+  // An existing file keeps its bits, also those the umask would take off.
+  WriteFile(dir / "private.ocm", "old");
+  fs::permissions(dir / "private.ocm", static_cast<fs::perms>(0660));
+  SaveEstimatesFile(state, table, dir / "private.ocm");
+  EXPECT_EQ(mode(dir / "private.ocm"), 0660u);
+  EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "private.ocm")), (Lines{"2", "2", "1", "2", "3", "4"}));
+
+  // Saving through a link writes the file it points to.
+  fs::create_symlink("new.ocm", dir / "link.ocm");
+  table.SetCell(1, 1, "99");
+  SaveEstimatesFile(state, table, dir / "link.ocm");
+  EXPECT_TRUE(fs::is_symlink(dir / "link.ocm"));
+  EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "new.ocm"))[2], "99");
+}
+
+// --- The RTF reader ------------------------------------------------------------------------
+
+struct RtfCase {
+  const char* name;
+  std::string rtf;
+  Lines lines;
+};
+
+class RtfReader : public ::testing::TestWithParam<RtfCase> {};
+
+TEST_P(RtfReader, Lines) { EXPECT_EQ(ReadDocumentLines(GetParam().rtf), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfReader,
+    ::testing::Values(
+        // Code pages
+        RtfCase{"HexInCp1251", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'b9\par})",
+                {"Привет, №"}},
+        RtfCase{"HexDefaultsToCp1252", R"({\rtf1\ansi \'e9\'80\'cf\par})", {"é€Ï"}},
+        RtfCase{"HexInCp1253ThroughIconv", R"({\rtf1\ansi\ansicpg1253 \'e1\'e2\par})", {"αβ"}},
+        RtfCase{"FontCharsetWinsOverDocument",
+                R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 A;}{\f1\fnil\fcharset204 B;}}\'e0{\f1\'e0}\'e0\par})",
+                {"àаà"}},
+        RtfCase{"RawHighBytesInCodePage", "{\\rtf1\\ansicpg1251 \xc6\\par}", {"Ж"}},
+        // \uN and its fallback characters
+        RtfCase{"UnicodeUc1Default", R"({\rtf1 \u1046?x\par})", {"Жx"}},
+        RtfCase{"UnicodeUc0", R"({\rtf1\uc0 \u1046 x\par})", {"Жx"}},
+        RtfCase{"UnicodeUc2", R"({\rtf1\uc2 \u1046\'c6\'c6x\u1047??y\par})", {"ЖxЗy"}},
+        RtfCase{"UcCountsControlWords", R"({\rtf1\uc1 \u1046\emdash x\par})", {"Жx"}},
+        RtfCase{"UcSkipStopsAtGroupEnd", R"({\rtf1\uc3{\u1046}x\par})", {"Жx"}},
+        RtfCase{"UcIsScopedToItsGroup", R"({\rtf1{\uc0\u1046}\u1047?\par})", {"ЖЗ"}},
+        RtfCase{"UnicodeNegative", R"({\rtf1 \u-3913?\u-257?\par})", {"\uF0B7\uFEFF"}},
+        RtfCase{"SurrogatePair", R"({\rtf1 \u-10179?\u-8704?\par})", {"😀"}},
+        RtfCase{"LoneSurrogates", R"({\rtf1 \u-10179?x\u-8704?\par})", {"\uFFFDx\uFFFD"}},
+        RtfCase{"UnicodeWithoutNumberIgnored", R"({\rtf1 \u x\par})", {"x"}},
+        // Destinations that hold no text
+        RtfCase{"HeaderDestinationsSkipped",
+                R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}})"
+                R"({\info{\title T}{\author A}}{\pict\pngblip 89504e47}{\*\generator G;}x\par})",
+                {"x"}},
+        RtfCase{"UnknownStarDestinationSkipped", R"({\rtf1 a{\*\unknownthing b{c}d}e\par})", {"ae"}},
+        RtfCase{"ParInsideSkippedDestination", R"({\rtf1{\info{\title a\par b}}{\*\x c\par}x\par})",
+                {"x"}},
+        RtfCase{"FieldResultKeptInstructionSkipped",
+                R"({\rtf1{\field{\*\fldinst HYPERLINK "u"}{\fldrslt link}}\par})", {"link"}},
+        RtfCase{"BinaryDataSkipped", "{\\rtf1{\\pict\\bin4 }}\\{}x\\par}", {"x"}},
+        // Groups
+        RtfCase{"NestedGroups", R"({\rtf1 a{\b b{\i c{\ul d}}e}f\par})", {"abcdef"}},
+        RtfCase{"PandocParagraphGroups", "{\\rtf1{\\pard a\\par}\n{\\pard b\\par}\n}", {"a", "b"}},
+        RtfCase{"UnclosedGroups", R"({\rtf1 a\par{b\par{c)", {"a", "b", "c"}},
+        RtfCase{"TextAfterTheDocumentIgnored", R"({\rtf1 a\par}}x\par{y\par})", {"a"}},
+        // Escapes, special characters and line ends
+        RtfCase{"EscapedSymbols", R"({\rtf1 \\\{\}\~\-\_\par})", {"\\{}\u00A0\u2011"}},
+        RtfCase{"NamedCharacters",
+                R"({\rtf1\emdash\endash\lquote\rquote\ldblquote\rdblquote\bullet\tab|\par})",
+                {"—–‘’“”•\t|"}},
+        RtfCase{"DelimitingSpaceEaten", R"({\rtf1\b0 x\b0  y\par})", {"x y"}},
+        RtfCase{"ParameterEndsAtNonDigit", R"({\rtf1\fs20x\par})", {"x"}},
+        RtfCase{"SourceLineBreaksIgnored", "{\\rtf1 a\r\nb\rc\nd\\par}", {"abcd"}},
+        RtfCase{"BackslashNewlineIsParagraph", "{\\rtf1 a\\\nb\\par}", {"a", "b"}},
+        RtfCase{"LineEndsALine", R"({\rtf1 a\line b\par})", {"a", "b"}},
+        RtfCase{"TextAfterLastPar", R"({\rtf1 a\par b})", {"a", "b"}},
+        RtfCase{"EmptyParagraphs", R"({\rtf1\par\par a\par\par})", {"", "", "a", ""}},
+        RtfCase{"NoParagraphs", R"({\rtf1\ansi{\fonttbl{\f0 A;}}})", {}},
+        RtfCase{"BomAndBlanksBeforeRtf", "\xEF\xBB\xBF \r\n{\\rtf1 a\\par}", {"a"}},
+        RtfCase{"TruncatedEscapes", "{\\rtf1 a\\'4", {"a4"}},
+        RtfCase{"HugeParameter", R"({\rtf1\u99999999999999999999?\fs-99999999999999 x\par})",
+                {"\uFFFDx"}}),
+    CaseName());
+
+TEST(RtfReader, NestingDepthLimit) {
+  auto nested = [](int depth) {
+    return "{\\rtf1" + std::string(static_cast<std::size_t>(depth - 1), '{') + "x" +
+           std::string(static_cast<std::size_t>(depth), '}');
+  };
+  EXPECT_EQ(ReadDocumentLines(nested(kMaxRtfDepth)), Lines{"x"});
+  for (int depth : {kMaxRtfDepth + 1, 1'000'000}) {
+    try {
+      ReadDocumentLines(nested(depth));
+      ADD_FAILURE() << "read at depth " << depth;
+    } catch (const DocumentRefused& e) {
+      EXPECT_EQ(std::string(e.what()), kTooDeep);
+    }
+  }
+}
+
+TEST(ReadDocumentLines, SizeAndLineLimits) {
+  std::string atLimit(kMaxDocumentBytes, 'a');
+  EXPECT_EQ(ReadDocumentLines(atLimit).size(), 1u);
+  atLimit += 'a';
+  try {
+    ReadDocumentLines(atLimit);
+    ADD_FAILURE() << "read a document over the limit";
+  } catch (const DocumentRefused& e) {
+    EXPECT_EQ(std::string(e.what()), kTooLarge);
+  }
+  // A file of nothing but line ends would cost far more memory as lines than as bytes.
+  EXPECT_EQ(ReadDocumentLines(std::string(100'000, '\n')).size(), 100'000u);
+  std::string manyPars = "{\\rtf1";
+  for (int i = 0; i < 100'001; ++i) manyPars += "\\par";
+  manyPars += "}";
+  for (const std::string& doc : {std::string(100'001, '\n'), manyPars}) {
+    try {
+      ReadDocumentLines(doc);
+      ADD_FAILURE() << "read too many lines";
+    } catch (const DocumentRefused& e) {
+      EXPECT_EQ(std::string(e.what()), kTooManyLines);
+    }
+  }
+}
+
+// --- Other programs' RTF ---------------------------------------------------------------------
+
+// Made by `pandoc -s -f html -t rtf` from the eight lines: each paragraph is its own
+// {\pard ... \par} group and Cyrillic comes as \uN?.
+TEST(Interop, ReadsPandocsRtf) {
+  const std::string rtf = ReadFile(fs::path(OCENIUM_FIXTURES) / "pandoc_table.rtf");
+  ASSERT_FALSE(rtf.empty());
+  EXPECT_EQ(ReadDocumentLines(rtf), kEightLines);
+}
+
+// Runs `argv` with stdout into `out`; false when the program is not installed.
+bool RunTool(const std::vector<std::string>& argv, const fs::path& out, int& status) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  waitpid(pid, &status, 0);
+  return true;
+}
+
+// The non-empty lines of another program's text output, without surrounding blanks (both
+// programs lay out paragraphs in their own way).
+Lines TextLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const auto first = line.find_first_not_of(" \r");
+    if (first == std::string::npos) continue;
+    lines.push_back(line.substr(first, line.find_last_not_of(" \r") - first + 1));
+  }
+  return lines;
+}
+
+// unrtf's text output is 8-bit only; its HTML has every character, as entities.
+std::string HtmlBodyText(const std::string& html) {
+  const std::size_t body = html.find("<body>");
+  std::string text;
+  for (std::size_t pos = body == std::string::npos ? 0 : body; pos < html.size();) {
+    if (html[pos] == '<') {
+      const std::size_t end = html.find('>', pos);
+      if (html.compare(pos, 4, "<br>") == 0) text += '\n';
+      pos = end == std::string::npos ? html.size() : end + 1;
+    } else if (html[pos] == '&') {
+      const std::size_t end = html.find(';', pos);
+      const std::string entity = html.substr(pos + 1, end - pos - 1);
+      static const std::map<std::string, std::string> kNamed = {
+          {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"quot", "\""}, {"laquo", "«"}, {"raquo", "»"}};
+      if (entity.starts_with("#")) {
+        rtf::AppendUtf8(text, static_cast<char32_t>(std::stoul(entity.substr(1))));
+      } else {
+        text += kNamed.count(entity) > 0 ? kNamed.at(entity) : "&" + entity + ";";
+      }
+      pos = end + 1;
+    } else {
+      text += html[pos++];
+    }
+  }
+  return text;
+}
+
+struct ToolCase {
+  const char* name;
+  std::vector<std::string> argv;  // the file name is appended
+  bool html;                      // the output is HTML
+};
+
+class OtherReaders : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(OtherReaders, ReadOurFile) {
+  const Lines lines = {"3", "2", "85", "+70", "$1F", "-0", "Оценка {x} \\ 5", "Ёж № «100» <&> \"q\""};
+  TempDir dir;
+  WriteFile(dir / "t.ocm", WriteRtfDocument(lines));
+  std::vector<std::string> argv = GetParam().argv;
+  argv.push_back((dir / "t.ocm").string());
+  int status = 0;
+  if (!RunTool(argv, dir / "out.txt", status)) GTEST_SKIP() << argv[0] << " is not installed";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string output = ReadFile(dir / "out.txt");
+  if (GetParam().html) output = HtmlBodyText(output);
+  Lines got = TextLines(output);
+  const auto start = std::find(got.begin(), got.end(), "3");
+  ASSERT_NE(start, got.end()) << output;
+  EXPECT_EQ(Lines(start, got.end()), lines) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, OtherReaders,
+    ::testing::Values(ToolCase{"pandoc", {"pandoc", "-f", "rtf", "-t", "plain", "--wrap=none"}, false},
+                      ToolCase{"unrtf", {"unrtf", "--html"}, true}),
+    CaseName());
+
+}  // namespace
+}  // namespace ocenium
