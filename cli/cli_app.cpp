@@ -257,6 +257,14 @@ AnalysisOutcome RunMethod(Method method, AnalysisState& state, const EstimatesTa
   return {AnalysisOutcome::Kind::Warning, "unknown method"};
 }
 
+// Messages quote the file's own text; a student's file must not drive the teacher's terminal.
+std::string MaskControlCharacters(std::string text) {
+  for (char& c : text) {
+    if ((c >= '\0' && c < ' ') || c == '\x7f') c = '?';
+  }
+  return text;
+}
+
 std::string CellPlace(int alternative, int criterion) {
   return "альтернатива " + IntToStr(alternative) + ", критерий " + IntToStr(criterion) + ": ";
 }
@@ -475,7 +483,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       report.error = e.what();
     }
     if (!report.error.empty()) {
-      err << file << ": " << report.error << '\n';
+      err << file << ": " << MaskControlCharacters(report.error) << '\n';
       status = kExitFileFailed;
       continue;
     }

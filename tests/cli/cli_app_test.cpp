@@ -207,6 +207,8 @@ std::vector<FileErrorCase> FileErrorCases() {
       {"MissingCellLine", {}, "short.ocm",
        "альтернатива 2, критерий 2: Недопустимые символы при вводе оценок альтернатив."},
       {"CountNotInteger", {}, "bad_count.ocm", "'x' is not a valid integer value"},
+      // The count line is ESC [31m: quoted with the control character masked.
+      {"ControlCharactersMasked", {}, "control_chars.ocm", "'?[31m' is not a valid integer value"},
       {"WeightsCountDiffers", {"--weights", "0,25;0,75"}, "four_by_three.ocm",
        "число коэффициентов важности (2) не совпадает с числом критериев в файле (3)"},
   };
