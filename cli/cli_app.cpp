@@ -4,11 +4,10 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "core/analyses.h"
 #include "core/analysis_state.h"
@@ -155,8 +154,7 @@ std::variant<std::vector<double>, UsageError> CheckWeights(const std::string& li
   const int count = static_cast<int>(texts.size());
   // The state holds at most 20 coefficients, and no file has fewer than 2 criteria.
   if (count < kMinCount || count > kMaxCount) {
-    return UsageError{"коэффициентов важности должно быть от 2 до 20, а задано " +
-                      IntToStr(count)};
+    return UsageError{"коэффициентов важности должно быть от 2 до 20, а задано " + IntToStr(count)};
   }
   AnalysisState scratch;
   scratch.AlternativeCount = kMinCount;
@@ -297,7 +295,8 @@ void AnalyseFile(const std::string& file, const RunSettings& settings, FileRepor
                      IntToStr(state.CriterionCount) + ")";
       return;
     }
-    for (std::size_t k = 0; k < settings.weights.size(); ++k) state.Weights[k] = settings.weights[k];
+    for (std::size_t k = 0; k < settings.weights.size(); ++k)
+      state.Weights[k] = settings.weights[k];
     state.WeightsEntered = true;
   }
   if (settings.hurwitz) state.HurwitzCoefficient = *settings.hurwitz;
@@ -410,7 +409,8 @@ std::string HelpText() {
                       в порядке этого списка, каждый метод один раз.
   --weights СПИСОК    коэффициенты важности критериев через «;», например 0,25;0,75.
                       Проверяются как кнопкой «ОК» окна коэффициентов: сумма ровно 1,
-                      каждый больше 0. Их число должно совпадать с числом критериев файла.
+                      каждый больше 0. Когда выполняются взвешанные методы, их число
+                      должно совпадать с числом критериев файла.
   --hurwitz ЗНАЧЕНИЕ  коэффициент Гурвица от 0 до 1, например 0,5.
   --decimal-separator РАЗДЕЛИТЕЛЬ
                       «,» или «.»: для СПИСКА, ЗНАЧЕНИЯ и чисел в выводе. По умолчанию

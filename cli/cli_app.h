@@ -9,7 +9,7 @@
 namespace ocenium::cli {
 
 /// Exit statuses of the tool.
-inline constexpr int kExitOk = 0;         ///< every file was read and analysed
+inline constexpr int kExitOk = 0;          ///< every file was read and analysed
 inline constexpr int kExitFileFailed = 1;  ///< some file could not be read or failed the checks
 inline constexpr int kExitUsage = 2;       ///< bad command line or rejected --weights/--hurwitz
 

@@ -1,17 +1,17 @@
 // ocenium-cli driven in process through RunCli: options, output lines, JSON, exit statuses
 // and the messages on stderr.
 
+#include "cli/cli_app.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "cli/cli_app.h"
 #include "core/analyses.h"
 #include "core/analysis_state.h"
 #include "core/estimates_file.h"
@@ -64,31 +64,45 @@ struct OutputCase {
 std::vector<OutputCase> OutputCases() {
   const std::string example = Fixture("example.ocm");
   return {
-      {"DefaultsSkipWeightedAndHurwitz", {example}, ',',
+      {"DefaultsSkipWeightedAndHurwitz",
+       {example},
+       ',',
        kLex + kPareto + kGeneralized + kGambler + kCautious},
       {"WeightsAndHurwitzAddTheirMethods",
-       {"--weights", "0,25;0,75", "--hurwitz", "0,25", example}, ',',
+       {"--weights", "0,25;0,75", "--hurwitz", "0,25", example},
+       ',',
        kLex + kPareto + kGeneralized + kWeightedSum + kWeightedProduct + kGambler + kCautious +
            kHurwitzQuarter},
-      {"PlainTextFileReadsLikeRtf", {Fixture("example_plain.ocm")}, ',',
+      {"PlainTextFileReadsLikeRtf",
+       {Fixture("example_plain.ocm")},
+       ',',
        kLex + kPareto + kGeneralized + kGambler + kCautious},
       {"MethodsInListOrderAndOnce",
-       {"--method", "cautious", "--method", "lex", "--method", "cautious", example}, ',',
+       {"--method", "cautious", "--method", "lex", "--method", "cautious", example},
+       ',',
        kLex + kCautious},
       {"OnlyRequestedMethodsDespiteWeights",
-       {"--weights", "0,25;0,75", "--method", "weighted-product", example}, ',',
+       {"--weights", "0,25;0,75", "--method", "weighted-product", example},
+       ',',
        kWeightedProduct},
-      {"InlineValues", {"--method=hurwitz", "--hurwitz=0", example}, ',',
+      {"InlineValues",
+       {"--method=hurwitz", "--hurwitz=0", example},
+       ',',
        "Критерий Гурвица: Альт.2(90) -> Альт.1(80) -> Альт.3(70)\n"},
       {"PointSeparatorOption",
        {"--decimal-separator", ".", "--weights", "0.25;0.75", "--method", "weighted-sum", example},
-       ',', "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52.5)\n"},
+       ',',
+       "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52.5)\n"},
       {"CommaOptionOverridesPointLocale",
-       {"--decimal-separator", ",", "--hurwitz", "0,25", "--method", "hurwitz", example}, '.',
+       {"--decimal-separator", ",", "--hurwitz", "0,25", "--method", "hurwitz", example},
+       '.',
        kHurwitzQuarter},
-      {"LocaleSeparatorByDefault", {"--hurwitz", "0.25", "--method", "hurwitz", example}, '.',
+      {"LocaleSeparatorByDefault",
+       {"--hurwitz", "0.25", "--method", "hurwitz", example},
+       '.',
        "Критерий Гурвица: Альт.2(77.5) -> Альт.1(75) -> Альт.3(70)\n"},
-      {"DuplicatesListed", {"--method", "lex", "--method", "gambler", Fixture("duplicates.ocm")},
+      {"DuplicatesListed",
+       {"--method", "lex", "--method", "gambler", Fixture("duplicates.ocm")},
        ',',
        "В списке находятся дублирующиеся альтернативы: Альт.1 и Альт.2\n"
        "Азартный игрок: Альт.3(9) -> Альт.1(5) -> Альт.2(5)\n"},
@@ -130,33 +144,44 @@ std::vector<UsageCase> UsageCases() {
       {"ValueOnFlag", {"--json=yes", example}, "параметр --json не принимает значения"},
       {"NoFile", {"--method", "lex"}, "не указан ни один файл оценок"},
       {"BadSeparator", {"--decimal-separator", ";", example}, "«,» или «.»"},
-      {"WeightedSumWithoutWeights", {"--method", "weighted-sum", missing},
+      {"WeightedSumWithoutWeights",
+       {"--method", "weighted-sum", missing},
        "Вначале необходимо ввести коэффициенты важности критериев!"},
-      {"WeightedProductWithoutWeights", {"--method", "weighted-product", missing},
+      {"WeightedProductWithoutWeights",
+       {"--method", "weighted-product", missing},
        "Вначале необходимо ввести коэффициенты важности критериев!"},
-      {"HurwitzWithoutValue", {"--method", "hurwitz", missing},
+      {"HurwitzWithoutValue",
+       {"--method", "hurwitz", missing},
        "Вначале необходимо ввести коэффициент Гурвица!"},
-      {"WeightsSumNotOne", {"--weights", "0,5;0,6", missing},
+      {"WeightsSumNotOne",
+       {"--weights", "0,5;0,6", missing},
        "Коэффициенты введены неправильно. Их сумма не равна единице! Введите коэффициенты "
        "заново."},
-      {"WeightZero", {"--weights", "0,5;0,5;0", missing},
+      {"WeightZero",
+       {"--weights", "0,5;0,5;0", missing},
        "Коэффициенты введены неправильно. Отрицательными они быть не могут! Введите "
        "коэффициенты заново."},
-      {"WeightNotANumber", {"--weights", "0,2;abc;0,8", missing},
+      {"WeightNotANumber",
+       {"--weights", "0,2;abc;0,8", missing},
        "Недопустимые символы при вводе коэффициентов."},
-      {"WeightWithPointUnderComma", {"--weights", "0.5;0.5", missing},
+      {"WeightWithPointUnderComma",
+       {"--weights", "0.5;0.5", missing},
        "Недопустимые символы при вводе коэффициентов."},
       {"OneWeight", {"--weights", "1", missing}, "от 2 до 20, а задано 1"},
       {"TwentyOneWeights",
        {"--weights", "0,5;0,5;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0", missing},
        "от 2 до 20, а задано 21"},
-      {"HurwitzNotANumber", {"--hurwitz", "abc", missing},
+      {"HurwitzNotANumber",
+       {"--hurwitz", "abc", missing},
        "'abc' is not a valid floating point value"},
-      {"HurwitzPointUnderComma", {"--hurwitz", "0.5", missing},
+      {"HurwitzPointUnderComma",
+       {"--hurwitz", "0.5", missing},
        "'0.5' is not a valid floating point value"},
-      {"HurwitzAboveOne", {"--hurwitz", "1,01", missing},
+      {"HurwitzAboveOne",
+       {"--hurwitz", "1,01", missing},
        "Коэффициент Гурвица должен лежать на интервале [0,1]!"},
-      {"HurwitzNegative", {"--hurwitz", "-0,1", missing},
+      {"HurwitzNegative",
+       {"--hurwitz", "-0,1", missing},
        "Коэффициент Гурвица должен лежать на интервале [0,1]!"},
   };
 }
@@ -199,17 +224,25 @@ struct FileErrorCase {
 
 std::vector<FileErrorCase> FileErrorCases() {
   return {
-      {"BadCell", {}, "bad_cell.ocm",
+      {"BadCell",
+       {},
+       "bad_cell.ocm",
        "альтернатива 2, критерий 3: Недопустимые символы при вводе оценок альтернатив."},
-      {"FirstBadCellInRowOrder", {}, "out_of_range.ocm",
+      {"FirstBadCellInRowOrder",
+       {},
+       "out_of_range.ocm",
        "альтернатива 1, критерий 2: Неправильный ввод оценок. Оценки должны лежать в интервале "
        "[0..100]."},
-      {"MissingCellLine", {}, "short.ocm",
+      {"MissingCellLine",
+       {},
+       "short.ocm",
        "альтернатива 2, критерий 2: Недопустимые символы при вводе оценок альтернатив."},
       {"CountNotInteger", {}, "bad_count.ocm", "'x' is not a valid integer value"},
       // The count line is ESC [31m: quoted with the control character masked.
       {"ControlCharactersMasked", {}, "control_chars.ocm", "'?[31m' is not a valid integer value"},
-      {"WeightsCountDiffers", {"--weights", "0,25;0,75"}, "four_by_three.ocm",
+      {"WeightsCountDiffers",
+       {"--weights", "0,25;0,75"},
+       "four_by_three.ocm",
        "число коэффициентов важности (2) не совпадает с числом критериев в файле (3)"},
   };
 }
@@ -278,8 +311,9 @@ TEST(CliSeveralFiles, BlocksWithHeadersAndTheBadFileOnStderr) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "==> " + first + " <==\n" + kGambler + "\n==> " + last +
                             " <==\nАзартный игрок: Альт.3(9) -> Альт.1(5) -> Альт.2(5)\n");
-  EXPECT_EQ(result.err, bad + ": альтернатива 2, критерий 3: Недопустимые символы при вводе "
-                              "оценок альтернатив.\n");
+  EXPECT_EQ(result.err, bad +
+                            ": альтернатива 2, критерий 3: Недопустимые символы при вводе "
+                            "оценок альтернатив.\n");
 }
 
 TEST(CliSeveralFiles, AllGoodExitsZero) {

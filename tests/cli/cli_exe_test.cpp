@@ -1,9 +1,8 @@
 // One run of the real ocenium-cli executable: arguments, locale, streams and exit status
 // as a teacher's shell would see them.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,9 +32,9 @@ TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
 
   // The C locale's decimal point is '.', so the weights are written with a point and the
   // scores come out with one.
-  std::vector<std::string> args = {OCENIUM_CLI_EXE, "--weights",     "0.25;0.75", "--method",
-                                   "weighted-sum",  "--method",      "lex",       good,
-                                   missing};
+  std::vector<std::string> args = {OCENIUM_CLI_EXE, "--weights",    "0.25;0.75",
+                                   "--method",      "weighted-sum", "--method",
+                                   "lex",           good,           missing};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
