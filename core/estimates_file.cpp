@@ -21,8 +21,6 @@ namespace ocenium {
 namespace {
 
 constexpr const char* kTooLarge = "Файл не является таблицей оценок: он слишком велик.";
-constexpr const char* kTooManyLines =
-    "Файл не является таблицей оценок: в нём слишком много строк.";
 constexpr const char* kBadCounts =
     "Файл не является таблицей оценок: количество альтернатив и критериев должно лежать в "
     "интервале [2..20].";
@@ -79,8 +77,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsRtf(std::string_view bytes) {
   std::size_t pos = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
-  while (pos < bytes.size() && (bytes[pos] == ' ' || bytes[pos] == '\t' || bytes[pos] == '\r' ||
-                                bytes[pos] == '\n')) {
+  while (pos < bytes.size() &&
+         (bytes[pos] == ' ' || bytes[pos] == '\t' || bytes[pos] == '\r' || bytes[pos] == '\n')) {
     ++pos;
   }
   return bytes.substr(pos).starts_with("{\\rtf");
@@ -98,7 +96,7 @@ std::vector<std::string> ReadPlainLines(std::string_view bytes) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = bytes.find_first_of("\r\n", start);
-    if (lines.size() >= kMaxDocumentLines) throw DocumentRefused(kTooManyLines);
+    if (lines.size() >= kMaxDocumentLines) throw DocumentRefused(rtf::kTooManyLines);
     if (end == std::string_view::npos) {
       lines.emplace_back(bytes.substr(start));
       break;

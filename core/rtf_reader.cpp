@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kTooDeep =
     "Файл не является таблицей оценок: слишком глубокая вложенность групп.";
-constexpr const char* kTooManyLines =
-    "Файл не является таблицей оценок: в нём слишком много строк.";
 
 // A font table of more fonts than this is hostile; further fonts keep the document's code page.
 constexpr std::size_t kMaxFonts = 4096;
@@ -32,19 +30,20 @@ struct Group {
   int font = -1;  ///< current font; -1 = the document's default font
 };
 
-// Destinations that carry no document text. Everything in a {\* ...} group is skipped as well.
+// Destinations that carry no document text, sorted for binary search. Everything in a
+// {\* ...} group is skipped as well.
+// clang-format off
 constexpr std::string_view kSkippedDestinations[] = {
-    "author",    "buptim",      "colortbl",  "comment",     "company",     "creatim",
-    "datafield", "doccomm",     "falt",      "fldinst",     "footer",      "footerf",
-    "footerl",   "footerr",     "footnote",  "ftncn",       "ftnsep",      "ftnsepc",
-    "header",    "headerf",     "headerl",   "headerr",     "info",        "keywords",
-    "listtable", "listoverridetable", "nonshppict", "object", "objdata",   "operator",
-    "panose",    "pict",        "pntext",    "pntxta",      "pntxtb",      "printim",
-    "revtbl",    "revtim",      "rsidtbl",   "stylesheet",  "subject",     "title",
-    "txe",       "xe",          "tc",        "rxe",         "generator",   "xmlnstbl",
-    "themedata", "colorschememapping", "latentstyles", "datastore", "filetbl", "bkmkstart",
-    "bkmkend",   "aftncn",      "aftnsep",   "aftnsepc",    "template",    "userprops",
+    "aftncn", "aftnsep", "aftnsepc", "author", "bkmkend", "bkmkstart", "buptim",
+    "colorschememapping", "colortbl", "comment", "company", "creatim", "datafield", "datastore",
+    "doccomm", "falt", "filetbl", "fldinst", "footer", "footerf", "footerl", "footerr", "footnote",
+    "ftncn", "ftnsep", "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "info",
+    "keywords", "latentstyles", "listoverridetable", "listtable", "nonshppict", "objdata", "object",
+    "operator", "panose", "pict", "pntext", "pntxta", "pntxtb", "printim", "revtbl", "revtim",
+    "rsidtbl", "rxe", "stylesheet", "subject", "tc", "template", "themedata", "title", "txe",
+    "userprops", "xe", "xmlnstbl",
 };
+// clang-format on
 
 // Control words that stand for one character.
 struct NamedChar {
@@ -52,11 +51,11 @@ struct NamedChar {
   char32_t cp;
 };
 constexpr NamedChar kNamedChars[] = {
-    {"tab", U'\t'},         {"cell", U'\t'},        {"emdash", 0x2014},  {"endash", 0x2013},
-    {"emspace", 0x2003},    {"enspace", 0x2002},    {"qmspace", 0x2005}, {"bullet", 0x2022},
-    {"lquote", 0x2018},     {"rquote", 0x2019},     {"ldblquote", 0x201C},
-    {"rdblquote", 0x201D},  {"zwj", 0x200D},        {"zwnj", 0x200C},    {"zwbo", 0x200B},
-    {"ltrmark", 0x200E},    {"rtlmark", 0x200F},
+    {"tab", U'\t'},      {"cell", U'\t'},     {"emdash", 0x2014},    {"endash", 0x2013},
+    {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},   {"bullet", 0x2022},
+    {"lquote", 0x2018},  {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+    {"zwj", 0x200D},     {"zwnj", 0x200C},    {"zwbo", 0x200B},      {"ltrmark", 0x200E},
+    {"rtlmark", 0x200F},
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -72,22 +71,38 @@ int HexValue(char c) {
 // The code page of a font's \fcharset; 0 for "the document's own code page".
 int CharsetCodePage(std::int64_t charset) {
   switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 255: return 437;
-    default: return 0;  // ANSI, default, symbol and unknown sets
+    case 77:
+      return 10000;
+    case 128:
+      return 932;
+    case 129:
+      return 949;
+    case 134:
+      return 936;
+    case 136:
+      return 950;
+    case 161:
+      return 1253;
+    case 162:
+      return 1254;
+    case 163:
+      return 1258;
+    case 177:
+      return 1255;
+    case 178:
+      return 1256;
+    case 186:
+      return 1257;
+    case 204:
+      return 1251;
+    case 222:
+      return 874;
+    case 238:
+      return 1250;
+    case 255:
+      return 437;
+    default:
+      return 0;  // ANSI, default, symbol and unknown sets
   }
 }
 
@@ -101,7 +116,8 @@ class Reader {
       if (c == '{') {
         ++pos_;
         skip_ = 0;
-        if (stack_.size() >= static_cast<std::size_t>(kMaxRtfDepth)) throw DocumentRefused(kTooDeep);
+        if (stack_.size() >= static_cast<std::size_t>(kMaxRtfDepth))
+          throw DocumentRefused(kTooDeep);
         stack_.push_back(stack_.empty() ? Group{} : stack_.back());
       } else if (c == '}') {
         ++pos_;
@@ -258,8 +274,8 @@ class Reader {
       if (hasParam && param > 0 && param < 100000) codePage_ = static_cast<int>(param);
     } else if (word == "deff") {
       if (hasParam) defaultFont_ = static_cast<int>(std::clamp<std::int64_t>(param, 0, 1 << 20));
-    } else if (std::find(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word) !=
-               std::end(kSkippedDestinations)) {
+    } else if (std::binary_search(std::begin(kSkippedDestinations),
+                                  std::end(kSkippedDestinations), word)) {
       group.mode = Mode::kSkip;
     } else {
       for (const NamedChar& named : kNamedChars) {
@@ -323,8 +339,8 @@ class Reader {
   void AddUnit(std::int64_t unit) {
     FlushBytes();
     if (unit >= 0xDC00 && unit <= 0xDFFF && highSurrogate_ != 0) {
-      const char32_t cp = 0x10000 + ((highSurrogate_ - 0xD800) << 10) +
-                          static_cast<char32_t>(unit - 0xDC00);
+      const char32_t cp =
+          0x10000 + ((highSurrogate_ - 0xD800) << 10) + static_cast<char32_t>(unit - 0xDC00);
       highSurrogate_ = 0;
       AppendUtf8(line_, cp);
       return;

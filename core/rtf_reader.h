@@ -9,6 +9,10 @@
 
 namespace ocenium::rtf {
 
+/// The refusal of a document of more lines than the reader was told to take.
+inline constexpr const char* kTooManyLines =
+    "Файл не является таблицей оценок: в нём слишком много строк.";
+
 /// The plain text of the RTF document `bytes` (which starts with "{\rtf") as UTF-8 lines.
 /// Throws DocumentRefused when groups nest deeper than kMaxRtfDepth or the document has more
 /// than `maxLines` lines.

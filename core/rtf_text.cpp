@@ -12,6 +12,7 @@ namespace {
 
 // Bytes 0x80..0xFF. The few bytes a code page leaves undefined map to the C1 control of the
 // same value, as Windows does, so every byte decodes and 1251 text encodes back unchanged.
+// clang-format off
 constexpr std::array<char16_t, 128> kCp1251 = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -49,6 +50,7 @@ constexpr std::array<char16_t, 128> kCp1252 = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
+// clang-format on
 
 void AppendFromTable(std::string& out, std::string_view bytes,
                      const std::array<char16_t, 128>& table) {
@@ -61,11 +63,16 @@ void AppendFromTable(std::string& out, std::string_view bytes,
 // iconv's name of a Windows code page number.
 std::string IconvName(int codePage) {
   switch (codePage) {
-    case 10000: return "MACINTOSH";
-    case 936: return "GBK";
-    case 950: return "BIG5";
-    case 65001: return "UTF-8";
-    default: return "CP" + std::to_string(codePage);
+    case 10000:
+      return "MACINTOSH";
+    case 936:
+      return "GBK";
+    case 950:
+      return "BIG5";
+    case 65001:
+      return "UTF-8";
+    default:
+      return "CP" + std::to_string(codePage);
   }
 }
 

@@ -1,22 +1,21 @@
 #include "core/estimates_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <csignal>
-#include <map>
-#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,11 +122,12 @@ void MakeAcceptedTable(AnalysisState& state, EstimatesTable& table, int n, int m
                        const Lines& texts) {
   state = AnalysisState{};
   table = EstimatesTable{};
-  ASSERT_EQ(OpenEstimatesLines(state, table, [&] {
-              Lines lines = {std::to_string(n), std::to_string(m)};
-              lines.insert(lines.end(), texts.begin(), texts.end());
-              return lines;
-            }()),
+  ASSERT_EQ(OpenEstimatesLines(state, table,
+                               [&] {
+                                 Lines lines = {std::to_string(n), std::to_string(m)};
+                                 lines.insert(lines.end(), texts.begin(), texts.end());
+                                 return lines;
+                               }()),
             "");
 }
 
@@ -135,11 +135,16 @@ void MakeAcceptedTable(AnalysisState& state, EstimatesTable& table, int n, int m
 
 // Cell texts a user can type or paste, chosen to trip an RTF writer.
 const Lines kHostileTexts = {
-    "",           " ",         "  7",         "7 ",        "\t",          "a\tb",
-    "\\",         "{",         "}",           "{}}{",      "\\par",       "\\'e0",
-    "\\u1046?",   "{\\rtf1 x}", "Ключ",       " ёЁ№«»",    "€ – — …",     "ä ß ĉ Ω 中文",
-    "😀 𝔸",       "?",         "\x01\x1f\x7f", "$1F",      "-0",          "\\\\{\\}",
-    "end\\",      "x\\",       "\\*",         "\\bin5 ab", "\xc2\xa0",    "\xef\xbf\xbd",
+    "",          " ",          "  7",
+    "7 ",        "\t",         "a\tb",
+    "\\",        "{",          "}",
+    "{}}{",      "\\par",      "\\'e0",
+    "\\u1046?",  "{\\rtf1 x}", "Ключ",
+    " ёЁ№«»",    "€ – — …",    "ä ß ĉ Ω 中文",
+    "😀 𝔸",       "?",          "\x01\x1f\x7f",
+    "$1F",       "-0",         "\\\\{\\}",
+    "end\\",     "x\\",        "\\*",
+    "\\bin5 ab", "\xc2\xa0",   "\xef\xbf\xbd",
 };
 
 TEST(WriteRtfDocument, TextsComeBackExactly) {
@@ -157,7 +162,8 @@ TEST(WriteRtfDocument, OneParagraphMarkPerLine) {
   EXPECT_EQ(ReadDocumentLines(WriteRtfDocument(trailingEmpty)), trailingEmpty);
   const std::string rtf = WriteRtfDocument({"a", "b"});
   std::size_t marks = 0;
-  for (std::size_t pos = rtf.find("\\par"); pos != std::string::npos; pos = rtf.find("\\par", pos + 1)) {
+  for (std::size_t pos = rtf.find("\\par"); pos != std::string::npos;
+       pos = rtf.find("\\par", pos + 1)) {
     if (rtf.compare(pos, 5, "\\pard") != 0) ++marks;
   }
   EXPECT_EQ(marks, 2u);
@@ -248,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlainCase{"CrLf", Join(kEightLines, "\r\n")},
                       PlainCase{"Lf", Join(kEightLines, "\n")},
                       PlainCase{"Cr", Join(kEightLines, "\r")},
-                      PlainCase{"NoFinalLineEnd", Join(kEightLines, "\n").substr(0, Join(kEightLines, "\n").size() - 1)},
+                      PlainCase{
+                          "NoFinalLineEnd",
+                          Join(kEightLines, "\n").substr(0, Join(kEightLines, "\n").size() - 1)},
                       PlainCase{"Utf8Bom", "\xEF\xBB\xBF" + Join(kEightLines, "\r\n")},
                       PlainCase{"Cp1251", "3\r\n2\r\n85\r\n+70\r\n$1F\r\n-0\r\n" + kCp1251Word +
                                               " {x} \\ 5\r\n100\r\n"},
@@ -373,8 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NotANumber", {"три", "2"}, "", "'три' is not a valid integer value"},
         RefusedCase{"TrailingBlank", {"3 ", "2"}, "", "'3 ' is not a valid integer value"},
         // Line 2 is converted before the range of line 1 is checked.
-        RefusedCase{"BadSecondAfterOutOfRangeFirst", {"50", "x"}, "",
-                    "'x' is not a valid integer value"},
+        RefusedCase{
+            "BadSecondAfterOutOfRangeFirst", {"50", "x"}, "", "'x' is not a valid integer value"},
         RefusedCase{"MissingSecondLine", {"3"}, "", "'' is not a valid integer value"},
         RefusedCase{"EmptyFile", {}, "", "'' is not a valid integer value"}),
     CaseName());
@@ -392,9 +400,7 @@ TEST(OpenEstimatesFile, FileErrorsAndRefusalsChangeNothing) {
   TempDir dir;
   fs::create_directory(dir / "folder");
   // A sparse file one byte over the limit: refused without being read into memory.
-  {
-    std::ofstream big(dir / "big.ocm", std::ios::binary);
-  }
+  { std::ofstream big(dir / "big.ocm", std::ios::binary); }
   fs::resize_file(dir / "big.ocm", kMaxDocumentBytes + 1);
   WriteFile(dir / "deep.ocm", "{\\rtf1" + std::string(100000, '{'));
 
@@ -512,7 +518,8 @@ TEST(SaveEstimatesFile, KeepsPermissionsAndLinks) {
   fs::permissions(dir / "private.ocm", static_cast<fs::perms>(0660));
   SaveEstimatesFile(state, table, dir / "private.ocm");
   EXPECT_EQ(mode(dir / "private.ocm"), 0660u);
-  EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "private.ocm")), (Lines{"2", "2", "1", "2", "3", "4"}));
+  EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "private.ocm")),
+            (Lines{"2", "2", "1", "2", "3", "4"}));
 
   // Saving through a link writes the file it points to.
   fs::create_symlink("new.ocm", dir / "link.ocm");
@@ -538,13 +545,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RtfReader,
     ::testing::Values(
         // Code pages
-        RtfCase{"HexInCp1251", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'b9\par})",
+        RtfCase{"HexInCp1251",
+                R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'b9\par})",
                 {"Привет, №"}},
         RtfCase{"HexDefaultsToCp1252", R"({\rtf1\ansi \'e9\'80\'cf\par})", {"é€Ï"}},
         RtfCase{"HexInCp1253ThroughIconv", R"({\rtf1\ansi\ansicpg1253 \'e1\'e2\par})", {"αβ"}},
-        RtfCase{"FontCharsetWinsOverDocument",
-                R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 A;}{\f1\fnil\fcharset204 B;}}\'e0{\f1\'e0}\'e0\par})",
-                {"àаà"}},
+        RtfCase{
+            "FontCharsetWinsOverDocument",
+            R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 A;}{\f1\fnil\fcharset204 B;}}\'e0{\f1\'e0}\'e0\par})",
+            {"àаà"}},
         RtfCase{"RawHighBytesInCodePage", "{\\rtf1\\ansicpg1251 \xc6\\par}", {"Ж"}},
         // \uN and its fallback characters
         RtfCase{"UnicodeUc1Default", R"({\rtf1 \u1046?x\par})", {"Жx"}},
@@ -558,15 +567,19 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"LoneSurrogates", R"({\rtf1 \u-10179?x\u-8704?\par})", {"\uFFFDx\uFFFD"}},
         RtfCase{"UnicodeWithoutNumberIgnored", R"({\rtf1 \u x\par})", {"x"}},
         // Destinations that hold no text
-        RtfCase{"HeaderDestinationsSkipped",
-                R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}})"
-                R"({\info{\title T}{\author A}}{\pict\pngblip 89504e47}{\*\generator G;}x\par})",
-                {"x"}},
-        RtfCase{"UnknownStarDestinationSkipped", R"({\rtf1 a{\*\unknownthing b{c}d}e\par})", {"ae"}},
-        RtfCase{"ParInsideSkippedDestination", R"({\rtf1{\info{\title a\par b}}{\*\x c\par}x\par})",
+        RtfCase{
+            "HeaderDestinationsSkipped",
+            R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}})"
+            R"({\info{\title T}{\author A}}{\pict\pngblip 89504e47}{\*\generator G;}x\par})",
+            {"x"}},
+        RtfCase{
+            "UnknownStarDestinationSkipped", R"({\rtf1 a{\*\unknownthing b{c}d}e\par})", {"ae"}},
+        RtfCase{"ParInsideSkippedDestination",
+                R"({\rtf1{\info{\title a\par b}}{\*\x c\par}x\par})",
                 {"x"}},
         RtfCase{"FieldResultKeptInstructionSkipped",
-                R"({\rtf1{\field{\*\fldinst HYPERLINK "u"}{\fldrslt link}}\par})", {"link"}},
+                R"({\rtf1{\field{\*\fldinst HYPERLINK "u"}{\fldrslt link}}\par})",
+                {"link"}},
         RtfCase{"BinaryDataSkipped", "{\\rtf1{\\pict\\bin4 }}\\{}x\\par}", {"x"}},
         // Groups
         RtfCase{"NestedGroups", R"({\rtf1 a{\b b{\i c{\ul d}}e}f\par})", {"abcdef"}},
@@ -588,7 +601,8 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"NoParagraphs", R"({\rtf1\ansi{\fonttbl{\f0 A;}}})", {}},
         RtfCase{"BomAndBlanksBeforeRtf", "\xEF\xBB\xBF \r\n{\\rtf1 a\\par}", {"a"}},
         RtfCase{"TruncatedEscapes", "{\\rtf1 a\\'4", {"a4"}},
-        RtfCase{"HugeParameter", R"({\rtf1\u99999999999999999999?\fs-99999999999999 x\par})",
+        RtfCase{"HugeParameter",
+                R"({\rtf1\u99999999999999999999?\fs-99999999999999 x\par})",
                 {"\uFFFDx"}}),
     CaseName());
 
@@ -710,7 +724,8 @@ struct ToolCase {
 class OtherReaders : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(OtherReaders, ReadOurFile) {
-  const Lines lines = {"3", "2", "85", "+70", "$1F", "-0", "Оценка {x} \\ 5", "Ёж № «100» <&> \"q\""};
+  const Lines lines = {
+      "3", "2", "85", "+70", "$1F", "-0", "Оценка {x} \\ 5", "Ёж № «100» <&> \"q\""};
   TempDir dir;
   WriteFile(dir / "t.ocm", WriteRtfDocument(lines));
   std::vector<std::string> argv = GetParam().argv;
@@ -726,11 +741,13 @@ TEST_P(OtherReaders, ReadOurFile) {
   EXPECT_EQ(Lines(start, got.end()), lines) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, OtherReaders,
-    ::testing::Values(ToolCase{"pandoc", {"pandoc", "-f", "rtf", "-t", "plain", "--wrap=none"}, false},
-                      ToolCase{"unrtf", {"unrtf", "--html"}, true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Tools, OtherReaders,
+                         ::testing::Values(ToolCase{"pandoc",
+                                                    {"pandoc", "-f", "rtf", "-t", "plain",
+                                                     "--wrap=none"},
+                                                    false},
+                                           ToolCase{"unrtf", {"unrtf", "--html"}, true}),
+                         CaseName());
 
 }  // namespace
 }  // namespace ocenium
