@@ -69,11 +69,15 @@ std::string IconvName(int codePage) {
       return "GBK";
     case 950:
       return "BIG5";
-    case 65001:
-      return "UTF-8";
     default:
       return "CP" + std::to_string(codePage);
   }
+}
+
+// Appends `text` with every sequence that is not well-formed UTF-8 replaced by U+FFFD.
+void AppendSanitized(std::string& out, std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) AppendUtf8(out, NextUtf8(text, pos).value_or(kReplacementChar));
 }
 
 // Decodes through iconv; false when iconv does not know the code page.
@@ -84,19 +88,23 @@ bool AppendThroughIconv(std::string& out, std::string_view bytes, int codePage) 
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
   std::array<char, 256> buffer{};
+  std::string decoded;
   while (inLeft > 0) {
     char* outPtr = buffer.data();
     std::size_t outLeft = buffer.size();
     const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer.data(), buffer.size() - outLeft);
+    decoded.append(buffer.data(), buffer.size() - outLeft);
     if (rc != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) continue;
     // An invalid or truncated sequence: one replacement character per bad byte.
-    AppendUtf8(out, kReplacementChar);
+    AppendUtf8(decoded, kReplacementChar);
     ++in;
     --inLeft;
   }
   iconv_close(cd);
+  // Not every converter of glibc checks what it passes on (its UTF-8 one lets through
+  // five- and six-byte forms), so the result is checked once more.
+  AppendSanitized(out, decoded);
   return true;
 }
 
@@ -171,7 +179,9 @@ std::optional<unsigned char> EncodeCp1251(char32_t cp) {
 }
 
 void AppendDecoded(std::string& out, std::string_view bytes, int codePage) {
-  if (codePage == 1251) {
+  if (codePage == 65001) {
+    AppendSanitized(out, bytes);
+  } else if (codePage == 1251) {
     AppendFromTable(out, bytes, kCp1251);
   } else if (codePage != 1252 && AppendThroughIconv(out, bytes, codePage)) {
     return;

@@ -25,8 +25,8 @@ bool IsValidUtf8(std::string_view text);
 std::optional<unsigned char> EncodeCp1251(char32_t cp);
 
 /// Decodes `bytes` of Windows code page `codePage` and appends them as UTF-8. Code pages 1251
-/// and 1252 come from built-in tables; any other goes through iconv and, where iconv does not
-/// know it, falls back to 1252. Undecodable bytes become U+FFFD.
+/// and 1252 come from built-in tables, 65001 is UTF-8; any other goes through iconv and, where
+/// iconv does not know it, falls back to 1252. Undecodable bytes become U+FFFD.
 void AppendDecoded(std::string& out, std::string_view bytes, int codePage);
 
 }  // namespace ocenium::rtf

@@ -554,6 +554,10 @@ INSTANTIATE_TEST_SUITE_P(
             "FontCharsetWinsOverDocument",
             R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 A;}{\f1\fnil\fcharset204 B;}}\'e0{\f1\'e0}\'e0\par})",
             {"àаà"}},
+        // glibc's UTF-8 decoder passed the old six-byte forms through (found by fuzzing).
+        RtfCase{"Utf8CodePageChecked",
+                "{\\rtf1\\ansicpg65001 \xd0\x96\xf6\xa0\xa0\xa0\\par}",
+                {"Ж\uFFFD\uFFFD\uFFFD\uFFFD"}},
         RtfCase{"RawHighBytesInCodePage", "{\\rtf1\\ansicpg1251 \xc6\\par}", {"Ж"}},
         // \uN and its fallback characters
         RtfCase{"UnicodeUc1Default", R"({\rtf1 \u1046?x\par})", {"Жx"}},
