@@ -122,13 +122,14 @@ void MakeAcceptedTable(AnalysisState& state, EstimatesTable& table, int n, int m
                        const Lines& texts) {
   state = AnalysisState{};
   table = EstimatesTable{};
-  ASSERT_EQ(OpenEstimatesLines(state, table,
-                               [&] {
-                                 Lines lines = {std::to_string(n), std::to_string(m)};
-                                 lines.insert(lines.end(), texts.begin(), texts.end());
-                                 return lines;
-                               }()),
-            "");
+  state.AlternativeCount = n;
+  state.CriterionCount = m;
+  state.EstimatesAccepted = true;
+  LayOutTable(table, n, m);
+  for (int i = 1; i <= n; ++i) {
+    for (int k = 1; k <= m; ++k)
+      table.SetCell(k, i, texts[static_cast<std::size_t>((i - 1) * m + (k - 1))]);
+  }
 }
 
 // --- Writing and reading back ------------------------------------------------------------
