@@ -130,7 +130,7 @@ double StrToFloat(std::string_view text, char separator) {
   while (i < size && text[i] == ' ') ++i;
   if (i != size) ThrowNotFloat(text);
 
-  if (digits.empty()) digits = "0";  // a lone separator reads as 0
+  if (digits.empty()) digits.push_back('0');  // a lone separator reads as 0
   const std::string normal =
       (negative ? "-" : "") + digits + "e" + std::to_string(exponent - fractionDigits);
   // Read in extended precision, then round to the nearest double.
