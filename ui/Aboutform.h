@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QLabel;
+class QFrame;
 class QPushButton;
 
 class TAboutBox : public QDialog {
@@ -15,9 +16,14 @@ class TAboutBox : public QDialog {
   /// Shows the box, or brings it forward when it is already visible.
   void ShowOrRaise();
 
+  QFrame* Panel1 = nullptr;
+  QLabel* ProgramIcon = nullptr;
   QLabel* ProductName = nullptr;
   QLabel* Version = nullptr;
   QPushButton* OKButton = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private slots:
   void OKButtonClick();

@@ -16,4 +16,11 @@ class TError : public QDialog {
   QLabel* Label2 = nullptr;  ///< the list, set by the lexicographic command before exec()
   QLabel* Label3 = nullptr;
   QPushButton* Button1 = nullptr;  ///< "ОК"
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FitToText();
 };

@@ -8,4 +8,7 @@ class TGraf : public QDialog {
 
  public:
   explicit TGraf(QWidget* parent = nullptr);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };

@@ -13,6 +13,9 @@ class TGraphForm : public QDialog {
   TGraphForm(const ocenium::AnalysisState& state, const ocenium::EstimatesTable& table,
              QWidget* parent = nullptr);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   const ocenium::AnalysisState& state_;
   const ocenium::EstimatesTable& table_;

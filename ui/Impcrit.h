@@ -36,8 +36,17 @@ class TForm3 : public QDialog {
  private slots:
   void Button1Click();
   void Button2Click();
+  void StoreCellText(int row, int column);
 
  private:
+  class CellDelegate;
+
+  /// Writes an open cell editor's text into its cell and closes the editor.
+  void CommitEditor();
+
   ocenium::AnalysisState& state_;
   ocenium::EstimatesTable& table_;
+  CellDelegate* delegate_ = nullptr;
+  /// Row 1's texts by column, also for columns not shown at the moment.
+  std::array<QString, ocenium::kMaxCount> coefficientTexts_{};
 };

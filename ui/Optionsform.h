@@ -25,6 +25,9 @@ class TForm2 : public QDialog {
   QPushButton* BitBtn1 = nullptr;  ///< "Отмена"
   QPushButton* BitBtn2 = nullptr;  ///< "ОК"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private slots:
   void BitBtn2Click();
 };

@@ -1,0 +1,106 @@
+// Renders the dialogs and the toolbar pictures to PNG files, to look at them as a person would:
+//   QT_QPA_PLATFORM=offscreen ui_dialogs_render <folder>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QTableWidget>
+
+#include <cstdio>
+
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+#include "ui/Aboutform.h"
+#include "ui/Errorform.h"
+#include "ui/Icons.h"
+#include "ui/Impcrit.h"
+#include "ui/Koefgurv.h"
+#include "ui/Optionsform.h"
+
+namespace {
+
+bool Save(QWidget* window, const QDir& folder, const QString& file) {
+  window->show();
+  QApplication::processEvents();
+  const QString path = folder.filePath(file);
+  const bool saved = window->grab().save(path, "PNG");
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+  window->hide();
+  return saved;
+}
+
+// Every toolbar picture at 1x and 2x on a light toolbar background, in toolbar order.
+bool SaveContactSheet(const QDir& folder) {
+  const QStringList names{"NewButton",     "OpenButton",    "SpeedButton12", "SpeedButton13",
+                          "SpeedButton6",  "SpeedButton7",  "SpeedButton8",  "SpeedButton9",
+                          "SpeedButton10", "SaveButton",    "CutButton",     "CopyButton",
+                          "SpeedButton1",  "LinkButton",    "SpeedButton2",  "SpeedButton3",
+                          "SpeedButton4",  "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+  constexpr int kCell = 76;
+  const int width = kCell * int(names.size() + 1);
+  QImage sheet(width, 230, QImage::Format_ARGB32_Premultiplied);
+  sheet.fill(QColor(0xf0, 0xf0, 0xf0));
+  QPainter painter(&sheet);
+  QFont font = QApplication::font();
+  font.setPixelSize(9);
+  painter.setFont(font);
+  for (int i = 0; i <= int(names.size()); ++i) {
+    const bool app = i == int(names.size());
+    const QIcon icon = app ? ocenium::ui::ApplicationIcon() : ocenium::ui::ToolbarIcon(names[i]);
+    const int left = i * kCell;
+    // 1x: 24 px as on the 30 px toolbar buttons; 2x: a high-density screen.
+    painter.drawPixmap(left + 26, 8, icon.pixmap(QSize(24, 24)));
+    painter.drawPixmap(left + 14, 44, icon.pixmap(QSize(48, 48)));
+    painter.drawPixmap(left + 26, 100, icon.pixmap(QSize(24, 24), QIcon::Disabled));
+    // The 1x picture magnified without smoothing, to judge its pixels.
+    painter.drawImage(QRect(left + 14, 130, 48, 48), icon.pixmap(QSize(24, 24)).toImage());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(left, 200, kCell, 16), Qt::AlignCenter,
+                     app ? QStringLiteral("app") : names[i]);
+  }
+  painter.end();
+  const QString path = folder.filePath(QStringLiteral("toolbar-icons.png"));
+  const bool saved = sheet.save(path, "PNG");
+  std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+  bool ok = true;
+
+  TForm2 form2;
+  ok &= Save(&form2, folder, QStringLiteral("dialog-new-table.png"));
+
+  TError error;
+  error.Label2->setText(QStringLiteral("Альт.1 и Альт.2"));
+  ok &= Save(&error, folder, QStringLiteral("dialog-duplicates.png"));
+  QStringList twenty;
+  for (int i = 1; i <= 20; ++i) twenty << QStringLiteral("Альт.%1").arg(i);
+  error.Label2->setText(twenty.join(QStringLiteral(" и ")));
+  ok &= Save(&error, folder, QStringLiteral("dialog-duplicates-long.png"));
+
+  ocenium::AnalysisState state;
+  state.CriterionCount = 3;
+  ocenium::EstimatesTable table;
+  TForm3 form3(state, table);
+  form3.PrepareColumns(3);
+  form3.StringGrid1->item(1, 0)->setText(QStringLiteral("0,2"));
+  form3.StringGrid1->item(1, 1)->setText(QStringLiteral("0,3"));
+  ok &= Save(&form3, folder, QStringLiteral("dialog-coefficients.png"));
+
+  TForm4 form4(state);
+  ok &= Save(&form4, folder, QStringLiteral("dialog-hurwitz.png"));
+
+  TAboutBox about;
+  ok &= Save(&about, folder, QStringLiteral("about.png"));
+
+  ok &= SaveContactSheet(folder);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,537 @@
+// The secondary windows driven as a student would: typing, arrow keys, Enter, the buttons and
+// the close box; modal message boxes are read and closed by a timer. Runs offscreen.
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+#include "ui/Aboutform.h"
+#include "ui/Errorform.h"
+#include "ui/Grafunit.h"
+#include "ui/Graphunit.h"
+#include "ui/Icons.h"
+#include "ui/Impcrit.h"
+#include "ui/Koefgurv.h"
+#include "ui/Optionsform.h"
+#include "ui/Platform.h"
+
+namespace {
+
+// Reads every message box that becomes the active modal window while it lives, and closes it.
+class BoxCloser : public QObject {
+ public:
+  struct Box {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+  };
+
+  BoxCloser() {
+    connect(&timer_, &QTimer::timeout, this, &BoxCloser::Poll);
+    timer_.start(5);
+  }
+
+  QStringList Texts() const {
+    QStringList texts;
+    for (const Box& box : boxes) texts << box.text;
+    return texts;
+  }
+
+  std::vector<Box> boxes;
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+    box->done(QMessageBox::Ok);
+  }
+
+  QTimer timer_;
+};
+
+// Numbers as the user types them: the test texts use a comma, the program the locale's mark.
+QString Num(QString text) {
+  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
+}
+
+void ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Types into whatever holds the focus now (a cell editor is not the grid itself).
+void TypeIntoFocus(const QString& text) {
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus != nullptr);
+  QTest::keyClicks(focus, text);
+}
+
+void ReplaceSpinText(QSpinBox* spin, const QString& text) {
+  spin->selectAll();
+  QTest::keyClick(spin, Qt::Key_Backspace);
+  QTest::keyClicks(spin, text);
+}
+
+struct CoefficientsFixture {
+  explicit CoefficientsFixture(int criteria) {
+    state.AlternativeCount = 2;
+    state.CriterionCount = criteria;
+    state.EstimatesAccepted = true;
+    table.SetColCount(criteria + 1);
+    table.SetRowCount(3);
+    for (int k = 1; k <= criteria; ++k) {
+      table.SetCell(k, 0, "Критерий " + std::to_string(k));
+    }
+    dialog = std::make_unique<TForm3>(state, table);
+    dialog->PrepareColumns(criteria);
+  }
+
+  // Opens the cell editor of column `column` in row 1 and types there; the editor stays open.
+  void Type(int column, const QString& text) {
+    QTableWidget* grid = dialog->StringGrid1;
+    grid->setCurrentCell(1, column);
+    grid->editItem(grid->item(1, column));
+    TypeIntoFocus(text);
+  }
+
+  ocenium::AnalysisState state;
+  ocenium::EstimatesTable table;
+  std::unique_ptr<TForm3> dialog;
+};
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // --- The new-table dialog ---
+
+  void newTableYieldsCountsWithinLimits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("25 is clamped to 20") << "25" << 20;
+    QTest::newRow("empty reads as 2") << "" << 2;
+    QTest::newRow("1 is clamped to 2") << "1" << 2;
+    QTest::newRow("0 is clamped to 2") << "0" << 2;
+    QTest::newRow("letters are refused while typing") << "1x9" << 19;
+    QTest::newRow("leading zero") << "07" << 7;
+    QTest::newRow("a number beyond int") << "99999999999" << 20;
+  }
+  void newTableYieldsCountsWithinLimits() {
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+    TForm2 dialog;
+    dialog.show();
+    ReplaceSpinText(dialog.CSpinEdit1, typed);
+    // Clicked without the focus leaving the field, as keyboard activation does.
+    dialog.BitBtn2->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.CriterionValue(), expected);
+    QCOMPARE(dialog.CSpinEdit1->text(), QString::number(expected));
+    QCOMPARE(dialog.AlternativeValue(), 2);
+  }
+
+  void newTableClampsWhenTheFieldLosesFocus() {
+    TForm2 dialog;
+    ShowActive(&dialog);
+    dialog.CSpinEdit1->setFocus();
+    ReplaceSpinText(dialog.CSpinEdit1, QStringLiteral("25"));
+    QCOMPARE(dialog.CSpinEdit1->text(), QStringLiteral("25"));  // typing is not refused
+    dialog.CSpinEdit2->setFocus();
+    QCOMPARE(dialog.CSpinEdit1->text(), QStringLiteral("20"));
+    QCOMPARE(dialog.CSpinEdit1->value(), 20);
+  }
+
+  void newTableAlternativesChangeOnlyByArrows() {
+    TForm2 dialog;
+    ShowActive(&dialog);
+    QSpinBox* spin = dialog.CSpinEdit2;
+    spin->setFocus();
+    // Typing does nothing.
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("7"));
+    QCOMPARE(spin->text(), QStringLiteral("2"));
+    // Down stops at 2; Up steps by one and stops at 20.
+    QTest::keyClick(spin, Qt::Key_Down);
+    QCOMPARE(dialog.AlternativeValue(), 2);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(dialog.AlternativeValue(), 4);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(spin, Qt::Key_Up);
+    QCOMPARE(dialog.AlternativeValue(), 20);
+    QCOMPARE(spin->text(), QStringLiteral("20"));
+  }
+
+  void newTableEnterDoesNotCloseAndCloseBoxCancels() {
+    TForm2 dialog;
+    ShowActive(&dialog);
+    dialog.setResult(-1);
+    for (QWidget* target : std::initializer_list<QWidget*>{dialog.CSpinEdit1, dialog.CSpinEdit2,
+                                                           &dialog}) {
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return);
+      QTest::keyClick(target, Qt::Key_Enter);
+      QVERIFY(dialog.isVisible());
+      QCOMPARE(dialog.result(), -1);
+    }
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  }
+
+  void newTableKeepsValuesBetweenOpenings() {
+    TForm2 dialog;
+    dialog.show();
+    ReplaceSpinText(dialog.CSpinEdit1, QStringLiteral("6"));
+    QTest::keyClick(dialog.CSpinEdit2, Qt::Key_Up);
+    dialog.BitBtn2->click();
+    dialog.show();
+    QCOMPARE(dialog.CriterionValue(), 6);
+    QCOMPARE(dialog.AlternativeValue(), 3);
+    dialog.BitBtn1->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  }
+
+  // --- The duplicates dialog ---
+
+  void duplicatesDialogIsLeftOnlyThroughItsButton() {
+    TError dialog;
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    dialog.Label2->setText(QStringLiteral("Альт.1 и Альт.2"));
+    ShowActive(&dialog);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    // Enter presses the default button "ОК".
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+
+  void duplicatesDialogShowsTheWholeList_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("two") << 2;
+    QTest::newRow("twenty") << 20;
+  }
+  void duplicatesDialogShowsTheWholeList() {
+    QFETCH(int, count);
+    QStringList names;
+    for (int i = 1; i <= count; ++i) names << QStringLiteral("Альт.%1").arg(i);
+    TError dialog;
+    dialog.Label2->setText(names.join(QStringLiteral(" и ")));
+    dialog.show();
+    QLabel* label = dialog.Label2;
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QVERIFY(dialog.rect().contains(QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size())));
+    QVERIFY(dialog.width() <= 800);  // readable on any screen, not one endless line
+    // A short list needs no more room than the original window.
+    if (count == 2) QCOMPARE(dialog.height(), 174 - 34);
+  }
+
+  // --- The importance coefficients dialog ---
+
+  void coefficientsKeepTheirTextsByColumn() {
+    CoefficientsFixture f(3);
+    ShowActive(f.dialog.get());
+    QTableWidget* grid = f.dialog->StringGrid1;
+    f.Type(0, QStringLiteral("a"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Tab moves to the next cell
+    TypeIntoFocus(QStringLiteral("b"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TypeIntoFocus(QStringLiteral("c"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the last cell: never row 0
+    QCOMPARE(grid->currentRow(), 1);
+
+    // A criterion deleted and added again, then one more: the texts come back by column.
+    f.dialog->PrepareColumns(2);
+    QCOMPARE(grid->columnCount(), 2);
+    f.dialog->PrepareColumns(4);
+    QStringList headings;
+    QStringList texts;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      headings << grid->item(0, c)->text();
+      texts << grid->item(1, c)->text();
+      QVERIFY(!(grid->item(0, c)->flags() & Qt::ItemIsEditable));
+    }
+    QCOMPARE(headings, (QStringList{"Критерий 1", "Критерий 2", "Критерий 3", "Критерий 4"}));
+    QCOMPARE(texts, (QStringList{"a", "b", "c", ""}));
+    QCOMPARE(grid->horizontalHeader()->defaultSectionSize(), 90);
+  }
+
+  void coefficientsAcceptedWithEnterInAnOpenEditor() {
+    CoefficientsFixture f(2);
+    f.dialog->WeightsDialogCompleted = false;
+    ShowActive(f.dialog.get());
+    f.Type(0, Num("0,25"));
+    f.Type(1, Num("0,75"));  // the editor is still open when Enter comes
+    BoxCloser boxes;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(boxes.Texts(), QStringList{"Коэффициенты важности введены. Теперь возможен анализ "
+                                        "альтернатив взвешанными методами!"});
+    QCOMPARE(boxes.boxes.front().title, QStringLiteral("Внимание!"));
+    QVERIFY(!f.dialog->isVisible());
+    QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+    QVERIFY(f.dialog->WeightsDialogCompleted);
+    QVERIFY(f.state.WeightsEntered);
+    QCOMPARE(f.state.Weights[1], 0.75);
+    QCOMPARE(QString::fromStdString(f.table.Cell(2, 0)), Num("Критерий 2 (0,75)"));
+  }
+
+  void coefficientsRefusedKeepTheDialogOpen_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sum 0,8") << QStringList{"0,5", "0,2", "0,1"}
+        << "Коэффициенты введены неправильно. Их сумма не равна единице! Введите коэффициенты "
+           "заново.";
+    QTest::newRow("a zero coefficient")
+        << QStringList{"0,5", "0,5", "0"}
+        << "Коэффициенты введены неправильно. Отрицательными они быть не могут! Введите "
+           "коэффициенты заново.";
+    QTest::newRow("not a number") << QStringList{"0,2", "abc", "0,8"}
+                                  << "Недопустимые символы при вводе коэффициентов.";
+    QTest::newRow("an empty cell") << QStringList{"0,5", "", "0,5"}
+                                   << "Недопустимые символы при вводе коэффициентов.";
+  }
+  void coefficientsRefusedKeepTheDialogOpen() {
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    CoefficientsFixture f(3);
+    ShowActive(f.dialog.get());
+    for (int c = 0; c < typed.size(); ++c) f.Type(c, Num(typed[c]));
+    f.dialog->setResult(-1);
+    BoxCloser boxes;
+    QTest::mouseClick(f.dialog->Button1, Qt::LeftButton);
+    QCOMPARE(boxes.Texts(), QStringList{message});
+    QVERIFY(f.dialog->isVisible());
+    QCOMPARE(f.dialog->result(), -1);
+    QVERIFY(f.dialog->WeightsDialogCompleted);
+    QVERIFY(!f.state.WeightsEntered);
+  }
+
+  void coefficientsCancelAndCloseBox_data() {
+    QTest::addColumn<bool>("completedBefore");
+    QTest::addColumn<bool>("useCancel");
+    QTest::addColumn<bool>("completedAfter");
+    QTest::newRow("Отмена after a successful ОК") << true << true << false;
+    QTest::newRow("close box after a successful ОК") << true << false << true;
+    QTest::newRow("close box after Отмена") << false << false << false;
+  }
+  void coefficientsCancelAndCloseBox() {
+    QFETCH(bool, completedBefore);
+    QFETCH(bool, useCancel);
+    QFETCH(bool, completedAfter);
+    CoefficientsFixture f(2);
+    f.state.WeightsEntered = true;
+    f.dialog->WeightsDialogCompleted = completedBefore;
+    f.dialog->show();
+    BoxCloser boxes;
+    if (useCancel) {
+      QTest::mouseClick(f.dialog->Button2, Qt::LeftButton);
+    } else {
+      f.dialog->close();
+    }
+    QVERIFY(!f.dialog->isVisible());
+    QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(f.dialog->WeightsDialogCompleted, completedAfter);
+    QVERIFY(boxes.boxes.empty());
+    QVERIFY(f.state.WeightsEntered);  // the main window's command decides about the flag
+  }
+
+  // --- The Hurwitz dialog ---
+
+  void hurwitzOk_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("coefficient");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("message");
+    const QString warning = QStringLiteral("Внимание!");
+    const QString interval = QStringLiteral("Коэффициент Гурвица должен лежать на интервале [0,1]!");
+    QTest::newRow("0,25") << "0,25" << true << 0.25 << "" << "";
+    QTest::newRow("0 (end included)") << "0" << true << 0.0 << "" << "";
+    QTest::newRow("1 (end included)") << "1" << true << 1.0 << "" << "";
+    QTest::newRow("1,01") << "1,01" << false << 0.0 << warning << interval;
+    QTest::newRow("-0,1") << "-0,1" << false << 0.0 << warning << interval;
+    QTest::newRow("abc") << "abc" << false << 0.0 << QCoreApplication::applicationName()
+                         << "'abc' is not a valid floating point value.";
+  }
+  void hurwitzOk() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, coefficient);
+    QFETCH(QString, caption);
+    QFETCH(QString, message);
+    ocenium::AnalysisState state;
+    TForm4 dialog(state);
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("0,5"));
+    ShowActive(&dialog);
+    dialog.Edit1->selectAll();
+    QTest::keyClicks(dialog.Edit1, Num(typed));
+    dialog.setResult(-1);
+    BoxCloser boxes;
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);  // Enter presses "ОК"
+    QCOMPARE(boxes.Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    if (!message.isEmpty()) QCOMPARE(boxes.boxes.front().title, caption);
+    QCOMPARE(dialog.HurwitzEntered, accepted);
+    QCOMPARE(dialog.isVisible(), !accepted);
+    QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : -1);
+    QCOMPARE(state.HurwitzCoefficient, coefficient);
+    // The text stays for the next opening.
+    dialog.show();
+    QCOMPARE(dialog.Edit1->text(), Num(typed));
+  }
+
+  void hurwitzCancelAndCloseBox() {
+    ocenium::AnalysisState state;
+    TForm4 dialog(state);
+    dialog.HurwitzEntered = true;
+    dialog.show();
+    dialog.close();
+    QVERIFY(dialog.HurwitzEntered);
+    dialog.show();
+    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.HurwitzEntered);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  }
+
+  // --- The About box ---
+
+  void aboutBoxIsASingleNonModalWindow() {
+    TAboutBox about;
+    about.ShowOrRaise();
+    about.ShowOrRaise();
+    QVERIFY(about.isVisible());
+    QVERIFY(!about.isModal());
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (qobject_cast<TAboutBox*>(window) != nullptr && window->isVisible()) ++shown;
+    }
+    QCOMPARE(shown, 1);
+    QVERIFY(about.OKButton->isDefault());
+    QTest::mouseClick(about.OKButton, Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+    about.ShowOrRaise();
+    QVERIFY(about.isVisible());
+  }
+
+  // --- Every window: texts whole, controls apart, names for screen readers ---
+
+  void controlsFitAndAreNamed_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* name : {"Form2", "Error", "Form3", "Form4", "AboutBox"}) {
+      QTest::newRow(name) << QString::fromLatin1(name);
+    }
+  }
+  void controlsFitAndAreNamed() {
+    QFETCH(QString, window);
+    ocenium::AnalysisState state;
+    state.CriterionCount = 20;
+    ocenium::EstimatesTable table;
+    std::unique_ptr<QDialog> dialog;
+    if (window == QLatin1String("Form2")) dialog = std::make_unique<TForm2>();
+    if (window == QLatin1String("Error")) {
+      auto error = std::make_unique<TError>();
+      error->Label2->setText(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
+      dialog = std::move(error);
+    }
+    if (window == QLatin1String("Form3")) {
+      auto form3 = std::make_unique<TForm3>(state, table);
+      form3->PrepareColumns(20);
+      dialog = std::move(form3);
+    }
+    if (window == QLatin1String("Form4")) dialog = std::make_unique<TForm4>(state);
+    if (window == QLatin1String("AboutBox")) dialog = std::make_unique<TAboutBox>();
+    QVERIFY(dialog != nullptr);
+    dialog->show();
+
+    std::vector<QWidget*> controls;
+    for (QWidget* child : dialog->findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child) ||
+                           qobject_cast<QAbstractSpinBox*>(child) ||
+                           qobject_cast<QLineEdit*>(child) || qobject_cast<QTableWidget*>(child);
+      // Skip the parts Qt builds inside a control (the spin field's own line edit).
+      if (control && !child->objectName().startsWith(QLatin1String("qt_"))) {
+        controls.push_back(child);
+      }
+    }
+    QVERIFY(!controls.empty());
+    const QRect inside = dialog->rect();
+    for (QWidget* control : controls) {
+      const QString name = control->objectName();
+      QVERIFY2(!name.isEmpty(), qPrintable(control->metaObject()->className()));
+      QCOMPARE(control->accessibleName(), name);
+      const QRect place(control->mapTo(dialog.get(), QPoint(0, 0)), control->size());
+      QVERIFY2(inside.contains(place), qPrintable(name));
+      if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+        if (label->wordWrap()) {
+          QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(name));
+        } else {
+          QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(name));
+        }
+      }
+      if (auto* button = qobject_cast<QPushButton*>(control)) {
+        QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(name));
+      }
+      for (QWidget* other : controls) {
+        if (other == control || other->isAncestorOf(control) || control->isAncestorOf(other)) {
+          continue;
+        }
+        const QRect otherPlace(other->mapTo(dialog.get(), QPoint(0, 0)), other->size());
+        QVERIFY2(!place.intersects(otherPlace), qPrintable(name + " / " + other->objectName()));
+      }
+    }
+  }
+
+  // --- Toolbar pictures ---
+
+  void toolbarPicturesAreDistinctAndScale() {
+    const QStringList names{"NewButton",     "OpenButton",    "SpeedButton12", "SpeedButton13",
+                            "SpeedButton6",  "SpeedButton7",  "SpeedButton8",  "SpeedButton9",
+                            "SpeedButton10", "SaveButton",    "CutButton",     "CopyButton",
+                            "SpeedButton1",  "LinkButton",    "SpeedButton2",  "SpeedButton3",
+                            "SpeedButton4",  "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+    std::vector<QImage> pictures;
+    for (const QString& name : names) {
+      const QIcon icon = ocenium::ui::ToolbarIcon(name);
+      QVERIFY2(!icon.isNull(), qPrintable(name));
+      // Drawn afresh at twice the size, not blown up from the small one.
+      const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
+      QCOMPARE(sharp.size(), QSize(48, 48));
+      QCOMPARE(sharp.devicePixelRatio(), 2.0);
+      const QImage image = icon.pixmap(QSize(24, 24)).toImage();
+      QCOMPARE(image.size(), QSize(24, 24));
+      int inked = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+      }
+      QVERIFY2(inked > 40, qPrintable(name));
+      for (std::size_t i = 0; i < pictures.size(); ++i) {
+        QVERIFY2(pictures[i] != image, qPrintable(name + " looks like " + names[int(i)]));
+      }
+      pictures.push_back(image);
+    }
+    QVERIFY(ocenium::ui::ToolbarIcon(QStringLiteral("NoSuchButton")).isNull());
+    QVERIFY(ocenium::ui::ToolbarIcon(QString()).isNull());
+    QVERIFY(!ocenium::ui::ApplicationIcon().isNull());
+  }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

@@ -1,0 +1,81 @@
+#include "ui/Aboutform.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/DialogKit.h"
+#include "ui/Icons.h"
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
+
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QStringLiteral("О программе"));
+  // A fixed dialog frame: title and close box, nothing to resize, minimize or maximize.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setModal(false);
+  setFont(FormFont(13));
+  const QIcon icon = ocenium::ui::ApplicationIcon();
+  setWindowIcon(icon);
+
+  Panel1 = new QFrame(this);
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Sunken);
+  ProgramIcon = new QLabel(Panel1);
+  ProgramIcon->setPixmap(icon.pixmap(QSize(64, 64), devicePixelRatioF()));
+  ProductName = new QLabel(QStringLiteral("Оцениум"), Panel1);
+  ProductName->setFont(FormFont(20, /*bold=*/true));
+  Version = new QLabel(QStringLiteral("Версия v.1.0"), Panel1);
+  Version->setFont(FormFont(13, /*bold=*/true));
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setDefault(true);
+  OKButton->setMinimumSize(75, 25);
+
+  NameControl(Panel1, QStringLiteral("Panel1"));
+  NameControl(ProgramIcon, QStringLiteral("ProgramIcon"), QStringLiteral("Значок программы"));
+  NameControl(ProductName, QStringLiteral("ProductName"), ProductName->text());
+  NameControl(Version, QStringLiteral("Version"), Version->text());
+  NameControl(OKButton, QStringLiteral("OKButton"), OKButton->text());
+
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(6);
+  texts->addStretch();
+  texts->addWidget(ProductName);
+  texts->addWidget(Version);
+  texts->addStretch();
+
+  auto* panel = new QHBoxLayout(Panel1);
+  panel->setContentsMargins(16, 16, 24, 16);
+  panel->setSpacing(20);
+  panel->addWidget(ProgramIcon, 0, Qt::AlignTop);
+  panel->addLayout(texts, 1);
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(8, 8, 8, 10);
+  root->setSpacing(10);
+  root->addWidget(Panel1, 1);
+  root->addWidget(OKButton, 0, Qt::AlignHCenter);
+
+  connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+
+  ocenium::ui::FixFromOuterSize(this, 313, 203);
+}
+
+void TAboutBox::ShowOrRaise() {
+  if (!isVisible()) show();
+  raise();
+  activateWindow();
+}
+
+void TAboutBox::OKButtonClick() { hide(); }
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ocenium::ui::CentreOnScreen(this);
+}

@@ -1,0 +1,83 @@
+#include "ui/Errorform.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/DialogKit.h"
+
+namespace {
+constexpr int kOuterWidth = 499;
+constexpr int kOuterHeight = 174;
+}  // namespace
+
+TError::TError(QWidget* parent) : QDialog(parent) {
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
+
+  setObjectName(QStringLiteral("Error"));
+  setWindowTitle(QStringLiteral("Ошибка!"));
+  // No system menu and so no close box: the dialog is left through its button.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinimizeButtonHint);
+  setFont(FormFont(11));
+
+  const QFont labelFont = FormFont(13, /*bold=*/true);
+  Label1 = new QLabel(QStringLiteral("В списке находятся дублирующиеся альтернативы:"), this);
+  Label2 = new QLabel(this);
+  Label3 = new QLabel(QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"), this);
+  for (QLabel* label : {Label1, Label2, Label3}) {
+    label->setFont(labelFont);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  }
+  // Twenty names joined by " и " are far wider than any screen: the list breaks between names
+  // and the dialog grows downwards, so the whole list stays readable.
+  Label2->setWordWrap(true);
+  Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  Button1 = new QPushButton(QStringLiteral("ОК"), this);
+  Button1->setFont(FormFont(11, /*bold=*/true));
+  Button1->setDefault(true);
+  Button1->setMinimumSize(75, 25);
+
+  NameControl(Label1, QStringLiteral("Label1"), Label1->text());
+  NameControl(Label2, QStringLiteral("Label2"), QStringLiteral("Дублирующиеся альтернативы"));
+  NameControl(Label3, QStringLiteral("Label3"), Label3->text());
+  NameControl(Button1, QStringLiteral("Button1"), Button1->text());
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(16, 14, 16, 12);
+  root->setSpacing(12);
+  root->addWidget(Label1);
+  root->addWidget(Label2);
+  root->addWidget(Label3);
+  root->addStretch();
+  root->addWidget(Button1, 0, Qt::AlignHCenter);
+
+  connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+
+  ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
+}
+
+void TError::FitToText() {
+  // The width stays (it fits the fixed lines); the height follows the wrapped list.
+  const int width = this->width();
+  const int needed = layout()->totalHeightForWidth(width);
+  setFixedSize(width, qMax(ocenium::ui::ClientSize(kOuterWidth, kOuterHeight).height(), needed));
+}
+
+void TError::showEvent(QShowEvent* event) {
+  FitToText();
+  QDialog::showEvent(event);
+  ocenium::ui::CentreOnScreen(this);
+}
+
+void TError::keyPressEvent(QKeyEvent* event) {
+  // Escape would close the dialog without its button; it has no cancel.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,440 @@
+#include "ui/Icons.h"
+
+#include <QIconEngine>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace ocenium::ui {
+
+namespace {
+
+// Every picture is drawn in a 24 x 24 design space and scaled to the size asked for, so the
+// toolbar stays crisp at any device pixel ratio.
+constexpr qreal kDesign = 24.0;
+constexpr qreal kStroke = 1.6;
+
+// One palette for all pictures.
+const QColor kInk(0x37, 0x47, 0x4f);
+const QColor kBlue(0x1e, 0x88, 0xe5);
+const QColor kBlueTint(0xd6, 0xea, 0xfb);
+const QColor kGreen(0x2e, 0x9d, 0x4b);
+const QColor kGreenTint(0xd4, 0xf0, 0xdb);
+const QColor kRed(0xe0, 0x3c, 0x31);
+const QColor kRedTint(0xfb, 0xdb, 0xd8);
+const QColor kAmber(0xf5, 0xa6, 0x23);
+const QColor kAmberDark(0xc7, 0x7c, 0x02);
+const QColor kPaper(Qt::white);
+
+QPen Pen(const QColor& color, qreal width = kStroke) {
+  return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void Line(QPainter& p, const QColor& color, QPointF a, QPointF b, qreal width = kStroke) {
+  p.setPen(Pen(color, width));
+  p.drawLine(a, b);
+}
+
+void Polyline(QPainter& p, const QColor& color, std::initializer_list<QPointF> points,
+              qreal width = kStroke) {
+  p.setPen(Pen(color, width));
+  p.setBrush(Qt::NoBrush);
+  const std::vector<QPointF> v(points);
+  p.drawPolyline(v.data(), static_cast<int>(v.size()));
+}
+
+void Dot(QPainter& p, const QColor& fill, QPointF centre, qreal radius, const QColor& edge) {
+  p.setPen(edge == Qt::transparent ? QPen(Qt::NoPen) : Pen(edge, 1.2));
+  p.setBrush(fill);
+  p.drawEllipse(centre, radius, radius);
+}
+
+void Arrowhead(QPainter& p, const QColor& color, QPointF tip, QPointF direction, qreal size) {
+  const QPointF d = direction / std::hypot(direction.x(), direction.y());
+  const QPointF n(-d.y(), d.x());
+  const QPointF base = tip - d * size;
+  p.setPen(Pen(color, 1.0));
+  p.setBrush(color);
+  p.drawPolygon(QPolygonF({tip, base + n * size * 0.6, base - n * size * 0.6}));
+}
+
+// A round badge at the lower right with a plus or a minus.
+void Badge(QPainter& p, const QColor& color, bool plus) {
+  Dot(p, color, {18.5, 18.5}, 4.8, kPaper);
+  Line(p, kPaper, {16.0, 18.5}, {21.0, 18.5}, 1.8);
+  if (plus) Line(p, kPaper, {18.5, 16.0}, {18.5, 21.0}, 1.8);
+}
+
+enum class Part { None, LastColumn, LastRow };
+
+// A 3 x 3 table with its heading row tinted; one part highlighted in `tint`.
+void Table(QPainter& p, Part part, const QColor& tint) {
+  const QRectF frame(2.5, 3.5, 15.0, 15.0);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kPaper);
+  p.drawRect(frame);
+  p.setBrush(kBlueTint);
+  p.drawRect(QRectF(2.5, 3.5, 15.0, 5.0));
+  if (part == Part::LastColumn) {
+    p.setBrush(tint);
+    p.drawRect(QRectF(12.5, 3.5, 5.0, 15.0));
+  } else if (part == Part::LastRow) {
+    p.setBrush(tint);
+    p.drawRect(QRectF(2.5, 13.5, 15.0, 5.0));
+  }
+  p.setPen(Pen(kInk, 1.0));
+  p.setBrush(Qt::NoBrush);
+  for (const qreal x : {7.5, 12.5}) p.drawLine(QPointF(x, 3.5), QPointF(x, 18.5));
+  for (const qreal y : {8.5, 13.5}) p.drawLine(QPointF(2.5, y), QPointF(17.5, y));
+  p.setPen(Pen(kInk, kStroke));
+  p.drawRoundedRect(frame, 1.0, 1.0);
+}
+
+void DrawNewTable(QPainter& p) {
+  // A sheet with a folded corner and a table on it, and a spark for "new".
+  QPainterPath sheet;
+  sheet.moveTo(4.0, 2.5);
+  sheet.lineTo(13.5, 2.5);
+  sheet.lineTo(18.0, 7.0);
+  sheet.lineTo(18.0, 21.5);
+  sheet.lineTo(4.0, 21.5);
+  sheet.closeSubpath();
+  p.setPen(Pen(kInk));
+  p.setBrush(kPaper);
+  p.drawPath(sheet);
+  Polyline(p, kInk, {{13.5, 2.5}, {13.5, 7.0}, {18.0, 7.0}}, 1.2);
+  p.setPen(Pen(kBlue, 1.2));
+  for (const qreal y : {10.5, 14.0, 17.5}) p.drawLine(QPointF(6.5, y), QPointF(15.5, y));
+  p.drawLine(QPointF(10.0, 10.5), QPointF(10.0, 17.5));
+  // Four-pointed spark.
+  QPainterPath spark;
+  const QPointF c(19.0, 4.5);
+  spark.moveTo(c + QPointF(0, -4.0));
+  spark.quadTo(c, c + QPointF(4.0, 0));
+  spark.quadTo(c, c + QPointF(0, 4.0));
+  spark.quadTo(c, c + QPointF(-4.0, 0));
+  spark.quadTo(c, c + QPointF(0, -4.0));
+  p.setPen(Pen(kAmberDark, 0.8));
+  p.setBrush(kAmber);
+  p.drawPath(spark);
+}
+
+void DrawAccept(QPainter& p) {
+  Dot(p, kGreenTint, {12.0, 12.0}, 9.5, kGreen);
+  Polyline(p, kGreen, {{7.0, 12.5}, {10.5, 16.0}, {17.0, 8.5}}, 2.6);
+}
+
+void DrawOpenFile(QPainter& p) {
+  QPainterPath back;
+  back.moveTo(2.5, 19.5);
+  back.lineTo(2.5, 5.0);
+  back.lineTo(8.5, 5.0);
+  back.lineTo(10.5, 7.5);
+  back.lineTo(18.5, 7.5);
+  back.lineTo(18.5, 10.0);
+  p.setPen(Pen(kAmberDark));
+  p.setBrush(kAmber.lighter(125));
+  p.drawPath(back);
+  QPainterPath front;
+  front.moveTo(2.5, 19.5);
+  front.lineTo(6.0, 10.5);
+  front.lineTo(22.0, 10.5);
+  front.lineTo(18.5, 19.5);
+  front.closeSubpath();
+  p.setBrush(kAmber);
+  p.drawPath(front);
+}
+
+void DrawSave(QPainter& p) {
+  QPainterPath disk;
+  disk.moveTo(3.5, 3.5);
+  disk.lineTo(17.5, 3.5);
+  disk.lineTo(20.5, 6.5);
+  disk.lineTo(20.5, 20.5);
+  disk.lineTo(3.5, 20.5);
+  disk.closeSubpath();
+  p.setPen(Pen(kBlue.darker(130)));
+  p.setBrush(kBlue);
+  p.drawPath(disk);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlueTint);
+  p.drawRect(QRectF(7.0, 3.5, 9.0, 5.5));
+  p.setBrush(kBlue.darker(130));
+  p.drawRect(QRectF(12.5, 4.5, 2.0, 3.5));
+  p.setBrush(kPaper);
+  p.drawRoundedRect(QRectF(6.5, 12.5, 11.0, 8.0), 1.0, 1.0);
+  p.setPen(Pen(kBlueTint, 1.0));
+  p.drawLine(QPointF(8.5, 15.0), QPointF(15.5, 15.0));
+  p.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
+}
+
+void DrawEdit(QPainter& p) {
+  // A pencil from the lower left to the upper right, drawn along its own axis.
+  p.save();
+  p.translate(12.0, 12.0);
+  p.rotate(-45.0);
+  const qreal half = 2.6;
+  p.setPen(Pen(kAmberDark, 1.2));
+  p.setBrush(kAmber);
+  p.drawRect(QRectF(-5.5, -half, 12.0, 2 * half));
+  p.setBrush(kRed);
+  p.drawRoundedRect(QRectF(6.5, -half, 3.0, 2 * half), 0.8, 0.8);
+  p.setBrush(QColor(0xf3, 0xd9, 0xa8));
+  p.drawPolygon(QPolygonF({QPointF(-5.5, -half), QPointF(-10.5, 0.0), QPointF(-5.5, half)}));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kInk);
+  p.drawPolygon(QPolygonF({QPointF(-8.6, -1.0), QPointF(-10.6, 0.0), QPointF(-8.6, 1.0)}));
+  p.restore();
+  Line(p, kInk, {3.0, 21.5}, {10.0, 21.5}, 1.2);
+}
+
+void DrawColumnOrRow(QPainter& p, Part part, bool add) {
+  Table(p, part, add ? kGreen.lighter(150) : kRed.lighter(150));
+  Badge(p, add ? kGreen : kRed, add);
+}
+
+void DrawLexicographic(QPainter& p) {
+  // Bars sorted from the longest down, with the arrow of the order.
+  p.setPen(Qt::NoPen);
+  const std::array<std::pair<qreal, QColor>, 3> bars{{{14.0, kBlue}, {10.0, kBlue.lighter(125)},
+                                                      {6.0, kBlue.lighter(150)}}};
+  qreal y = 3.5;
+  for (const auto& [length, color] : bars) {
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(2.5, y, length, 4.0), 1.0, 1.0);
+    y += 6.5;
+  }
+  Line(p, kInk, {20.0, 3.5}, {20.0, 17.0});
+  Arrowhead(p, kInk, {20.0, 21.0}, {0.0, 1.0}, 4.5);
+}
+
+void Axes(QPainter& p) { Polyline(p, kInk, {{3.0, 2.5}, {3.0, 21.0}, {21.5, 21.0}}); }
+
+void DrawParetoSet(QPainter& p) {
+  Axes(p);
+  // The frontier through the best points; the dominated ones stay hollow below it.
+  Polyline(p, kBlue, {{6.5, 5.0}, {12.0, 7.0}, {16.5, 10.5}, {19.0, 16.5}}, 1.2);
+  for (const QPointF& point : {QPointF(6.5, 5.0), QPointF(12.0, 7.0), QPointF(16.5, 10.5),
+                               QPointF(19.0, 16.5)}) {
+    Dot(p, kBlue, point, 2.0, Qt::transparent);
+  }
+  for (const QPointF& point : {QPointF(7.5, 12.0), QPointF(11.5, 16.0), QPointF(7.0, 17.5)}) {
+    Dot(p, kPaper, point, 1.7, kInk.lighter(150));
+  }
+}
+
+void DrawParetoPlot(QPainter& p) {
+  Axes(p);
+  p.setPen(Pen(kInk, 1.0));
+  for (const qreal t : {7.5, 12.0, 16.5}) {
+    p.drawLine(QPointF(t, 19.5), QPointF(t, 22.5));
+    p.drawLine(QPointF(1.5, 21.0 - (t - 3.0)), QPointF(4.5, 21.0 - (t - 3.0)));
+  }
+  for (const QPointF& point : {QPointF(8.5, 13.0), QPointF(13.0, 6.5), QPointF(17.5, 11.5)}) {
+    Dot(p, kAmber, point, 2.4, kAmberDark);
+  }
+}
+
+void DrawMean(QPainter& p) {
+  Line(p, kBlue, {6.0, 4.5}, {18.0, 4.5}, 2.0);
+  Line(p, kInk, {7.0, 9.0}, {17.0, 20.0}, 2.2);
+  Line(p, kInk, {17.0, 9.0}, {7.0, 20.0}, 2.2);
+}
+
+void DrawSigma(QPainter& p) {
+  Polyline(p, kInk, {{18.5, 6.5}, {18.5, 3.5}, {5.5, 3.5}, {12.5, 12.0}, {5.5, 20.5},
+                     {18.5, 20.5}, {18.5, 17.5}},
+           2.2);
+}
+
+void DrawPi(QPainter& p) {
+  Line(p, kInk, {3.5, 4.5}, {20.5, 4.5}, 2.2);
+  Line(p, kInk, {8.0, 4.5}, {8.0, 20.5}, 2.2);
+  Line(p, kInk, {16.0, 4.5}, {16.0, 20.5}, 2.2);
+}
+
+void DrawGambler(QPainter& p) {
+  // Reach for the ceiling: the best estimate decides.
+  Line(p, kGreen, {4.0, 3.0}, {20.0, 3.0}, 2.0);
+  Line(p, kGreen, {12.0, 21.0}, {12.0, 11.0}, 2.6);
+  Arrowhead(p, kGreen, {12.0, 5.5}, {0.0, -1.0}, 7.0);
+}
+
+void DrawCautious(QPainter& p) {
+  QPainterPath shield;
+  shield.moveTo(12.0, 2.5);
+  shield.cubicTo(15.0, 4.5, 17.5, 5.0, 20.0, 5.0);
+  shield.cubicTo(20.0, 13.0, 17.5, 18.5, 12.0, 21.5);
+  shield.cubicTo(6.5, 18.5, 4.0, 13.0, 4.0, 5.0);
+  shield.cubicTo(6.5, 5.0, 9.0, 4.5, 12.0, 2.5);
+  p.setPen(Pen(kBlue));
+  p.setBrush(kBlueTint);
+  p.drawPath(shield);
+  // A two-tone shield: the left half in the darker shade.
+  QPainterPath half;
+  half.moveTo(12.0, 4.6);
+  half.lineTo(12.0, 19.6);
+  half.cubicTo(8.0, 17.0, 6.0, 12.5, 6.0, 6.8);
+  half.cubicTo(8.0, 6.6, 10.0, 6.0, 12.0, 4.6);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue);
+  p.drawPath(half);
+}
+
+void DrawAlpha(QPainter& p) {
+  QPainterPath alpha;
+  alpha.moveTo(19.5, 6.0);
+  alpha.cubicTo(17.0, 12.0, 15.0, 19.0, 9.5, 19.0);
+  alpha.cubicTo(6.0, 19.0, 4.5, 16.0, 4.5, 13.5);
+  alpha.cubicTo(4.5, 9.5, 7.0, 7.0, 10.0, 7.0);
+  alpha.cubicTo(14.5, 7.0, 15.5, 15.5, 20.0, 19.0);
+  p.setPen(Pen(kInk, 2.2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(alpha);
+}
+
+void DrawCharts(QPainter& p) {
+  p.setPen(Qt::NoPen);
+  const std::array<std::pair<QRectF, QColor>, 3> bars{{{QRectF(4.0, 11.0, 4.5, 9.0), kBlue},
+                                                      {QRectF(9.75, 4.0, 4.5, 16.0), kGreen},
+                                                      {QRectF(15.5, 8.0, 4.5, 12.0), kAmber}}};
+  for (const auto& [bar, color] : bars) {
+    p.setBrush(color);
+    p.drawRoundedRect(bar, 0.8, 0.8);
+  }
+  Line(p, kInk, {2.5, 20.5}, {21.5, 20.5});
+}
+
+void DrawHelp(QPainter& p) {
+  Dot(p, kBlue, {12.0, 12.0}, 10.0, Qt::transparent);
+  QPainterPath hook;
+  hook.moveTo(8.6, 9.2);
+  hook.cubicTo(8.6, 6.8, 10.2, 5.6, 12.1, 5.6);
+  hook.cubicTo(14.2, 5.6, 15.6, 7.0, 15.6, 8.9);
+  hook.cubicTo(15.6, 11.6, 12.1, 11.8, 12.1, 14.6);
+  p.setPen(Pen(kPaper, 2.4));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(hook);
+  Dot(p, kPaper, {12.1, 18.2}, 1.5, Qt::transparent);
+}
+
+void DrawApplication(QPainter& p) {
+  QLinearGradient fill(QPointF(0, 1), QPointF(0, 23));
+  fill.setColorAt(0.0, QColor(0x42, 0xa5, 0xf5));
+  fill.setColorAt(1.0, QColor(0x15, 0x65, 0xc0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(1.0, 1.0, 22.0, 22.0), 4.5, 4.5);
+  p.setBrush(kPaper);
+  p.drawRoundedRect(QRectF(5.0, 13.0, 3.6, 6.5), 0.8, 0.8);
+  p.drawRoundedRect(QRectF(10.2, 10.0, 3.6, 9.5), 0.8, 0.8);
+  p.drawRoundedRect(QRectF(15.4, 7.0, 3.6, 12.5), 0.8, 0.8);
+  Dot(p, kAmber, {17.2, 4.2}, 1.9, Qt::transparent);
+}
+
+using DrawFunction = void (*)(QPainter&);
+
+DrawFunction Lookup(const QString& name) {
+  static const std::array<std::pair<const char*, DrawFunction>, 21> kPictures{{
+      {"NewButton", DrawNewTable},
+      {"OpenButton", DrawAccept},
+      {"SpeedButton12", DrawOpenFile},
+      {"SpeedButton13", DrawSave},
+      {"SpeedButton6", DrawEdit},
+      {"SpeedButton7", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); }},
+      {"SpeedButton8", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); }},
+      {"SpeedButton9", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); }},
+      {"SpeedButton10", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); }},
+      {"SaveButton", DrawLexicographic},
+      {"CutButton", DrawParetoSet},
+      {"CopyButton", DrawParetoPlot},
+      {"SpeedButton1", DrawMean},
+      {"LinkButton", DrawSigma},
+      {"SpeedButton2", DrawPi},
+      {"SpeedButton3", DrawGambler},
+      {"SpeedButton4", DrawCautious},
+      {"SpeedButton5", DrawAlpha},
+      {"SpeedButton11", DrawCharts},
+      {"SpeedButton14", DrawHelp},
+      {"", DrawApplication},  // the program's own icon, reached through ApplicationIcon()
+  }};
+  for (const auto& [key, draw] : kPictures) {
+    if (name == QLatin1String(key)) return draw;
+  }
+  return nullptr;
+}
+
+// Draws a picture into any rectangle: square, centred, scaled from the design space.
+void Render(QPainter& painter, const QRectF& rect, DrawFunction draw) {
+  const qreal side = std::min(rect.width(), rect.height());
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.translate(rect.center() - QPointF(side / 2, side / 2));
+  painter.scale(side / kDesign, side / kDesign);
+  draw(painter);
+  painter.restore();
+}
+
+// Disabled pictures: the same drawing in grey, faded.
+QImage Greyed(const QImage& source) {
+  QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = qGray(line[x]);
+      line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+    }
+  }
+  return image;
+}
+
+class VectorIconEngine : public QIconEngine {
+ public:
+  explicit VectorIconEngine(DrawFunction draw) : draw_(draw) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+             QIcon::State state) override {
+    if (mode != QIcon::Disabled) {
+      Render(*painter, rect, draw_);
+      return;
+    }
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    painter->drawPixmap(rect, pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state));
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      Render(painter, QRectF(QPointF(0, 0), QSizeF(size)), draw_);
+    }
+    return QPixmap::fromImage(mode == QIcon::Disabled ? Greyed(image) : image);
+  }
+
+  QString key() const override { return QStringLiteral("ocenium-vector"); }
+  QIconEngine* clone() const override { return new VectorIconEngine(draw_); }
+
+ private:
+  DrawFunction draw_;
+};
+
+}  // namespace
+
+QIcon ToolbarIcon(const QString& buttonName) {
+  if (buttonName.isEmpty()) return {};
+  const DrawFunction draw = Lookup(buttonName);
+  return draw != nullptr ? QIcon(new VectorIconEngine(draw)) : QIcon();
+}
+
+QIcon ApplicationIcon() { return QIcon(new VectorIconEngine(Lookup(QString()))); }
+
+}  // namespace ocenium::ui

@@ -1,0 +1,201 @@
+#include "ui/Impcrit.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+#include "core/analyses.h"
+#include "ui/DialogKit.h"
+#include "ui/Platform.h"
+
+namespace {
+constexpr int kHeadingRow = 0;
+constexpr int kCoefficientRow = 1;
+}  // namespace
+
+// Remembers the open cell editor, so that "ОК" can commit it, and lets the dialog see its keys.
+class TForm3::CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(TForm3* dialog) : QStyledItemDelegate(dialog), dialog_(dialog) {
+    // A closed editor lingers until deleted later; it must not be committed again.
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+      if (editor_ == editor) editor_ = nullptr;
+    });
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editor_ = editor;
+    return editor;
+  }
+
+ protected:
+  // Enter in an open cell confirms the dialog, as Enter anywhere else in it does; "ОК" commits
+  // the cell itself, so the delegate's own deferred commit must not run as well.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        dialog_->Button1->click();
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+  }
+
+ public:
+  QWidget* OpenEditor() const { return editor_; }
+
+ private:
+  TForm3* dialog_;
+  mutable QPointer<QWidget> editor_;
+};
+
+TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QWidget* parent)
+    : QDialog(parent), state_(state), table_(table) {
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
+
+  setObjectName(QStringLiteral("Form3"));
+  setWindowTitle(QStringLiteral("Ввод коэффициентов важности"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(FormFont(11));
+
+  const QFont bold = FormFont(11, /*bold=*/true);
+  Label3 = new QLabel(QStringLiteral("Внимание! Сумма введенных коэффициентов должна быть"), this);
+  Label4 = new QLabel(QStringLiteral("равна 1 (единице)."), this);
+  Label3->setFont(bold);
+  Label4->setFont(bold);
+
+  StringGrid1 = new QTableWidget(2, 0, this);
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(90);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 10);
+  StringGrid1->setShowGrid(true);
+  StringGrid1->setTabKeyNavigation(true);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Typing, F2 or a double click opens a cell; moving with Tab alone does not.
+  StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers &
+                               ~QAbstractItemView::EditTriggers(QAbstractItemView::CurrentChanged));
+  StringGrid1->setFixedHeight(81);
+  delegate_ = new CellDelegate(this);
+  StringGrid1->setItemDelegate(delegate_);
+
+  Button1 = new QPushButton(QStringLiteral("ОК"), this);
+  Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+  for (QPushButton* button : {Button1, Button2}) {
+    button->setFont(bold);
+    button->setMinimumSize(75, 25);
+  }
+  Button1->setDefault(true);
+
+  NameControl(Label3, QStringLiteral("Label3"), Label3->text());
+  NameControl(Label4, QStringLiteral("Label4"), Label4->text());
+  NameControl(StringGrid1, QStringLiteral("StringGrid1"),
+              QStringLiteral("Коэффициенты важности критериев"));
+  NameControl(Button1, QStringLiteral("Button1"), Button1->text());
+  NameControl(Button2, QStringLiteral("Button2"), Button2->text());
+
+  auto* caption = new QHBoxLayout;
+  caption->setSpacing(4);
+  caption->addStretch();
+  caption->addWidget(Label3);
+  caption->addWidget(Label4);
+  caption->addStretch();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(160);
+  buttons->addWidget(Button2);
+  buttons->addStretch(117);
+  buttons->addWidget(Button1);
+  buttons->addStretch(155);
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(5, 8, 8, 8);
+  root->setSpacing(8);
+  root->addLayout(caption);
+  root->addWidget(StringGrid1);
+  root->addStretch();
+  root->addLayout(buttons);
+
+  setTabOrder(StringGrid1, Button1);
+  setTabOrder(Button1, Button2);
+
+  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+  connect(StringGrid1, &QTableWidget::cellChanged, this, &TForm3::StoreCellText);
+
+  ocenium::ui::FixFromOuterSize(this, 590, 203);
+}
+
+void TForm3::PrepareColumns(int criteria) {
+  CommitEditor();
+  const int columns = qBound(0, criteria, ocenium::kMaxCount);
+  StringGrid1->setColumnCount(columns);
+  const QPalette palette = StringGrid1->palette();
+  for (int c = 0; c < columns; ++c) {
+    auto* heading = new QTableWidgetItem(QStringLiteral("Критерий %1").arg(c + 1));
+    // The heading row is fixed, as a header: not selectable, not editable, and skipped by Tab.
+    heading->setFlags(Qt::NoItemFlags);
+    heading->setForeground(palette.brush(QPalette::Active, QPalette::WindowText));
+    heading->setBackground(palette.brush(QPalette::Active, QPalette::Button));
+    StringGrid1->setItem(kHeadingRow, c, heading);
+    // Setting the item reports a change of the cell; it only writes back the same text.
+    StringGrid1->setItem(kCoefficientRow, c,
+                         new QTableWidgetItem(coefficientTexts_[static_cast<std::size_t>(c)]));
+  }
+  if (columns > 0) StringGrid1->setCurrentCell(kCoefficientRow, 0);
+}
+
+void TForm3::StoreCellText(int row, int column) {
+  if (row != kCoefficientRow || column < 0 || column >= ocenium::kMaxCount) return;
+  const QTableWidgetItem* item = StringGrid1->item(row, column);
+  coefficientTexts_[static_cast<std::size_t>(column)] = item != nullptr ? item->text() : QString();
+}
+
+void TForm3::CommitEditor() {
+  QWidget* editor = delegate_->OpenEditor();
+  if (editor == nullptr) return;
+  // Closing a focused editor moves the focus, and the delegate would answer that focus-out by
+  // closing the same editor a second time.
+  editor->removeEventFilter(delegate_);
+  emit delegate_->commitData(editor);
+  emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TForm3::Button1Click() {
+  CommitEditor();
+  const int criteria = qBound(0, state_.CriterionCount, ocenium::kMaxCount);
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(criteria));
+  for (int c = 0; c < criteria; ++c) {
+    texts.push_back(coefficientTexts_[static_cast<std::size_t>(c)].toStdString());
+  }
+  ocenium::ui::RunGuarded([this, &texts] {
+    const ocenium::CoefficientsOutcome outcome = ocenium::AcceptCoefficients(
+        state_, table_, texts, ocenium::ui::DecimalSeparator());
+    if (!outcome.warning.empty()) ocenium::ui::ShowWarning(QString::fromStdString(outcome.warning));
+    if (outcome.accepted) {
+      WeightsDialogCompleted = true;
+      accept();
+    }
+  });
+}
+
+void TForm3::Button2Click() {
+  WeightsDialogCompleted = false;
+  reject();
+}
