@@ -204,7 +204,9 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 // The whole file, or DocumentRefused as soon as it proves larger than the reader accepts.
 std::string ReadWholeFile(const std::filesystem::path& path) {
   const FileError failure("Cannot open file " + path.string());
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe without a writer reads as empty instead of hanging
+  // the program; it changes nothing for regular files.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw failure;
   struct Closer {
     int fd;

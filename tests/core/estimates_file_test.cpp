@@ -422,6 +422,9 @@ TEST(OpenEstimatesFile, FileErrorsAndRefusalsChangeNothing) {
   }
   EXPECT_EQ(OpenEstimatesFile(state, table, dir / "big.ocm"), kTooLarge);
   EXPECT_EQ(OpenEstimatesFile(state, table, dir / "deep.ocm"), kTooDeep);
+  // A named pipe nobody writes to reads as an empty file instead of blocking forever.
+  ASSERT_EQ(::mkfifo((dir / "pipe.ocm").c_str(), 0600), 0);
+  EXPECT_THROW(OpenEstimatesFile(state, table, dir / "pipe.ocm"), ConversionError);
   EXPECT_EQ(state, stateBefore);
   EXPECT_EQ(table, tableBefore);
 }
