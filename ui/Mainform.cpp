@@ -340,10 +340,12 @@ void TForm1::CreateOutputAreas() {
   Label3 = makeLabel(GroupBox2, "Label3", QStringLiteral("Упорядоченные альтернативы: "), Memo3);
 
   // Only the group titles are bold: the rows inside keep the window's own font.
+  QFont normal = font();
+  normal.setBold(false);  // set explicitly, or the children would inherit the group's bold
   for (QWidget* child : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
                          static_cast<QWidget*>(Label3), static_cast<QWidget*>(Memo1),
                          static_cast<QWidget*>(Memo2), static_cast<QWidget*>(Memo3)})
-    child->setFont(font());
+    child->setFont(normal);
 
   const auto fillGroup = [](QGroupBox* group, std::initializer_list<std::pair<QLabel*, QWidget*>> rows) {
     auto* grid = new QGridLayout(group);

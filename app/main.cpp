@@ -1,0 +1,46 @@
+// Start-up: the application object, the eight windows in their fixed order, the message loop.
+
+#include <QApplication>
+
+#include <exception>
+
+#include "ui/Platform.h"
+#include "ui/Startup.h"
+
+namespace {
+
+// A backstop only: every command already runs through RunGuarded, because an exception must
+// not unwind through Qt's own frames. Anything that still arrives here is reported the same way
+// and the program goes on.
+class TApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      ocenium::ui::ShowErrorReport(QString::fromStdString(e.what()));
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // The application's name stays the executable's, which the default error report shows.
+  TApplication application(argc, argv);
+  application.setQuitOnLastWindowClosed(true);
+  try {
+    ocenium::ui::TWindows windows;
+    // Closing the main window ends the program at once, whatever else is still open.
+    QObject::connect(windows.Form1.get(), &TForm1::Closed, &application, &QApplication::quit);
+    windows.Form1->show();
+    return application.exec();
+  } catch (const std::exception& e) {
+    // Start-up failed: report it and end.
+    ocenium::ui::ShowErrorReport(QString::fromStdString(e.what()));
+    return 1;
+  }
+}

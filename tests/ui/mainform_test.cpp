@@ -1,0 +1,767 @@
+// The main window driven as a user drives it: menu actions, shortcuts and toolbar buttons, with
+// modal boxes and dialogs answered by a timer while their exec() blocks.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "core/estimates_file.h"
+#include "core/table_commands.h"
+#include "ui/EstimatesModel.h"
+#include "ui/Platform.h"
+#include "ui/Startup.h"
+
+namespace {
+
+const QString kTableWarning =
+    QStringLiteral("Вначале необходимо ввести в таблицу оценки альтернатив по критериям.");
+const QString kAccepted =
+    QStringLiteral("Оценки альтернатив приняты. Теперь доступны методы анализа.");
+
+/// A number as the program shows it: the lines below are written with a comma.
+QString Local(QString text) {
+  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
+}
+
+/// Answers modal windows while a command waits in exec(): every message box is recorded and
+/// closed with OK; any other dialog goes to the next queued handler, or is recorded and
+/// rejected when none is queued.
+class ModalDriver : public QObject {
+ public:
+  struct Box {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+  };
+
+  ModalDriver() {
+    connect(&timer_, &QTimer::timeout, this, &ModalDriver::Poll);
+    timer_.start(5);
+  }
+
+  void Then(std::function<void(QDialog*)> handler) { handlers_.push_back(std::move(handler)); }
+
+  QList<Box> boxes;
+  QStringList dialogs;  ///< object names of the other dialogs, in order of appearance
+  int pendingHandlers() const { return static_cast<int>(handlers_.size()); }
+
+  /// Clicks a button once the current event has been handled, so that a box it opens is
+  /// answered by the next poll rather than inside this one.
+  static void Click(QAbstractButton* button) {
+    QTimer::singleShot(0, button, [button] { button->click(); });
+  }
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
+    // The program reuses its dialogs: each opening is a new one to answer.
+    connect(dialog, &QDialog::finished, dialog,
+            [dialog] { dialog->setProperty("answered", false); });
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+      boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+      Click(box->button(QMessageBox::Ok));
+      return;
+    }
+    dialogs.push_back(dialog->objectName());
+    if (handlers_.empty()) {
+      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+      return;
+    }
+    const auto handler = std::move(handlers_.front());
+    handlers_.pop_front();
+    handler(dialog);
+  }
+
+  QTimer timer_;
+  std::deque<std::function<void(QDialog*)>> handlers_;
+};
+
+QStringList Texts(const QList<ModalDriver::Box>& boxes) {
+  QStringList texts;
+  for (const auto& box : boxes) texts.push_back(box.text);
+  return texts;
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void menuEntriesAndShortcuts_data();
+  void menuEntriesAndShortcuts();
+  void toolbarButtons();
+  void startUpLayout();
+  void guardsRightAfterStartUp_data();
+  void guardsRightAfterStartUp();
+  void typicalRoad();
+  void acceptMovesToTheBadCell_data();
+  void acceptMovesToTheBadCell();
+  void shortcutsWinOverTheCellEditor();
+  void duplicateAlternativesDialog();
+  void dialogsKeepTheirValues();
+  void paretoPlotNeedsTwoCriteria();
+  void saveAndOpenRoundTrip();
+  void openedBadCellEndsInErrorReport();
+  void openingAMissingFileReportsIt();
+  void aboutIsASingleWindow();
+  void helpDoesNothing();
+  void exitClosesTheMainWindow();
+
+ private:
+  QAction* Action(const char* name) const {
+    auto* action = windows_->Form1->findChild<QAction*>(QString::fromLatin1(name));
+    if (action == nullptr) qFatal("no action %s", name);
+    return action;
+  }
+  void Trigger(const char* name) { Action(name)->trigger(); }
+  /// A key pressed where the keyboard focus is, as a user would press it.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target != nullptr ? target : windows_->Form1.get(),
+                    static_cast<Qt::Key>(key), modifiers);
+  }
+  QTableView* Grid() const { return windows_->Form1->StringGrid1; }
+  QString CellText(int col, int row) const {
+    return Grid()->model()->index(row - 1, col - 1).data().toString();
+  }
+  ocenium::AnalysisState& State() { return windows_->Form1->State(); }
+
+  void Activate();
+  /// A shortcut pressed in the main window.
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void NewTable(int alternatives, int criteria);
+  /// Opens the cell editor on cell (col, row) and types `text`; Return closes it when `finish`.
+  void TypeCell(int col, int row, const QString& text, bool finish = true);
+  void TypeRows(const QList<QStringList>& rows);
+  void EnterCoefficients(const QStringList& texts);
+  void EnterHurwitz(const QString& text);
+  void ChooseFile(QFileDialog* dialog, const QString& path);
+
+  std::unique_ptr<ocenium::ui::TWindows> windows_;
+  std::unique_ptr<ModalDriver> modals_;
+};
+
+void MainFormTest::init() {
+  windows_ = std::make_unique<ocenium::ui::TWindows>();
+  modals_ = std::make_unique<ModalDriver>();
+  windows_->Form1->show();
+  windows_->Form1->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(windows_->Form1.get()));
+}
+
+void MainFormTest::cleanup() {
+  modals_.reset();
+  windows_.reset();
+}
+
+void MainFormTest::NewTable(int alternatives, int criteria) {
+  modals_->Then([alternatives, criteria](QDialog* dialog) {
+    auto* form2 = qobject_cast<TForm2*>(dialog);
+    QVERIFY(form2 != nullptr);
+    form2->CSpinEdit1->setValue(criteria);
+    form2->CSpinEdit2->setValue(alternatives);
+    ModalDriver::Click(form2->BitBtn2);
+  });
+  Key(Qt::Key_N, Qt::ControlModifier);
+  QCOMPARE(State().AlternativeCount, alternatives);
+  QCOMPARE(State().CriterionCount, criteria);
+}
+
+void MainFormTest::Activate() {
+  // The offscreen platform gives no window the focus back when a modal one closes.
+  windows_->Form1->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(windows_->Form1.get()));
+}
+
+void MainFormTest::Key(int key, Qt::KeyboardModifiers modifiers) {
+  Activate();
+  QTest::keyClick(windows_->Form1.get(), static_cast<Qt::Key>(key), modifiers);
+}
+
+void MainFormTest::TypeCell(int col, int row, const QString& text, bool finish) {
+  Activate();
+  Grid()->setFocus();
+  Grid()->setCurrentIndex(Grid()->model()->index(row - 1, col - 1));
+  QTest::keyClick(Grid(), Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY2(editor != nullptr, "F2 opens the cell editor");
+  editor->selectAll();
+  QTest::keyClick(editor, Qt::Key_Delete);
+  QTest::keyClicks(editor, text);
+  if (!finish) return;
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The delegate closes the editor from the event loop, as it would between two keystrokes.
+  QCoreApplication::processEvents();
+}
+
+void MainFormTest::TypeRows(const QList<QStringList>& rows) {
+  for (int i = 0; i < rows.size(); ++i)
+    for (int k = 0; k < rows[i].size(); ++k) TypeCell(k + 1, i + 1, rows[i][k]);
+}
+
+void MainFormTest::EnterCoefficients(const QStringList& texts) {
+  modals_->Then([texts](QDialog* dialog) {
+    auto* form3 = qobject_cast<TForm3*>(dialog);
+    QVERIFY(form3 != nullptr);
+    for (int c = 0; c < texts.size(); ++c) {
+      if (form3->StringGrid1->item(1, c) == nullptr)
+        form3->StringGrid1->setItem(1, c, new QTableWidgetItem);
+      form3->StringGrid1->item(1, c)->setText(texts[c]);
+    }
+    ModalDriver::Click(form3->Button1);
+  });
+  Key(Qt::Key_F3);
+}
+
+void MainFormTest::EnterHurwitz(const QString& text) {
+  modals_->Then([text](QDialog* dialog) {
+    auto* form4 = qobject_cast<TForm4*>(dialog);
+    QVERIFY(form4 != nullptr);
+    form4->Edit1->setText(text);
+    ModalDriver::Click(form4->Button1);
+  });
+  Key(Qt::Key_F8);
+}
+
+void MainFormTest::ChooseFile(QFileDialog* dialog, const QString& path) {
+  // Typed into the name field as a user would; selectFile() races with the dialog's
+  // directory loading, which may rewrite the field.
+  QTimer::singleShot(0, dialog, [dialog, path] {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(path);
+    static_cast<QDialog*>(dialog)->accept();  // through the base: QFileDialog's is protected
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void MainFormTest::menuEntriesAndShortcuts_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shortcut");
+  const struct {
+    const char* name;
+    const char* text;
+    const char* shortcut;
+  } rows[] = {
+      {"N19", "&Новый документ...", "Ctrl+N"},
+      {"N20", "&Принять оценки", "Ctrl+C"},
+      {"N35", "&Открыть...", "Ctrl+O"},
+      {"N34", "&Сохранить...", "Ctrl+S"},
+      {"N36", "&Диаграммы...", "Ctrl+D"},
+      {"N5", "&Выход", ""},
+      {"N23", "Редактировать", "Ctrl+E"},
+      {"N26", "&Критерий", "Ctrl+K"},
+      {"N27", "&Альтернативу", "Ctrl+A"},
+      {"N28", "&Критерий", "Ctrl+Alt+K"},
+      {"N29", "&Альтернативу", "Ctrl+Alt+A"},
+      {"N6", "&Лексикографический", "Ctrl+F1"},
+      {"N8", "Множество &Парето", "Ctrl+F2"},
+      {"N9", "&Графическое представление...", "Shift+F2"},
+      {"N10", "&Обобщенный критерий", "Ctrl+Alt+O"},
+      {"D1", "&Ввод коэффициентов...", "F3"},
+      {"N16", "Взвешанная &сумма", "Ctrl+F3"},
+      {"N17", "Взвешанное &произведение", "Shift+F3"},
+      {"N13", "&Азартный игрок", "Ctrl+F4"},
+      {"N14", "Осторожный &игрок", "Ctrl+F5"},
+      {"N12", "&Ввод коэффициента Гурвица", "F8"},
+      {"N18", "Анализ критерием &Гурвица", "Ctrl+F8"},
+      {"N31", "&Помощь", "F1"},
+      {"N32", "&О программе", "F10"},
+  };
+  for (const auto& row : rows)
+    QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.text)
+                            << QString::fromLatin1(row.shortcut);
+}
+
+void MainFormTest::menuEntriesAndShortcuts() {
+  QFETCH(QString, name);
+  QFETCH(QString, text);
+  QFETCH(QString, shortcut);
+  auto* action = windows_->Form1->findChild<QAction*>(name);
+  QVERIFY(action != nullptr);
+  QCOMPARE(action->text(), text);
+  QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
+  QVERIFY(action->isEnabled());
+}
+
+void MainFormTest::toolbarButtons() {
+  // Left to right, with the entry each one shares its command with.
+  const QStringList expected = {
+      "NewButton",     "OpenButton",    "SpeedButton12", "SpeedButton13", "SpeedButton6",
+      "SpeedButton7",  "SpeedButton8",  "SpeedButton9",  "SpeedButton10", "SaveButton",
+      "CutButton",     "CopyButton",    "SpeedButton1",  "LinkButton",    "SpeedButton2",
+      "SpeedButton3",  "SpeedButton4",  "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+  QList<QToolButton*> buttons = windows_->Form1->Toolbar->findChildren<QToolButton*>();
+  std::sort(buttons.begin(), buttons.end(),
+            [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+  QStringList names;
+  for (QToolButton* button : buttons) {
+    names.push_back(button->objectName());
+    QCOMPARE(button->size(), QSize(30, 30));
+    QVERIFY(button->autoRaise());
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->accessibleName(), button->objectName());
+    QCOMPARE(button->accessibleDescription(), button->toolTip());
+  }
+  QCOMPARE(names, expected);
+  QCOMPARE(windows_->Form1->findChild<QToolButton*>("CopyButton")->toolTip(),
+           QStringLiteral("Графическое представление множества Паретто"));
+  QCOMPARE(windows_->Form1->Toolbar->height(), 40);
+}
+
+void MainFormTest::startUpLayout() {
+  TForm1* form = windows_->Form1.get();
+  QCOMPARE(form->windowTitle(), QStringLiteral("Оцениум"));
+  QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+  // Before the first table: the platform grid's 5 x 5 (one fixed row and column), disabled.
+  QVERIFY(!Grid()->isEnabled());
+  QCOMPARE(Grid()->model()->rowCount(), 4);
+  QCOMPARE(Grid()->model()->columnCount(), 4);
+  QCOMPARE(Grid()->toolTip(), QStringLiteral("Заполните таблицу альтернатив"));
+  QCOMPARE(Grid()->size(), QSize(689, 329));
+  QCOMPARE(Grid()->horizontalHeader()->defaultSectionSize(), 90);
+  for (QPlainTextEdit* memo : {form->Memo1, form->Memo2, form->Memo3}) {
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->toPlainText().isEmpty());
+    QCOMPARE(memo->size(), QSize(481, 41));
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+  }
+  QCOMPARE(form->GroupBox1->title(), QStringLiteral("Лабораторная работа №1"));
+  QCOMPARE(form->GroupBox2->title(), QStringLiteral("Лабораторная работа №2"));
+  QVERIFY(form->GroupBox1->font().bold());
+  QVERIFY(!form->Label1->font().bold());
+  QCOMPARE(form->Label2->text(), QStringLiteral("Множество Парето:"));
+  QCOMPARE(form->Memo1->accessibleDescription(), QStringLiteral("Упорядоченные альтернативы"));
+  // The other seven windows exist, hidden.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           windows_->Form2.get(), windows_->Error.get(), windows_->Graf.get(),
+           windows_->Form3.get(), windows_->Form4.get(), windows_->GraphForm.get(),
+           windows_->AboutBox.get()})
+    QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void MainFormTest::guardsRightAfterStartUp_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("warning");  ///< empty: the command does nothing at all
+  QTest::addColumn<QString>("dialog");   ///< the dialog it opens (and is cancelled)
+  const struct {
+    const char* name;
+    bool warns;
+    const char* dialog;
+  } rows[] = {
+      {"N19", false, "Form2"},   {"N20", false, ""},   {"N35", false, "OpenDialog1"},
+      {"N34", true, ""},         {"N36", false, "GraphForm"},
+      {"N23", false, ""},        {"N26", false, ""},   {"N27", false, ""},
+      {"N28", false, ""},        {"N29", false, ""},   {"N6", true, ""},
+      {"N8", true, ""},          {"N9", true, ""},     {"N10", true, ""},
+      {"D1", true, ""},          {"N16", true, ""},    {"N17", true, ""},
+      {"N13", true, ""},         {"N14", true, ""},    {"N12", true, ""},
+      {"N18", true, ""},         {"N31", false, ""},
+  };
+  for (const auto& row : rows)
+    QTest::newRow(row.name) << QString::fromLatin1(row.name)
+                            << (row.warns ? kTableWarning : QString())
+                            << QString::fromLatin1(row.dialog);
+}
+
+void MainFormTest::guardsRightAfterStartUp() {
+  QFETCH(QString, name);
+  QFETCH(QString, warning);
+  QFETCH(QString, dialog);
+  Trigger(name.toLatin1().constData());
+  QCOMPARE(Texts(modals_->boxes), warning.isEmpty() ? QStringList() : QStringList{warning});
+  if (!warning.isEmpty()) {
+    QCOMPARE(modals_->boxes.front().caption, QStringLiteral("Внимание!"));
+    QCOMPARE(modals_->boxes.front().icon, QMessageBox::NoIcon);
+  }
+  QCOMPARE(modals_->dialogs, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+  // Nothing changed: still no table, nothing shown.
+  QCOMPARE(State().AlternativeCount, 0);
+  QVERIFY(!State().EstimatesAccepted);
+  QVERIFY(!Grid()->isEnabled());
+  QVERIFY(!windows_->Graf->isVisible());
+  QVERIFY(windows_->Form1->Memo1->toPlainText().isEmpty());
+  QVERIFY(windows_->Form1->Memo3->toPlainText().isEmpty());
+}
+
+void MainFormTest::typicalRoad() {
+  // ctest runs this under a comma locale and a point locale: make sure the locale took.
+  const bool russian = qgetenv("LC_ALL").startsWith("ru_RU");
+  QCOMPARE(ocenium::ui::DecimalSeparator(), russian ? ',' : '.');
+  TForm1* form = windows_->Form1.get();
+  // A new table of 3 alternatives and 2 criteria through the toolbar's first button.
+  modals_->Then([](QDialog* dialog) {
+    auto* form2 = qobject_cast<TForm2*>(dialog);
+    form2->CSpinEdit1->setValue(2);
+    form2->CSpinEdit2->setValue(3);
+    ModalDriver::Click(form2->BitBtn2);
+  });
+  form->findChild<QToolButton*>("NewButton")->click();
+  QVERIFY(Grid()->isEnabled());
+  QCOMPARE(Grid()->model()->rowCount(), 3);
+  QCOMPARE(Grid()->model()->columnCount(), 2);
+  QCOMPARE(Grid()->model()->headerData(1, Qt::Horizontal).toString(),
+           QStringLiteral("Критерий 2"));
+  QCOMPARE(Grid()->model()->headerData(2, Qt::Vertical).toString(),
+           QStringLiteral("Альтернатива 3"));
+
+  // The estimates typed into the cells, then Ctrl+C accepts them.
+  TypeRows({{"60", "80"}, {"90", "40"}, {"70", "70"}});
+  QCOMPARE(CellText(2, 2), QStringLiteral("40"));
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  QVERIFY(State().EstimatesAccepted);
+  QCOMPARE(Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 0));
+  modals_->boxes.clear();
+
+  // Laboratory work 1: shortcuts for the lexicographic ordering and the Pareto set.
+  Key(Qt::Key_F1, Qt::ControlModifier);
+  QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Альт.2 -> Альт.3 -> Альт.1"));
+  Key(Qt::Key_F2, Qt::ControlModifier);
+  QCOMPARE(form->Memo2->toPlainText(),
+           QStringLiteral("Множество Парето: Состоит из 2 альтернатив: Альт.1, Альт.2, "));
+
+  // Laboratory work 2: the toolbar for the generalized criterion.
+  form->findChild<QToolButton*>("SpeedButton1")->click();
+  QCOMPARE(form->Memo3->toPlainText(),
+           QStringLiteral("Обобщ. критерий: Альт.1(70) -> Альт.3(70) -> Альт.2(65)"));
+
+  // Coefficients 0,25 and 0,75: accepted, shown in the headings.
+  EnterCoefficients({Local("0,25"), Local("0,75")});
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral("Коэффициенты важности введены. Теперь возможен анализ "
+                                      "альтернатив взвешанными методами!")});
+  QVERIFY(State().WeightsEntered);
+  QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(),
+           Local("Критерий 1 (0,25)"));
+  modals_->boxes.clear();
+
+  const struct {
+    const char* action;
+    const char* line;
+  } scores[] = {
+      {"N16", "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52,5)"},
+      {"N17", "Взвешанное произведение: Альт.1 -> Альт.3 -> Альт.2"},
+      {"N13", "Азартный игрок: Альт.2(90) -> Альт.1(80) -> Альт.3(70)"},
+      {"N14", "Осторожный игрок: Альт.3(70) -> Альт.1(60) -> Альт.2(40)"},
+  };
+  for (const auto& score : scores) {
+    Trigger(score.action);
+    QCOMPARE(form->Memo3->toPlainText(), Local(QString::fromUtf8(score.line)));
+  }
+
+  // Hurwitz: refused before a coefficient, then 0,25 through its dialog.
+  Trigger("N18");
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral("Вначале необходимо ввести коэффициент Гурвица!")});
+  modals_->boxes.clear();
+  EnterHurwitz(Local("0,25"));
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral(
+               "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!")});
+  Key(Qt::Key_F8, Qt::ControlModifier);
+  QCOMPARE(form->Memo3->toPlainText(),
+           Local("Критерий Гурвица: Альт.2(77,5) -> Альт.1(75) -> Альт.3(70)"));
+  for (int method = 0; method < ocenium::kMethodCount; ++method)
+    QVERIFY2(State().MethodDone[static_cast<std::size_t>(method)], qPrintable(QString::number(method)));
+  QCOMPARE(modals_->pendingHandlers(), 0);
+}
+
+void MainFormTest::acceptMovesToTheBadCell_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("warning");
+  QTest::newRow("101") << QStringLiteral("101")
+                       << QString::fromUtf8(ocenium::messages::kCellOutOfRange);
+  QTest::newRow("trailing blank") << QStringLiteral("7 ")
+                                  << QString::fromUtf8(ocenium::messages::kBadCellCharacters);
+  QTest::newRow("empty") << QString() << QString::fromUtf8(ocenium::messages::kBadCellCharacters);
+}
+
+void MainFormTest::acceptMovesToTheBadCell() {
+  QFETCH(QString, text);
+  QFETCH(QString, warning);
+  NewTable(2, 2);
+  TypeRows({{"1", "2"}, {text, "4"}});
+  TypeCell(2, 1, "2");  // the current cell is elsewhere when Accept runs
+  Trigger("N20");
+  QCOMPARE(Texts(modals_->boxes), QStringList{warning});
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 0));
+  QVERIFY(!State().EstimatesAccepted);
+  QVERIFY(Grid()->editTriggers() != QAbstractItemView::NoEditTriggers);
+}
+
+void MainFormTest::shortcutsWinOverTheCellEditor() {
+  NewTable(3, 2);
+  TypeRows({{"60", "80"}, {"90", "40"}});
+  TypeCell(1, 3, "70");
+  // The last estimate is still in its open editor when Ctrl+C is pressed in it.
+  TypeCell(2, 3, "70", false);
+  QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+  QCOMPARE(CellText(2, 3), QStringLiteral("70"));  // each keystroke is in the table already
+  Press(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  QVERIFY(State().EstimatesAccepted);
+  QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);
+  modals_->boxes.clear();
+
+  // Ctrl+A in an editor deletes the last alternative instead of selecting the text.
+  Trigger("N23");
+  TypeCell(1, 1, "5", false);
+  Press(Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(State().AlternativeCount, 2);
+  QCOMPARE(Grid()->model()->rowCount(), 2);
+  QCOMPARE(CellText(1, 1), QStringLiteral("5"));
+  QVERIFY(modals_->boxes.isEmpty());
+  // At two alternatives the same key refuses with its warning.
+  TypeCell(1, 2, "9", false);
+  Press(Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QString::fromUtf8(ocenium::messages::kTooFewAlternatives)});
+}
+
+void MainFormTest::duplicateAlternativesDialog() {
+  NewTable(3, 2);
+  TypeRows({{"5", "5"}, {"5", "5"}, {"9", "0"}});
+  Trigger("N20");
+  windows_->Form1->Memo1->setPlainText(QStringLiteral("earlier"));
+  QString listed;
+  modals_->Then([&listed](QDialog* dialog) {
+    auto* error = qobject_cast<TError*>(dialog);
+    QVERIFY(error != nullptr);
+    listed = error->Label2->text();
+    ModalDriver::Click(error->Button1);
+  });
+  Trigger("N6");
+  QCOMPARE(modals_->dialogs.back(), QStringLiteral("Error"));
+  QCOMPARE(listed, QStringLiteral("Альт.1 и Альт.2"));
+  QCOMPARE(windows_->Form1->Memo1->toPlainText(), QStringLiteral("earlier"));
+  QVERIFY(!State().MethodDone[ocenium::miLexicographic]);
+}
+
+void MainFormTest::dialogsKeepTheirValues() {
+  NewTable(4, 3);
+  // The new-table dialog shows the counts last confirmed; cancelling it clears the weights.
+  int shownCriteria = 0;
+  int shownAlternatives = 0;
+  modals_->Then([&](QDialog* dialog) {
+    auto* form2 = qobject_cast<TForm2*>(dialog);
+    shownCriteria = form2->CSpinEdit1->value();
+    shownAlternatives = form2->CSpinEdit2->value();
+    ModalDriver::Click(form2->BitBtn1);
+  });
+  Trigger("N19");
+  QCOMPARE(shownCriteria, 3);
+  QCOMPARE(shownAlternatives, 4);
+  QCOMPARE(State().AlternativeCount, 4);
+
+  TypeRows({{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"10", "11", "12"}});
+  Trigger("N20");
+  const QStringList coefficients = {Local("0,5"), Local("0,25"), Local("0,25")};
+  EnterCoefficients(coefficients);
+  QVERIFY(State().WeightsEntered);
+  modals_->boxes.clear();
+  // Reopened: row 1 still holds what was typed; "Отмена" interrupts and clears the weights.
+  QStringList shownCoefficients;
+  modals_->Then([&](QDialog* dialog) {
+    auto* form3 = qobject_cast<TForm3*>(dialog);
+    for (int c = 0; c < form3->StringGrid1->columnCount(); ++c)
+      shownCoefficients.push_back(form3->StringGrid1->item(1, c)->text());
+    ModalDriver::Click(form3->Button2);
+  });
+  Trigger("D1");
+  QCOMPARE(shownCoefficients, coefficients);
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral("Ввод коэффициентов важности был прерван. Вы не сможете "
+                                      "сделать анализ альтернатив взвешанными методами!")});
+  QVERIFY(!State().WeightsEntered);
+  modals_->boxes.clear();
+  Trigger("N16");
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral("Вначале необходимо ввести коэффициенты важности критериев!")});
+  modals_->boxes.clear();
+
+  // The Hurwitz dialog keeps its text; its close box leaves the entered flag alone.
+  EnterHurwitz(Local("0,75"));
+  modals_->boxes.clear();
+  QString shownHurwitz;
+  modals_->Then([&](QDialog* dialog) {
+    auto* form4 = qobject_cast<TForm4*>(dialog);
+    shownHurwitz = form4->Edit1->text();
+    QTimer::singleShot(0, form4, [form4] { form4->close(); });
+  });
+  Trigger("N12");
+  QCOMPARE(shownHurwitz, Local("0,75"));
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral(
+               "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!")});
+}
+
+void MainFormTest::paretoPlotNeedsTwoCriteria() {
+  NewTable(2, 3);
+  TypeRows({{"1", "2", "3"}, {"4", "5", "6"}});
+  Trigger("N20");
+  modals_->boxes.clear();
+  Key(Qt::Key_F2, Qt::ShiftModifier);
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral(
+               "Количество критериев больше двух! Измените количество критериев до двух.")});
+  QVERIFY(!windows_->Graf->isVisible());
+  modals_->boxes.clear();
+  // Down to two criteria (the table stays accepted): the plot window opens without blocking.
+  windows_->Form1->findChild<QToolButton*>("SpeedButton9")->click();
+  windows_->Form1->findChild<QToolButton*>("CopyButton")->click();
+  QVERIFY(modals_->boxes.isEmpty());
+  QVERIFY(windows_->Graf->isVisible());
+  QVERIFY(!windows_->Graf->isModal());
+}
+
+void MainFormTest::saveAndOpenRoundTrip() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  NewTable(3, 2);
+  TypeRows({{"60", " 8"}, {"+90", "$28"}, {"070", "70"}});
+  Trigger("N20");
+  modals_->boxes.clear();
+  // Saved under a name without extension: the dialog adds ".ocm".
+  modals_->Then([&](QDialog* dialog) {
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранение таблицы оценок"));
+    ChooseFile(qobject_cast<QFileDialog*>(dialog), dir.filePath("table"));
+  });
+  Key(Qt::Key_S, Qt::ControlModifier);
+  QVERIFY(QFile::exists(dir.filePath("table.ocm")));
+
+  // Another table, then the file again through the toolbar.
+  NewTable(2, 2);
+  modals_->Then([&](QDialog* dialog) {
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Загрузка таблицы оценок"));
+    ChooseFile(qobject_cast<QFileDialog*>(dialog), dir.filePath("table.ocm"));
+  });
+  windows_->Form1->findChild<QToolButton*>("SpeedButton12")->click();
+  QVERIFY(modals_->boxes.isEmpty());
+  QCOMPARE(State().AlternativeCount, 3);
+  QCOMPARE(State().CriterionCount, 2);
+  QVERIFY(State().EstimatesAccepted);
+  QCOMPARE(Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+  QCOMPARE(Grid()->model()->rowCount(), 3);
+  const QStringList expected = {"60", " 8", "+90", "$28", "070", "70"};
+  QStringList cells;
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 2; ++k) cells.push_back(CellText(k, i));
+  QCOMPARE(cells, expected);
+  QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(),
+           QStringLiteral("Критерий 1"));
+}
+
+void MainFormTest::openedBadCellEndsInErrorReport() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("bad.ocm");
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("3\r\n2\r\n60\r\n80\r\nabc\r\n40\r\n70\r\n70\r\n");
+  }
+  modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), path); });
+  Key(Qt::Key_O, Qt::ControlModifier);
+  QVERIFY(State().EstimatesAccepted);
+  QVERIFY(Grid()->isEnabled());
+  windows_->Form1->Memo3->setPlainText(QStringLiteral("earlier"));
+
+  // The analysis stops at the bad cell with the default error report; the program goes on.
+  Trigger("N10");
+  QCOMPARE(modals_->boxes.size(), 1);
+  QCOMPARE(modals_->boxes[0].caption, QCoreApplication::applicationName());
+  QCOMPARE(modals_->boxes[0].text, QStringLiteral("'abc' is not a valid integer value."));
+  QCOMPARE(modals_->boxes[0].icon, QMessageBox::Critical);
+  QCOMPARE(windows_->Form1->Memo3->toPlainText(), QStringLiteral("earlier"));
+  modals_->boxes.clear();
+
+  // Accept names the cell and moves there; the table stays accepted.
+  Trigger("N20");
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QString::fromUtf8(ocenium::messages::kBadCellCharacters)});
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 0));
+  QVERIFY(State().EstimatesAccepted);
+}
+
+void MainFormTest::openingAMissingFileReportsIt() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("missing.ocm");
+  modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), path); });
+  Trigger("N35");
+  QCOMPARE(modals_->boxes.size(), 1);
+  QCOMPARE(modals_->boxes[0].icon, QMessageBox::Critical);
+  QVERIFY2(modals_->boxes[0].text.startsWith(QStringLiteral("Cannot open file ")),
+           qPrintable(modals_->boxes[0].text));
+  QCOMPARE(State().AlternativeCount, 0);
+  QVERIFY(!Grid()->isEnabled());
+}
+
+void MainFormTest::aboutIsASingleWindow() {
+  Key(Qt::Key_F10);
+  Trigger("N32");
+  QVERIFY(windows_->AboutBox->isVisible());
+  QVERIFY(!windows_->AboutBox->isModal());
+  int shown = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TAboutBox*>(w) != nullptr && w->isVisible()) ++shown;
+  QCOMPARE(shown, 1);
+  QVERIFY(modals_->dialogs.isEmpty());
+}
+
+void MainFormTest::helpDoesNothing() {
+  windows_->Form1->findChild<QToolButton*>("SpeedButton14")->click();
+  Key(Qt::Key_F1);
+  Trigger("N31");
+  QTest::qWait(30);
+  QVERIFY(modals_->boxes.isEmpty());
+  QVERIFY(modals_->dialogs.isEmpty());
+  int visible = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isWindow() && qobject_cast<QMenu*>(w) == nullptr) ++visible;
+  QCOMPARE(visible, 1);
+}
+
+void MainFormTest::exitClosesTheMainWindow() {
+  QSignalSpy closed(windows_->Form1.get(), &TForm1::Closed);
+  Trigger("N5");
+  QCOMPARE(closed.count(), 1);
+  QVERIFY(!windows_->Form1->isVisible());
+  QVERIFY(modals_->boxes.isEmpty());
+}
+
+QTEST_MAIN(MainFormTest)
+#include "mainform_test.moc"
