@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/estimates_file.h"
@@ -101,8 +102,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout->addStretch(1);
 
   // The outer size is 699 x 614 with the frame a desktop draws; the client area is what is
-  // left of it inside a usual frame (4 px sides, caption of 26 px).
-  setFixedSize(kOuterWidth - 8, kOuterHeight - 30);
+  // left of it inside a usual frame (4 px sides, caption of 26 px). A larger system font gets
+  // the height its rows need rather than clipped areas.
+  const QSize client(kOuterWidth - 8, kOuterHeight - 30);
+  setFixedSize(client.expandedTo(minimumSizeHint()));
   ShowTable();
 }
 
@@ -314,6 +317,7 @@ void TForm1::CreateOutputAreas() {
   const auto makeLabel = [](QWidget* parent, const char* name, const QString& text,
                             QWidget* buddy) {
     auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);  // wraps rather than pushing the 481 px area out of the group
     label->setObjectName(QString::fromLatin1(name));
     label->setAccessibleName(QString::fromLatin1(name));
     label->setBuddy(buddy);
@@ -349,9 +353,9 @@ void TForm1::CreateOutputAreas() {
 
   const auto fillGroup = [](QGroupBox* group, std::initializer_list<std::pair<QLabel*, QWidget*>> rows) {
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(8, 4, 8, 6);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(4);
+    grid->setContentsMargins(6, 2, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
     int row = 0;
     for (const auto& [label, memo] : rows) {
       grid->addWidget(label, row, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -437,6 +441,10 @@ void TForm1::ShowTable() {
       QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
       QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
   StringGrid1->setEditTriggers(table_.Editing() ? editing : QAbstractItemView::NoEditTriggers);
+  // A heading with its coefficient, "Критерий 1 (0,25)", widens its column to stay readable.
+  QHeaderView* headings = StringGrid1->horizontalHeader();
+  for (int section = 0; section < model_->columnCount(); ++section)
+    headings->resizeSection(section, std::max(kColumnWidth, headings->sectionSizeHint(section)));
   const QModelIndex current = model_->index(table_.CurrentRow() - 1, table_.CurrentCol() - 1);
   if (current.isValid() && current != StringGrid1->currentIndex())
     StringGrid1->setCurrentIndex(current);
