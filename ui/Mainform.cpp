@@ -317,7 +317,10 @@ void TForm1::CreateOutputAreas() {
   const auto makeLabel = [](QWidget* parent, const char* name, const QString& text,
                             QWidget* buddy) {
     auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);  // wraps rather than pushing the 481 px area out of the group
+    // A fixed column that wraps its text, so the 481 px area never leaves the group box,
+    // whatever the system font.
+    label->setWordWrap(true);
+    label->setFixedWidth(kGridWidth - kMemoWidth - 24);
     label->setObjectName(QString::fromLatin1(name));
     label->setAccessibleName(QString::fromLatin1(name));
     label->setBuddy(buddy);
