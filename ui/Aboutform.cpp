@@ -69,6 +69,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::ShowOrRaise() {
   if (!isVisible()) show();
+  if (isMinimized()) showNormal();
   raise();
   activateWindow();
 }

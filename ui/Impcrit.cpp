@@ -196,6 +196,7 @@ void TForm3::Button1Click() {
 }
 
 void TForm3::Button2Click() {
+  CommitEditor();  // what was typed stays for the next opening, as with "ОК"
   WeightsDialogCompleted = false;
   reject();
 }
