@@ -26,7 +26,8 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   const QFont labelFont = FormFont(13, /*bold=*/true);
   Label1 = new QLabel(QStringLiteral("В списке находятся дублирующиеся альтернативы:"), this);
   Label2 = new QLabel(this);
-  Label3 = new QLabel(QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"), this);
+  Label3 =
+      new QLabel(QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"), this);
   for (QLabel* label : {Label1, Label2, Label3}) {
     label->setFont(labelFont);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -204,8 +203,8 @@ void DrawColumnOrRow(QPainter& p, Part part, bool add) {
 void DrawLexicographic(QPainter& p) {
   // Bars sorted from the longest down, with the arrow of the order.
   p.setPen(Qt::NoPen);
-  const std::array<std::pair<qreal, QColor>, 3> bars{{{14.0, kBlue}, {10.0, kBlue.lighter(125)},
-                                                      {6.0, kBlue.lighter(150)}}};
+  const std::array<std::pair<qreal, QColor>, 3> bars{
+      {{14.0, kBlue}, {10.0, kBlue.lighter(125)}, {6.0, kBlue.lighter(150)}}};
   qreal y = 3.5;
   for (const auto& [length, color] : bars) {
     p.setBrush(color);
@@ -222,8 +221,8 @@ void DrawParetoSet(QPainter& p) {
   Axes(p);
   // The frontier through the best points; the dominated ones stay hollow below it.
   Polyline(p, kBlue, {{6.5, 5.0}, {12.0, 7.0}, {16.5, 10.5}, {19.0, 16.5}}, 1.2);
-  for (const QPointF& point : {QPointF(6.5, 5.0), QPointF(12.0, 7.0), QPointF(16.5, 10.5),
-                               QPointF(19.0, 16.5)}) {
+  for (const QPointF& point :
+       {QPointF(6.5, 5.0), QPointF(12.0, 7.0), QPointF(16.5, 10.5), QPointF(19.0, 16.5)}) {
     Dot(p, kBlue, point, 2.0, Qt::transparent);
   }
   for (const QPointF& point : {QPointF(7.5, 12.0), QPointF(11.5, 16.0), QPointF(7.0, 17.5)}) {
@@ -250,9 +249,10 @@ void DrawMean(QPainter& p) {
 }
 
 void DrawSigma(QPainter& p) {
-  Polyline(p, kInk, {{18.5, 6.5}, {18.5, 3.5}, {5.5, 3.5}, {12.5, 12.0}, {5.5, 20.5},
-                     {18.5, 20.5}, {18.5, 17.5}},
-           2.2);
+  Polyline(
+      p, kInk,
+      {{18.5, 6.5}, {18.5, 3.5}, {5.5, 3.5}, {12.5, 12.0}, {5.5, 20.5}, {18.5, 20.5}, {18.5, 17.5}},
+      2.2);
 }
 
 void DrawPi(QPainter& p) {
@@ -304,8 +304,8 @@ void DrawAlpha(QPainter& p) {
 void DrawCharts(QPainter& p) {
   p.setPen(Qt::NoPen);
   const std::array<std::pair<QRectF, QColor>, 3> bars{{{QRectF(4.0, 11.0, 4.5, 9.0), kBlue},
-                                                      {QRectF(9.75, 4.0, 4.5, 16.0), kGreen},
-                                                      {QRectF(15.5, 8.0, 4.5, 12.0), kAmber}}};
+                                                       {QRectF(9.75, 4.0, 4.5, 16.0), kGreen},
+                                                       {QRectF(15.5, 8.0, 4.5, 12.0), kAmber}}};
   for (const auto& [bar, color] : bars) {
     p.setBrush(color);
     p.drawRoundedRect(bar, 0.8, 0.8);
@@ -400,8 +400,7 @@ class VectorIconEngine : public QIconEngine {
  public:
   explicit VectorIconEngine(DrawFunction draw) : draw_(draw) {}
 
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-             QIcon::State state) override {
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     if (mode != QIcon::Disabled) {
       Render(*painter, rect, draw_);
       return;

@@ -9,7 +9,6 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ constexpr int kHeadingRow = 0;
 constexpr int kCoefficientRow = 1;
 }  // namespace
 
-// Remembers the open cell editor, so that "ОК" can commit it, and lets the dialog see its keys.
+// Remembers the open cell editor, so that "ОК" can commit it, and turns Enter in it into "ОК".
 class TForm3::CellDelegate : public QStyledItemDelegate {
  public:
   explicit CellDelegate(TForm3* dialog) : QStyledItemDelegate(dialog), dialog_(dialog) {
@@ -39,6 +38,11 @@ class TForm3::CellDelegate : public QStyledItemDelegate {
     return editor;
   }
 
+  // The view also closes editors by itself (another cell made current): it hides them first.
+  QWidget* OpenEditor() const {
+    return editor_ != nullptr && !editor_->isHidden() ? editor_ : nullptr;
+  }
+
  protected:
   // Enter in an open cell confirms the dialog, as Enter anywhere else in it does; "ОК" commits
   // the cell itself, so the delegate's own deferred commit must not run as well.
@@ -52,9 +56,6 @@ class TForm3::CellDelegate : public QStyledItemDelegate {
     }
     return QStyledItemDelegate::eventFilter(watched, event);
   }
-
- public:
-  QWidget* OpenEditor() const { return editor_; }
 
  private:
   TForm3* dialog_;
@@ -185,8 +186,8 @@ void TForm3::Button1Click() {
     texts.push_back(coefficientTexts_[static_cast<std::size_t>(c)].toStdString());
   }
   ocenium::ui::RunGuarded([this, &texts] {
-    const ocenium::CoefficientsOutcome outcome = ocenium::AcceptCoefficients(
-        state_, table_, texts, ocenium::ui::DecimalSeparator());
+    const ocenium::CoefficientsOutcome outcome =
+        ocenium::AcceptCoefficients(state_, table_, texts, ocenium::ui::DecimalSeparator());
     if (!outcome.warning.empty()) ocenium::ui::ShowWarning(QString::fromStdString(outcome.warning));
     if (outcome.accepted) {
       WeightsDialogCompleted = true;

@@ -58,9 +58,7 @@ class CountSpinBox : public QSpinBox {
 
   int valueFromText(const QString& text) const override { return CountFromText(text); }
 
-  void fixup(QString& input) const override {
-    input = QString::number(CountFromText(input));
-  }
+  void fixup(QString& input) const override { input = QString::number(CountFromText(input)); }
 };
 
 }  // namespace
@@ -84,8 +82,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   CSpinEdit2 = alternatives;
   BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
                             QStringLiteral("Отмена"), this);
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
-                            QStringLiteral("ОК"), this);
+  BitBtn2 =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("ОК"), this);
 
   NameControl(Label1, QStringLiteral("Label1"), Label1->text());
   NameControl(Label2, QStringLiteral("Label2"), Label2->text());

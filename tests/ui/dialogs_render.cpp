@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTableWidget>
-
 #include <cstdio>
 
 #include "core/analysis_state.h"
@@ -34,11 +33,11 @@ bool Save(QWidget* window, const QDir& folder, const QString& file) {
 
 // Every toolbar picture at 1x and 2x on a light toolbar background, in toolbar order.
 bool SaveContactSheet(const QDir& folder) {
-  const QStringList names{"NewButton",     "OpenButton",    "SpeedButton12", "SpeedButton13",
-                          "SpeedButton6",  "SpeedButton7",  "SpeedButton8",  "SpeedButton9",
-                          "SpeedButton10", "SaveButton",    "CutButton",     "CopyButton",
-                          "SpeedButton1",  "LinkButton",    "SpeedButton2",  "SpeedButton3",
-                          "SpeedButton4",  "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+  const QStringList names{"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",
+                          "SpeedButton6",  "SpeedButton7", "SpeedButton8",  "SpeedButton9",
+                          "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
+                          "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
+                          "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
   constexpr int kCell = 76;
   const int width = kCell * int(names.size() + 1);
   QImage sheet(width, 230, QImage::Format_ARGB32_Premultiplied);

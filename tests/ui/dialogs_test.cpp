@@ -12,7 +12,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -183,8 +182,8 @@ class DialogsTest : public QObject {
     TForm2 dialog;
     ShowActive(&dialog);
     dialog.setResult(-1);
-    for (QWidget* target : std::initializer_list<QWidget*>{dialog.CSpinEdit1, dialog.CSpinEdit2,
-                                                           &dialog}) {
+    for (QWidget* target :
+         std::initializer_list<QWidget*>{dialog.CSpinEdit1, dialog.CSpinEdit2, &dialog}) {
       target->setFocus();
       QTest::keyClick(target, Qt::Key_Return);
       QTest::keyClick(target, Qt::Key_Enter);
@@ -296,7 +295,8 @@ class DialogsTest : public QObject {
   void coefficientsRefusedKeepTheDialogOpen_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("sum 0,8") << QStringList{"0,5", "0,2", "0,1"}
+    QTest::newRow("sum 0,8")
+        << QStringList{"0,5", "0,2", "0,1"}
         << "Коэффициенты введены неправильно. Их сумма не равна единице! Введите коэффициенты "
            "заново.";
     QTest::newRow("a zero coefficient")
@@ -305,8 +305,8 @@ class DialogsTest : public QObject {
            "коэффициенты заново.";
     QTest::newRow("not a number") << QStringList{"0,2", "abc", "0,8"}
                                   << "Недопустимые символы при вводе коэффициентов.";
-    QTest::newRow("an empty cell") << QStringList{"0,5", "", "0,5"}
-                                   << "Недопустимые символы при вводе коэффициентов.";
+    QTest::newRow("an empty cell")
+        << QStringList{"0,5", "", "0,5"} << "Недопустимые символы при вводе коэффициентов.";
   }
   void coefficientsRefusedKeepTheDialogOpen() {
     QFETCH(QStringList, typed);
@@ -362,10 +362,14 @@ class DialogsTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
     const QString warning = QStringLiteral("Внимание!");
-    const QString interval = QStringLiteral("Коэффициент Гурвица должен лежать на интервале [0,1]!");
-    QTest::newRow("0,25") << "0,25" << true << 0.25 << "" << "";
-    QTest::newRow("0 (end included)") << "0" << true << 0.0 << "" << "";
-    QTest::newRow("1 (end included)") << "1" << true << 1.0 << "" << "";
+    const QString interval =
+        QStringLiteral("Коэффициент Гурвица должен лежать на интервале [0,1]!");
+    QTest::newRow("0,25") << "0,25" << true << 0.25 << ""
+                          << "";
+    QTest::newRow("0 (end included)") << "0" << true << 0.0 << ""
+                                      << "";
+    QTest::newRow("1 (end included)") << "1" << true << 1.0 << ""
+                                      << "";
     QTest::newRow("1,01") << "1,01" << false << 0.0 << warning << interval;
     QTest::newRow("-0,1") << "-0,1" << false << 0.0 << warning << interval;
     QTest::newRow("abc") << "abc" << false << 0.0 << QCoreApplication::applicationName()
@@ -502,11 +506,11 @@ class DialogsTest : public QObject {
   // --- Toolbar pictures ---
 
   void toolbarPicturesAreDistinctAndScale() {
-    const QStringList names{"NewButton",     "OpenButton",    "SpeedButton12", "SpeedButton13",
-                            "SpeedButton6",  "SpeedButton7",  "SpeedButton8",  "SpeedButton9",
-                            "SpeedButton10", "SaveButton",    "CutButton",     "CopyButton",
-                            "SpeedButton1",  "LinkButton",    "SpeedButton2",  "SpeedButton3",
-                            "SpeedButton4",  "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+    const QStringList names{"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",
+                            "SpeedButton6",  "SpeedButton7", "SpeedButton8",  "SpeedButton9",
+                            "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
+                            "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
+                            "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
     std::vector<QImage> pictures;
     for (const QString& name : names) {
       const QIcon icon = ocenium::ui::ToolbarIcon(name);
