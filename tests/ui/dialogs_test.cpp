@@ -339,7 +339,8 @@ class DialogsTest : public QObject {
     CoefficientsFixture f(2);
     f.state.WeightsEntered = true;
     f.dialog->WeightsDialogCompleted = completedBefore;
-    f.dialog->show();
+    ShowActive(f.dialog.get());
+    f.Type(0, Num("0,3"));  // left in an open cell editor
     BoxCloser boxes;
     if (useCancel) {
       QTest::mouseClick(f.dialog->Button2, Qt::LeftButton);
@@ -351,6 +352,9 @@ class DialogsTest : public QObject {
     QCOMPARE(f.dialog->WeightsDialogCompleted, completedAfter);
     QVERIFY(boxes.boxes.empty());
     QVERIFY(f.state.WeightsEntered);  // the main window's command decides about the flag
+    // The typed text is there at the next opening, however the dialog was left.
+    f.dialog->PrepareColumns(2);
+    QCOMPARE(f.dialog->StringGrid1->item(1, 0)->text(), Num("0,3"));
   }
 
   // --- The Hurwitz dialog ---
