@@ -40,7 +40,8 @@ class TForm3::CellDelegate : public QStyledItemDelegate {
 
   // The view also closes editors by itself (another cell made current): it hides them first.
   QWidget* OpenEditor() const {
-    return editor_ != nullptr && !editor_->isHidden() ? editor_ : nullptr;
+    QWidget* editor = editor_.data();
+    return editor != nullptr && !editor->isHidden() ? editor : nullptr;
   }
 
  protected:
