@@ -109,7 +109,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ShowTable();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The grid and its model read table_, which dies before QWidget's destructor hides (and so
+  // repaints) the children: they go first.
+  delete StringGrid1;
+  StringGrid1 = nullptr;
+  delete model_;
+  model_ = nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Construction
