@@ -1,6 +1,9 @@
 // Start-up: the application object, the eight windows in their fixed order, the message loop.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 
@@ -32,6 +35,13 @@ int main(int argc, char* argv[]) {
   // The application's name stays the executable's, which the default error report shows.
   TApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(true);
+  // The program speaks Russian whatever the desktop's language, and so do Qt's own dialogs
+  // (file dialogs, buttons) when the translations are installed.
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    application.installTranslator(&qtTranslator);
+  }
   try {
     ocenium::ui::TWindows windows;
     // Closing the main window ends the program at once, whatever else is still open.

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
@@ -439,8 +442,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::RunCommand(const std::function<void()>& command) {
   StringGrid1->CloseCellEditor();
+  const auto shape = [this] {
+    return std::tuple(table_.Enabled(), table_.Editing(), table_.ColCount(), table_.RowCount(),
+                      table_.CurrentCol(), table_.CurrentRow());
+  };
+  const auto before = shape();
   RunGuarded(command);
   ShowTable();
+  // A command that laid out, reopened or reshaped the table, or pointed at a cell, hands the
+  // keyboard to the grid, so the student can type into the current cell at once.
+  if (table_.Enabled() && shape() != before) StringGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ShowTable() {
@@ -530,6 +541,16 @@ void TForm1::N29Click() {
 // ---------------------------------------------------------------------------------------------
 // Estimates file
 
+QString TForm1::ChooseFile(QFileDialog* dialog) {
+  const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+  // A name typed quickly and confirmed with Enter can leave the name completer's list open
+  // over the main window after the dialog has gone, where it swallows the next key.
+  for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+    if (completer->popup() != nullptr) completer->popup()->hide();
+  }
+  return chosen ? dialog->selectedFiles().constFirst() : QString();
+}
+
 void TForm1::N34Click() {
   RunCommand([this] {
     const std::string guard = ocenium::SaveGuard(state_);
@@ -537,18 +558,16 @@ void TForm1::N34Click() {
       Warn(guard);
       return;
     }
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
-      return;
-    const QString path = SaveDialog1->selectedFiles().constFirst();
+    const QString path = ChooseFile(SaveDialog1);
+    if (path.isEmpty()) return;
     ocenium::SaveEstimatesFile(state_, table_, std::filesystem::path(path.toStdU16String()));
   });
 }
 
 void TForm1::N35Click() {
   RunCommand([this] {
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
-      return;
-    const QString path = OpenDialog1->selectedFiles().constFirst();
+    const QString path = ChooseFile(OpenDialog1);
+    if (path.isEmpty()) return;
     Warn(ocenium::OpenEstimatesFile(state_, table_, std::filesystem::path(path.toStdU16String())));
   });
 }

@@ -129,6 +129,8 @@ class TForm1 : public QMainWindow {
   /// Closes the cell editor (its text is already in the table), runs the command guarded and
   /// shows the table as the command left it.
   void RunCommand(const std::function<void()>& command);
+  /// Runs a file dialog; the chosen file, or an empty text when the user cancelled.
+  static QString ChooseFile(QFileDialog* dialog);
   void ShowTable();
   /// Shows a non-empty warning through the program's message box.
   static void Warn(const std::string& text);

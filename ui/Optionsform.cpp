@@ -131,8 +131,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   root->addLayout(buttons);
 
   setTabOrder(CSpinEdit1, CSpinEdit2);
-  setTabOrder(CSpinEdit2, BitBtn2);
-  setTabOrder(BitBtn2, BitBtn1);
+  // Tab follows the buttons as they stand, left to right.
+  setTabOrder(CSpinEdit2, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn2);
 
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);

@@ -74,6 +74,7 @@ class MainFormTest : public QObject {
   void acceptMovesToTheBadCell_data();
   void acceptMovesToTheBadCell();
   void shortcutsWinOverTheCellEditor();
+  void typingStartsInTheFirstCell();
   void duplicateAlternativesDialog();
   void dialogsKeepTheirValues();
   void paretoPlotNeedsTwoCriteria();
@@ -362,6 +363,23 @@ void MainFormTest::guardsRightAfterStartUp() {
   QVERIFY(!windows_->Graf->isVisible());
   QVERIFY(windows_->Form1->Memo1->toPlainText().isEmpty());
   QVERIFY(windows_->Form1->Memo3->toPlainText().isEmpty());
+}
+
+void MainFormTest::typingStartsInTheFirstCell() {
+  // After a new table the keyboard is in the grid on the first cell, so the student types the
+  // estimates at once, Tab moving on to the next cell.
+  NewTable(2, 2);
+  Activate();
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));
+  for (const QString& text : {QStringLiteral("60"), QStringLiteral("80"), QStringLiteral("90"),
+                             QStringLiteral("40")}) {
+    for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    Press(Qt::Key_Tab);
+  }
+  QCOMPARE(CellText(1, 1), QStringLiteral("60"));
+  QCOMPARE(CellText(2, 1), QStringLiteral("80"));
+  QCOMPARE(CellText(1, 2), QStringLiteral("90"));
+  QCOMPARE(CellText(2, 2), QStringLiteral("40"));
 }
 
 void MainFormTest::typicalRoad() {
