@@ -30,8 +30,7 @@ AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& tabl
 // the numbers in the line.
 AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator);
 AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table,
-                                char separator);
+AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator);
 AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator);
 AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator);
 /// `hurwitzEntered` is the Hurwitz dialog's flag.

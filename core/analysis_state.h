@@ -24,8 +24,8 @@ enum MethodIndex : int {
 inline constexpr int kMethodCount = 7;
 
 struct AnalysisState {
-  std::int32_t AlternativeCount = 0;  ///< n: 0 before the first table, then 2..20
-  std::int32_t CriterionCount = 0;    ///< m: 0 before the first table, then 2..20
+  std::int32_t AlternativeCount = 0;              ///< n: 0 before the first table, then 2..20
+  std::int32_t CriterionCount = 0;                ///< m: 0 before the first table, then 2..20
   std::array<std::int32_t, kMaxCount> LexRank{};  ///< place of alternative i+1; -1 = unranked
   std::array<double, kMaxCount> Weights{};        ///< importance coefficient of criterion k+1
   double HurwitzCoefficient = 0.0;

@@ -274,8 +274,8 @@ class Reader {
       if (hasParam && param > 0 && param < 100000) codePage_ = static_cast<int>(param);
     } else if (word == "deff") {
       if (hasParam) defaultFont_ = static_cast<int>(std::clamp<std::int64_t>(param, 0, 1 << 20));
-    } else if (std::binary_search(std::begin(kSkippedDestinations),
-                                  std::end(kSkippedDestinations), word)) {
+    } else if (std::binary_search(std::begin(kSkippedDestinations), std::end(kSkippedDestinations),
+                                  word)) {
       group.mode = Mode::kSkip;
     } else {
       for (const NamedChar& named : kNamedChars) {

@@ -25,8 +25,8 @@ QVariant EstimatesModel::data(const QModelIndex& index, int role) const {
 
 QVariant EstimatesModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
-  const std::string& text = orientation == Qt::Horizontal ? table_.Cell(section + 1, 0)
-                                                          : table_.Cell(0, section + 1);
+  const std::string& text =
+      orientation == Qt::Horizontal ? table_.Cell(section + 1, 0) : table_.Cell(0, section + 1);
   return QString::fromStdString(text);
 }
 

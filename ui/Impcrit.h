@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <array>
 
 #include "core/analysis_state.h"

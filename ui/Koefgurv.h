@@ -20,7 +20,7 @@ class TForm4 : public QDialog {
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
-  QLineEdit* Edit1 = nullptr;  ///< first text "0,5", kept between openings
+  QLineEdit* Edit1 = nullptr;      ///< first text "0,5", kept between openings
   QPushButton* Button1 = nullptr;  ///< "ОК"
   QPushButton* Button2 = nullptr;  ///< "Отмена"
 

@@ -1,8 +1,8 @@
 #include "ui/Mainform.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QFileDialog>
@@ -20,7 +20,6 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <filesystem>
 #include <tuple>
@@ -43,9 +42,12 @@ namespace ocenium::ui {
 QKeySequence StoredShortcut(int value) {
   const int vk = value & 0xFF;
   int key = 0;
-  if (vk >= 'A' && vk <= 'Z') key = Qt::Key_A + (vk - 'A');
-  else if (vk >= '0' && vk <= '9') key = Qt::Key_0 + (vk - '0');
-  else if (vk >= 0x70 && vk <= 0x87) key = Qt::Key_F1 + (vk - 0x70);  // VK_F1..VK_F24
+  if (vk >= 'A' && vk <= 'Z')
+    key = Qt::Key_A + (vk - 'A');
+  else if (vk >= '0' && vk <= '9')
+    key = Qt::Key_0 + (vk - '0');
+  else if (vk >= 0x70 && vk <= 0x87)
+    key = Qt::Key_F1 + (vk - 0x70);  // VK_F1..VK_F24
   if (key == 0) return {};
   Qt::KeyboardModifiers modifiers;
   if ((value & 0x2000) != 0) modifiers |= Qt::ShiftModifier;
@@ -124,8 +126,8 @@ TForm1::~TForm1() {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-QAction* TForm1::AddAction(QMenu* menu, const char* name, const QString& text,
-                           int storedShortcut, Slot slot) {
+QAction* TForm1::AddAction(QMenu* menu, const char* name, const QString& text, int storedShortcut,
+                           Slot slot) {
   auto* action = new QAction(text, this);
   action->setObjectName(QString::fromLatin1(name));
   if (storedShortcut != 0) action->setShortcut(ocenium::ui::StoredShortcut(storedShortcut));
@@ -160,8 +162,7 @@ void TForm1::CreateMenu() {
   AddAction(file, "N35", QStringLiteral("&Открыть..."), 16463, &TForm1::N35Click);
   AddAction(file, "N34", QStringLiteral("&Сохранить..."), 16467, &TForm1::N34Click);
   file->addSeparator();
-  AddAction(file, "N36", QStringLiteral("&Диаграммы..."), 16452,
-            &TForm1::SpeedButton11Click);
+  AddAction(file, "N36", QStringLiteral("&Диаграммы..."), 16452, &TForm1::SpeedButton11Click);
   file->addSeparator();
   AddAction(file, "N5", QStringLiteral("&Выход"), 0, &TForm1::N5Click);
 
@@ -178,23 +179,19 @@ void TForm1::CreateMenu() {
   AddAction(lab1, "N6", QStringLiteral("&Лексикографический"), 16496, &TForm1::N6Click);
   QMenu* pareto = submenu(lab1, "N7", QStringLiteral("Парето"));
   AddAction(pareto, "N8", QStringLiteral("Множество &Парето"), 16497, &TForm1::N8Click);
-  AddAction(pareto, "N9", QStringLiteral("&Графическое представление..."), 8305,
-            &TForm1::N9Click);
+  AddAction(pareto, "N9", QStringLiteral("&Графическое представление..."), 8305, &TForm1::N9Click);
 
   QMenu* lab2 = topMenu("N3", QStringLiteral("Лабораторная №&2"));
   AddAction(lab2, "N10", QStringLiteral("&Обобщенный критерий"), 49231, &TForm1::N10Click);
   QMenu* weighted = submenu(lab2, "N11", QStringLiteral("Взвешанный анализ"));
   AddAction(weighted, "D1", QStringLiteral("&Ввод коэффициентов..."), 114, &TForm1::D1Click);
   AddAction(weighted, "N16", QStringLiteral("Взвешанная &сумма"), 16498, &TForm1::N16Click);
-  AddAction(weighted, "N17", QStringLiteral("Взвешанное &произведение"), 8306,
-            &TForm1::N17Click);
+  AddAction(weighted, "N17", QStringLiteral("Взвешанное &произведение"), 8306, &TForm1::N17Click);
   AddAction(lab2, "N13", QStringLiteral("&Азартный игрок"), 16499, &TForm1::N13Click);
   AddAction(lab2, "N14", QStringLiteral("Осторожный &игрок"), 16500, &TForm1::N14Click);
   QMenu* hurwitz = submenu(lab2, "N15", QStringLiteral("Критерий Гурвица"));
-  AddAction(hurwitz, "N12", QStringLiteral("&Ввод коэффициента Гурвица"), 119,
-            &TForm1::N12Click);
-  AddAction(hurwitz, "N18", QStringLiteral("Анализ критерием &Гурвица"), 16503,
-            &TForm1::N18Click);
+  AddAction(hurwitz, "N12", QStringLiteral("&Ввод коэффициента Гурвица"), 119, &TForm1::N12Click);
+  AddAction(hurwitz, "N18", QStringLiteral("Анализ критерием &Гурвица"), 16503, &TForm1::N18Click);
 
   QMenu* help = topMenu("N4", QStringLiteral("&Справка"));
   AddAction(help, "N31", QStringLiteral("&Помощь"), 112, nullptr);  // has no command
@@ -359,12 +356,13 @@ void TForm1::CreateOutputAreas() {
   // Only the group titles are bold: the rows inside keep the window's own font.
   QFont normal = font();
   normal.setBold(false);  // set explicitly, or the children would inherit the group's bold
-  for (QWidget* child : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2),
-                         static_cast<QWidget*>(Label3), static_cast<QWidget*>(Memo1),
-                         static_cast<QWidget*>(Memo2), static_cast<QWidget*>(Memo3)})
+  for (QWidget* child :
+       {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Label2), static_cast<QWidget*>(Label3),
+        static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Memo2), static_cast<QWidget*>(Memo3)})
     child->setFont(normal);
 
-  const auto fillGroup = [](QGroupBox* group, std::initializer_list<std::pair<QLabel*, QWidget*>> rows) {
+  const auto fillGroup = [](QGroupBox* group,
+                            std::initializer_list<std::pair<QLabel*, QWidget*>> rows) {
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 4);
     grid->setHorizontalSpacing(6);
@@ -398,8 +396,8 @@ void TForm1::CreateFileDialogs() {
   SaveDialog1 = makeDialog("SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
                            QFileDialog::AcceptSave);
   SaveDialog1->setFileMode(QFileDialog::AnyFile);  // asks before overwriting by default
-  OpenDialog1 = makeDialog("OpenDialog1", QStringLiteral("Загрузка таблицы оценок"),
-                           QFileDialog::AcceptOpen);
+  OpenDialog1 =
+      makeDialog("OpenDialog1", QStringLiteral("Загрузка таблицы оценок"), QFileDialog::AcceptOpen);
   // The chosen file need not exist: a missing one ends in the "Cannot open file" report.
   OpenDialog1->setFileMode(QFileDialog::AnyFile);
 }

@@ -7,7 +7,6 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
-
 #include <functional>
 #include <vector>
 
@@ -89,29 +88,29 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
-  void N19Click();  // new table
-  void N20Click();  // accept estimates
-  void N35Click();  // open
-  void N34Click();  // save
+  void N19Click();            // new table
+  void N20Click();            // accept estimates
+  void N35Click();            // open
+  void N34Click();            // save
   void SpeedButton11Click();  // charts window
-  void N5Click();   // exit
-  void N23Click();  // edit estimates
-  void N26Click();  // delete criterion
-  void N27Click();  // delete alternative
-  void N28Click();  // add criterion
-  void N29Click();  // add alternative
-  void N6Click();   // lexicographic ordering
-  void N8Click();   // Pareto set
-  void N9Click();   // Pareto plot
-  void N10Click();  // generalized criterion
-  void D1Click();   // importance coefficients
-  void N16Click();  // weighted sum
-  void N17Click();  // weighted product
-  void N13Click();  // gambler
-  void N14Click();  // cautious player
-  void N12Click();  // Hurwitz coefficient
-  void N18Click();  // Hurwitz criterion
-  void N32Click();  // About
+  void N5Click();             // exit
+  void N23Click();            // edit estimates
+  void N26Click();            // delete criterion
+  void N27Click();            // delete alternative
+  void N28Click();            // add criterion
+  void N29Click();            // add alternative
+  void N6Click();             // lexicographic ordering
+  void N8Click();             // Pareto set
+  void N9Click();             // Pareto plot
+  void N10Click();            // generalized criterion
+  void D1Click();             // importance coefficients
+  void N16Click();            // weighted sum
+  void N17Click();            // weighted product
+  void N13Click();            // gambler
+  void N14Click();            // cautious player
+  void N12Click();            // Hurwitz coefficient
+  void N18Click();            // Hurwitz criterion
+  void N32Click();            // About
 
  private:
   using Slot = void (TForm1::*)();

@@ -34,7 +34,8 @@ void RunGuarded(const std::function<void()>& command) {
 
 char DecimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point.at(0).unicode() < 0x80) return static_cast<char>(point.at(0).unicode());
+  if (point.size() == 1 && point.at(0).unicode() < 0x80)
+    return static_cast<char>(point.at(0).unicode());
   return ',';
 }
 

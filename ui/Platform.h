@@ -3,7 +3,6 @@
 // error report for an exception that escapes a command, and the user's decimal separator.
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 

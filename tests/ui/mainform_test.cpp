@@ -23,17 +23,16 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
 #include <deque>
 #include <functional>
 #include <memory>
 
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/EstimatesModel.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
-#include "tests/ui/modal_driver.h"
 
 namespace {
 
@@ -95,8 +94,8 @@ class MainFormTest : public QObject {
   /// A key pressed where the keyboard focus is, as a user would press it.
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target != nullptr ? target : windows_->Form1.get(),
-                    static_cast<Qt::Key>(key), modifiers);
+    QTest::keyClick(target != nullptr ? target : windows_->Form1.get(), static_cast<Qt::Key>(key),
+                    modifiers);
   }
   QTableView* Grid() const { return windows_->Form1->StringGrid1; }
   QString CellText(int col, int row) const {
@@ -266,11 +265,11 @@ void MainFormTest::menuEntriesAndShortcuts() {
 
 void MainFormTest::toolbarButtons() {
   // Left to right, with the entry each one shares its command with.
-  const QStringList expected = {
-      "NewButton",     "OpenButton",    "SpeedButton12", "SpeedButton13", "SpeedButton6",
-      "SpeedButton7",  "SpeedButton8",  "SpeedButton9",  "SpeedButton10", "SaveButton",
-      "CutButton",     "CopyButton",    "SpeedButton1",  "LinkButton",    "SpeedButton2",
-      "SpeedButton3",  "SpeedButton4",  "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+  const QStringList expected = {"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",
+                                "SpeedButton6",  "SpeedButton7", "SpeedButton8",  "SpeedButton9",
+                                "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
+                                "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
+                                "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
   QList<QToolButton*> buttons = windows_->Form1->Toolbar->findChildren<QToolButton*>();
   std::sort(buttons.begin(), buttons.end(),
             [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
@@ -330,14 +329,28 @@ void MainFormTest::guardsRightAfterStartUp_data() {
     bool warns;
     const char* dialog;
   } rows[] = {
-      {"N19", false, "Form2"},   {"N20", false, ""},   {"N35", false, "OpenDialog1"},
-      {"N34", true, ""},         {"N36", false, "GraphForm"},
-      {"N23", false, ""},        {"N26", false, ""},   {"N27", false, ""},
-      {"N28", false, ""},        {"N29", false, ""},   {"N6", true, ""},
-      {"N8", true, ""},          {"N9", true, ""},     {"N10", true, ""},
-      {"D1", true, ""},          {"N16", true, ""},    {"N17", true, ""},
-      {"N13", true, ""},         {"N14", true, ""},    {"N12", true, ""},
-      {"N18", true, ""},         {"N31", false, ""},
+      {"N19", false, "Form2"},
+      {"N20", false, ""},
+      {"N35", false, "OpenDialog1"},
+      {"N34", true, ""},
+      {"N36", false, "GraphForm"},
+      {"N23", false, ""},
+      {"N26", false, ""},
+      {"N27", false, ""},
+      {"N28", false, ""},
+      {"N29", false, ""},
+      {"N6", true, ""},
+      {"N8", true, ""},
+      {"N9", true, ""},
+      {"N10", true, ""},
+      {"D1", true, ""},
+      {"N16", true, ""},
+      {"N17", true, ""},
+      {"N13", true, ""},
+      {"N14", true, ""},
+      {"N12", true, ""},
+      {"N18", true, ""},
+      {"N31", false, ""},
   };
   for (const auto& row : rows)
     QTest::newRow(row.name) << QString::fromLatin1(row.name)
@@ -371,8 +384,8 @@ void MainFormTest::typingStartsInTheFirstCell() {
   NewTable(2, 2);
   Activate();
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));
-  for (const QString& text : {QStringLiteral("60"), QStringLiteral("80"), QStringLiteral("90"),
-                             QStringLiteral("40")}) {
+  for (const QString& text :
+       {QStringLiteral("60"), QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("40")}) {
     for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
     Press(Qt::Key_Tab);
   }
@@ -398,8 +411,7 @@ void MainFormTest::typicalRoad() {
   QVERIFY(Grid()->isEnabled());
   QCOMPARE(Grid()->model()->rowCount(), 3);
   QCOMPARE(Grid()->model()->columnCount(), 2);
-  QCOMPARE(Grid()->model()->headerData(1, Qt::Horizontal).toString(),
-           QStringLiteral("Критерий 2"));
+  QCOMPARE(Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Критерий 2"));
   QCOMPARE(Grid()->model()->headerData(2, Qt::Vertical).toString(),
            QStringLiteral("Альтернатива 3"));
 
@@ -431,8 +443,7 @@ void MainFormTest::typicalRoad() {
            QStringList{QStringLiteral("Коэффициенты важности введены. Теперь возможен анализ "
                                       "альтернатив взвешанными методами!")});
   QVERIFY(State().WeightsEntered);
-  QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(),
-           Local("Критерий 1 (0,25)"));
+  QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(), Local("Критерий 1 (0,25)"));
   modals_->boxes.clear();
 
   const struct {
@@ -462,7 +473,8 @@ void MainFormTest::typicalRoad() {
   QCOMPARE(form->Memo3->toPlainText(),
            Local("Критерий Гурвица: Альт.2(77,5) -> Альт.1(75) -> Альт.3(70)"));
   for (int method = 0; method < ocenium::kMethodCount; ++method)
-    QVERIFY2(State().MethodDone[static_cast<std::size_t>(method)], qPrintable(QString::number(method)));
+    QVERIFY2(State().MethodDone[static_cast<std::size_t>(method)],
+             qPrintable(QString::number(method)));
   QCOMPARE(modals_->pendingHandlers(), 0);
 }
 
@@ -575,8 +587,9 @@ void MainFormTest::dialogsKeepTheirValues() {
   QVERIFY(!State().WeightsEntered);
   modals_->boxes.clear();
   Trigger("N16");
-  QCOMPARE(Texts(modals_->boxes),
-           QStringList{QStringLiteral("Вначале необходимо ввести коэффициенты важности критериев!")});
+  QCOMPARE(
+      Texts(modals_->boxes),
+      QStringList{QStringLiteral("Вначале необходимо ввести коэффициенты важности критериев!")});
   modals_->boxes.clear();
 
   // The Hurwitz dialog keeps its text; its close box leaves the entered flag alone.
@@ -647,8 +660,7 @@ void MainFormTest::saveAndOpenRoundTrip() {
   for (int i = 1; i <= 3; ++i)
     for (int k = 1; k <= 2; ++k) cells.push_back(CellText(k, i));
   QCOMPARE(cells, expected);
-  QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(),
-           QStringLiteral("Критерий 1"));
+  QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Критерий 1"));
 }
 
 void MainFormTest::openedBadCellEndsInErrorReport() {

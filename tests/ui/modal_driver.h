@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-
 #include <deque>
 #include <functional>
 
