@@ -10,6 +10,7 @@
 
 #include "core/conversions.h"
 #include "core/table_commands.h"
+#include "tests/core/separator_text.h"
 
 namespace ocenium {
 namespace {
@@ -47,17 +48,7 @@ Board MakeBoard(const Rows& rows) {
   return b;
 }
 
-// Expected texts are written with '#' for the decimal separator and '~' for the other one.
-std::string WithSeparator(std::string text, char separator) {
-  const char other = separator == ',' ? '.' : ',';
-  for (char& c : text) {
-    if (c == '#')
-      c = separator;
-    else if (c == '~')
-      c = other;
-  }
-  return text;
-}
+using test_support::WithSeparator;
 
 std::string Names(int from, int to, const char* joint) {
   std::string list;

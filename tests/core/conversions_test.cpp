@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/estimates_table.h"
+#include "tests/core/separator_text.h"
 
 namespace ocenium {
 namespace {
@@ -57,18 +58,7 @@ TEST(CellValue, ReadsTheTextAfreshEveryTime) {
   EXPECT_THROW(CellValue(table, 2, 1), ConversionError);
 }
 
-// Float cases are written with '#' for the decimal separator and '~' for the other one, and
-// run under both ',' and '.'.
-std::string WithSeparator(std::string text, char separator) {
-  const char other = separator == ',' ? '.' : ',';
-  for (char& c : text) {
-    if (c == '#')
-      c = separator;
-    else if (c == '~')
-      c = other;
-  }
-  return text;
-}
+using test_support::WithSeparator;
 
 struct FloatCase {
   const char* text;
