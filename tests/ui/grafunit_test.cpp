@@ -177,6 +177,7 @@ class GrafunitTest : public QObject {
   void guardsTouchNothing();
   void badCellFromAFileKeepsThePartialPlot_data();
   void badCellFromAFileKeepsThePartialPlot();
+  void estimatesOutsideTheRangeFromAFile();
 
  private:
   TGraf* Graf() const { return windows_->Graf.get(); }
@@ -566,6 +567,30 @@ void GrafunitTest::badCellFromAFileKeepsThePartialPlot() {
         Graf()->grab().toImage().copy(8, 8, 520, 520).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown, Picture());
   }
+}
+
+void GrafunitTest::estimatesOutsideTheRangeFromAFile() {
+  // An opened file is not checked: every estimate is placed by the same rule, whatever its size,
+  // and what falls outside the picture is cut off.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("wide.ocm"));
+  {
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(
+        "5\r\n2\r\n-1\r\n50\r\n101\r\n101\r\n2147483647\r\n-2147483648\r\n"
+        "-2147483648\r\n2147483647\r\n50\r\n50\r\n");
+  }
+  OpenFile(path);
+  RunPlot();
+  QVERIFY(modals_->boxes.isEmpty());
+  QVERIFY(Graf()->isVisible());
+  const QString difference = Difference(
+      Picture(),
+      Plot(Numbered(
+          {{0, 254}, {510, -1}, {1 << 20, 1 << 20}, {-(1 << 20), -(1 << 20)}, {255, 254}})));
+  QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_MAIN(GrafunitTest)
