@@ -3,10 +3,17 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 namespace ocenium::ui {
+
+Canvas::Canvas(QImage* image) : image_(image) {
+  // The pixel operations below read and write whole 32-bit pixels.
+  if (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32)
+    image_->convertTo(QImage::Format_RGB32);
+}
 
 QFont Canvas::DefaultFont() {
   // DejaVu Sans comes with the program's packages; the style hint finds another sans-serif
@@ -22,24 +29,22 @@ QFont Canvas::DefaultFont() {
 }
 
 void Canvas::FloodFill(QPoint start, QRgb border) {
+  if (!image_->rect().contains(start)) return;
   const int width = image_->width();
   const int height = image_->height();
-  if (!image_->rect().contains(start)) return;
-  const auto rgb = [](QRgb colour) { return colour & 0x00FFFFFFu; };
-  const QRgb stop = rgb(border);
-  const auto pixel = [this](int x, int y) {
-    return reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x] & 0x00FFFFFFu;
+  // One pass over plain memory: the whole picture is filled on every plot.
+  QRgb* const bits = reinterpret_cast<QRgb*>(image_->bits());
+  const std::size_t stride = static_cast<std::size_t>(image_->bytesPerLine()) / sizeof(QRgb);
+  const QRgb stop = border & 0x00FFFFFFu;
+  const auto at = [stride](int x, int y) {
+    return static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
   };
-  if (pixel(start.x(), start.y()) == stop) return;
+  if ((bits[at(start.x(), start.y())] & 0x00FFFFFFu) == stop) return;
 
   // Pixels already painted are remembered apart from their colour: the region may hold pixels
   // of the brush colour already, and the fill must pass through them to what lies beyond.
-  std::vector<bool> done(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const auto index = [width](int x, int y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-           static_cast<std::size_t>(x);
-  };
-  const auto open = [&](int x, int y) { return !done[index(x, y)] && pixel(x, y) != stop; };
+  std::vector<std::uint8_t> done(static_cast<std::size_t>(height) * stride, 0);
+  const auto open = [&](std::size_t i) { return done[i] == 0 && (bits[i] & 0x00FFFFFFu) != stop; };
 
   // Scan-line fill: each seed grows into the whole run between two border pixels on its row;
   // the rows above and below get one seed per run of open pixels next to it.
@@ -48,21 +53,20 @@ void Canvas::FloodFill(QPoint start, QRgb border) {
     const QPoint seed = seeds.back();
     seeds.pop_back();
     const int y = seed.y();
-    if (!open(seed.x(), y)) continue;
+    if (!open(at(seed.x(), y))) continue;
     int left = seed.x();
-    while (left > 0 && open(left - 1, y)) --left;
+    while (left > 0 && open(at(left - 1, y))) --left;
     int right = seed.x();
-    while (right < width - 1 && open(right + 1, y)) ++right;
-    auto* line = reinterpret_cast<QRgb*>(image_->scanLine(y));
-    for (int x = left; x <= right; ++x) {
-      line[x] = kBrushColour;
-      done[index(x, y)] = true;
+    while (right < width - 1 && open(at(right + 1, y))) ++right;
+    for (std::size_t i = at(left, y); i <= at(right, y); ++i) {
+      bits[i] = kBrushColour;
+      done[i] = 1;
     }
     for (const int next : {y - 1, y + 1}) {
       if (next < 0 || next >= height) continue;
       bool inRun = false;
       for (int x = left; x <= right; ++x) {
-        const bool isOpen = open(x, next);
+        const bool isOpen = open(at(x, next));
         if (isOpen && !inRun) seeds.emplace_back(x, next);
         inRun = isOpen;
       }

@@ -14,13 +14,14 @@
 
 namespace ocenium::ui {
 
-/// Draws on a QImage that someone else owns (RGB32).
+/// Draws on a QImage that someone else owns, as 32-bit pixels.
 class Canvas {
  public:
   static constexpr QRgb kPenColour = 0xFF000000;    ///< black
   static constexpr QRgb kBrushColour = 0xFFFFFFFF;  ///< white
 
-  explicit Canvas(QImage* image) : image_(image) {}
+  /// A picture of another format is converted to RGB32 first.
+  explicit Canvas(QImage* image);
 
   /// The font of every text: a sans-serif face at 11 px, hinted and drawn without
   /// antialiasing, so that small digits stay sharp at 1x.

@@ -180,13 +180,15 @@ class GrafunitTest : public QObject {
   void estimatesOutsideTheRangeFromAFile();
 
  private:
-  TGraf* Graf() const { return windows_->Graf.get(); }
-  QImage Picture() const { return Graf()->Image1->Picture(); }
+  /// The program's windows, started on first use: the drawing operations need none.
+  ocenium::ui::TWindows& Windows();
+  TGraf* Graf() { return Windows().Graf.get(); }
+  QImage Picture() { return Graf()->Image1->Picture(); }
   /// Lays out and fills a table as the main window's table, accepted or not.
   void SetTable(const Rows& rows, bool accepted);
   /// The plot command through its menu entry.
   void RunPlot() {
-    windows_->Form1->findChild<QAction*>(QStringLiteral("N9"))->trigger();
+    Windows().Form1->findChild<QAction*>(QStringLiteral("N9"))->trigger();
     QCoreApplication::processEvents();
   }
   void OpenFile(const QString& path);
@@ -195,20 +197,24 @@ class GrafunitTest : public QObject {
   std::unique_ptr<ModalDriver> modals_;
 };
 
-void GrafunitTest::init() {
-  windows_ = std::make_unique<ocenium::ui::TWindows>();
-  modals_ = std::make_unique<ModalDriver>();
-  windows_->Form1->show();
-}
+void GrafunitTest::init() { modals_ = std::make_unique<ModalDriver>(); }
 
 void GrafunitTest::cleanup() {
   modals_.reset();
   windows_.reset();
 }
 
+ocenium::ui::TWindows& GrafunitTest::Windows() {
+  if (windows_ == nullptr) {
+    windows_ = std::make_unique<ocenium::ui::TWindows>();
+    windows_->Form1->show();
+  }
+  return *windows_;
+}
+
 void GrafunitTest::SetTable(const Rows& rows, bool accepted) {
-  ocenium::AnalysisState& state = windows_->Form1->State();
-  ocenium::EstimatesTable& table = windows_->Form1->Table();
+  ocenium::AnalysisState& state = Windows().Form1->State();
+  ocenium::EstimatesTable& table = Windows().Form1->Table();
   ocenium::NewTable(state, table, true, int(rows.size()), int(rows[0].size()));
   for (int i = 0; i < rows.size(); ++i)
     for (int k = 0; k < rows[i].size(); ++k) table.SetCell(k + 1, i + 1, rows[i][k].toStdString());
@@ -226,7 +232,7 @@ void GrafunitTest::OpenFile(const QString& path) {
       dialog->accept();
     });
   });
-  windows_->Form1->findChild<QAction*>(QStringLiteral("N35"))->trigger();
+  Windows().Form1->findChild<QAction*>(QStringLiteral("N35"))->trigger();
   QCOMPARE(modals_->dialogs, QStringList{QStringLiteral("OpenDialog1")});
   QVERIFY(modals_->boxes.isEmpty());
 }
@@ -405,7 +411,8 @@ void GrafunitTest::emptyPlotPixels_data() {
 void GrafunitTest::emptyPlotPixels() {
   QFETCH(QPoint, pixel);
   QFETCH(QRgb, colour);
-  QCOMPARE(Picture().pixel(pixel), colour);
+  const TGraf graf;  // the plot window alone draws its empty plot too
+  QCOMPARE(graf.Image1->Picture().pixel(pixel), colour);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,7 +558,7 @@ void GrafunitTest::badCellFromAFileKeepsThePartialPlot() {
     out.write(file);
   }
   OpenFile(path);
-  QVERIFY(windows_->Form1->State().EstimatesAccepted);
+  QVERIFY(Windows().Form1->State().EstimatesAccepted);
 
   RunPlot();
   QCOMPARE(modals_->boxes.size(), 1);
