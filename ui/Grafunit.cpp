@@ -1,6 +1,27 @@
 #include "ui/Grafunit.h"
 
+#include <QColor>
+#include <QPoint>
+#include <algorithm>
+
+#include "ui/Canvas.h"
 #include "ui/DialogKit.h"
+
+namespace {
+
+constexpr int kPictureSize = 520;
+// The picture never holds this colour, so a fill bounded by it covers everything.
+constexpr QRgb kAqua = 0xFF00FFFF;
+
+// A label's corner far outside the picture draws nothing; keeping it within this distance
+// keeps the arithmetic of the text's rectangle in range for any estimate an opened file holds.
+constexpr std::int64_t kFarOutside = 4 * kPictureSize;
+
+int Coordinate(std::int64_t pixels) {
+  return static_cast<int>(std::clamp(pixels, -kFarOutside, kPictureSize + kFarOutside));
+}
+
+}  // namespace
 
 TGraf::TGraf(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Graf"));
@@ -11,7 +32,36 @@ TGraf::TGraf(QWidget* parent) : QDialog(parent) {
                  Qt::WindowCloseButtonHint);
   setModal(false);
   setFont(ocenium::ui::FormFont(11));
+  Image1 = new ocenium::ui::PictureBox(QSize(kPictureSize, kPictureSize), this);
+  ocenium::ui::NameControl(Image1, QStringLiteral("Image1"),
+                           QStringLiteral("Графическое представление множества Парето"));
+  Image1->move(8, 8);
   ocenium::ui::FixFromOuterSize(this, 548, 573);
+  DrawEmptyPlot();
+}
+
+void TGraf::DrawEmptyPlot() {
+  ocenium::ui::Canvas& canvas = Image1->Draw();
+  canvas.FloodFill(QPoint(200, 200), kAqua);
+  canvas.MoveTo(QPoint(10, 10));
+  canvas.LineTo(QPoint(10, 510));
+  canvas.MoveTo(QPoint(10, 510));
+  canvas.LineTo(QPoint(510, 510));
+  // Lines leave out their end point: the ticks reach from 505 to 514 and from 5 to 14.
+  for (int i = 1; i <= 50; ++i) {
+    canvas.MoveTo(QPoint(10 * i + 10, 505));
+    canvas.LineTo(QPoint(10 * i + 10, 515));
+  }
+  for (int i = 0; i <= 49; ++i) {
+    canvas.MoveTo(QPoint(5, 10 * i + 10));
+    canvas.LineTo(QPoint(15, 10 * i + 10));
+  }
+}
+
+void TGraf::DrawLabel(int alternative, std::int32_t estimate1, std::int32_t estimate2) {
+  const int x = Coordinate(5 * std::int64_t{estimate1} + 5);
+  const int y = Coordinate(504 - 5 * std::int64_t{estimate2});
+  Image1->Draw().TextOut(QPoint(x, y), QString::number(alternative));
 }
 
 void TGraf::showEvent(QShowEvent* event) {

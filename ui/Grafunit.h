@@ -1,13 +1,27 @@
 #pragma once
-// The Pareto plot window "Графическое представление множества Парето" (non-modal).
+// The Pareto plot window "Графическое представление множества Парето" (non-modal): a fixed
+// 520 x 520 picture on which the main window's plot command draws the alternatives' numbers.
 
 #include <QDialog>
+#include <cstdint>
+
+namespace ocenium::ui {
+class PictureBox;
+}
 
 class TGraf : public QDialog {
   Q_OBJECT
 
  public:
   explicit TGraf(QWidget* parent = nullptr);
+
+  /// Clears the whole picture and draws both axes with their ticks.
+  void DrawEmptyPlot();
+  /// The number of `alternative` with its top-left corner where its estimates put it: five
+  /// pixels per unit, estimate 0 at x = 5 and y = 504.
+  void DrawLabel(int alternative, std::int32_t estimate1, std::int32_t estimate2);
+
+  ocenium::ui::PictureBox* Image1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

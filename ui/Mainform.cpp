@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "core/conversions.h"
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
 #include "ui/Aboutform.h"
@@ -592,9 +593,15 @@ void TForm1::N9Click() {
           "Количество критериев больше двух! Измените количество критериев до двух."));
       return;
     }
-    windows_.Graf->show();
-    windows_.Graf->raise();
-    windows_.Graf->activateWindow();
+    TGraf* graf = windows_.Graf;
+    graf->DrawEmptyPlot();
+    // A cell that does not convert ends the command here: the labels drawn so far stay, and a
+    // hidden window stays hidden.
+    for (int a = 1; a <= state_.AlternativeCount; ++a)
+      graf->DrawLabel(a, ocenium::CellValue(table_, 1, a), ocenium::CellValue(table_, 2, a));
+    graf->show();
+    graf->raise();
+    graf->activateWindow();
   });
 }
 
