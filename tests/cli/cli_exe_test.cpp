@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,8 @@ TEST(CliExecutable, DashReadsAPipe) {
   const std::string outPath = (dir / "out").string();
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
+  // Should the tool end early, a write fails instead of killing the test.
+  signal(SIGPIPE, SIG_IGN);
 
   std::vector<std::string> args = {OCENIUM_CLI_EXE, "--method", "gambler", "-"};
   std::vector<char*> argv;
