@@ -1,20 +1,25 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <variant>
 
 #include "core/analyses.h"
+#include "core/analysis_explain.h"
 #include "core/analysis_state.h"
 #include "core/conversions.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
 #include "core/table_commands.h"
+#include "core/weight_stability.h"
 
 namespace ocenium::cli {
 namespace {
@@ -54,7 +59,11 @@ struct Options {
   std::optional<std::string> hurwitz;
   std::optional<char> separator;
   bool json = false;
+  bool explain = false;
+  bool compare = false;
+  bool stability = false;
   bool help = false;
+  bool version = false;
   std::vector<std::string> files;
 };
 
@@ -65,10 +74,14 @@ struct UsageError {
 /// What every file is run with, checked once before any file is read.
 struct RunSettings {
   MethodSet selected{};
-  std::vector<double> weights;  // empty unless --weights was given
+  std::vector<double> weights;           // empty unless --weights was given
+  std::vector<std::string> weightTexts;  // as typed: the stability works on these decimals
   std::optional<double> hurwitz;
   char separator = ',';
   bool json = false;
+  bool explain = false;
+  bool compare = false;
+  bool stability = false;
 };
 
 std::optional<Method> MethodByName(std::string_view name) {
@@ -83,7 +96,7 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    // A lone "-" is a file name like any other: the tool reads no standard input.
+    // A lone "-" is a file name: standard input, also after "--" (a file named "-" is "./-").
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       options.files.push_back(arg);
       continue;
@@ -100,9 +113,20 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
         inlineValue = arg.substr(eq + 1);
       }
     }
-    if (name == "--help" || name == "-h" || name == "--json") {
+    const std::array<std::pair<std::string_view, bool*>, 7> flags = {{
+        {"--help", &options.help},
+        {"-h", &options.help},
+        {"--version", &options.version},
+        {"--json", &options.json},
+        {"--explain", &options.explain},
+        {"--compare", &options.compare},
+        {"--stability", &options.stability},
+    }};
+    const auto flag = std::find_if(flags.begin(), flags.end(),
+                                   [&name](const auto& entry) { return entry.first == name; });
+    if (flag != flags.end()) {
       if (inlineValue) return UsageError{"параметр " + name + " не принимает значения"};
-      (name == "--json" ? options.json : options.help) = true;
+      *flag->second = true;
       continue;
     }
     if (name != "--method" && name != "--weights" && name != "--hurwitz" &&
@@ -183,10 +207,25 @@ std::variant<double, UsageError> CheckHurwitz(const std::string& text, char sepa
   return scratch.HurwitzCoefficient;
 }
 
+// "0.5,0.5" under a comma, or "0,5,0,5" under a point: the other separator and no ";" is most
+// likely a list written with the other convention.
+std::string WeightsHint(const std::string& list, char separator) {
+  const char other = separator == ',' ? '.' : ',';
+  if (list.find(other) == std::string::npos || list.find(';') != std::string::npos) return {};
+  const std::string example = std::string("0") + separator + "25;0" + separator + "75";
+  return std::string(
+             "\nПодсказка: коэффициенты разделяются знаком «;», а десятичный разделитель "
+             "сейчас «") +
+         separator + "» (его задает --decimal-separator), например --weights \"" + example + "\"";
+}
+
 std::variant<RunSettings, UsageError> Settle(const Options& options, char localeSeparator) {
   RunSettings settings;
   settings.separator = options.separator.value_or(localeSeparator);
   settings.json = options.json;
+  settings.explain = options.explain;
+  settings.compare = options.compare;
+  settings.stability = options.stability;
   if (options.anyRequested) {
     settings.selected = options.requested;
   } else {
@@ -203,10 +242,28 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
   if (settings.selected[Index(Method::Hurwitz)] && !options.hurwitz) {
     return UsageError{kHurwitzGuard};
   }
+  const bool weighted = settings.selected[Index(Method::WeightedSum)] ||
+                        settings.selected[Index(Method::WeightedProduct)];
+  if (options.stability && !options.weights) {
+    return UsageError{"параметр --stability требует --weights"};
+  }
+  if (options.stability && !weighted) {
+    return UsageError{
+        "параметр --stability относится к методам weighted-sum и weighted-product, а они не "
+        "выбраны"};
+  }
   if (options.weights) {
     auto checked = CheckWeights(*options.weights, settings.separator);
-    if (auto* error = std::get_if<UsageError>(&checked)) return *error;
+    if (auto* error = std::get_if<UsageError>(&checked)) {
+      error->message += WeightsHint(*options.weights, settings.separator);
+      return *error;
+    }
     settings.weights = std::get<std::vector<double>>(std::move(checked));
+    settings.weightTexts = SplitList(*options.weights);
+    if (options.stability && !StabilityWeightsSupported(settings.weightTexts, settings.separator)) {
+      return UsageError{"для --stability у коэффициентов важности должно быть не больше " +
+                        IntToStr(kStabilityMaxDecimals) + " знаков после десятичного разделителя"};
+    }
   }
   if (options.hurwitz) {
     auto checked = CheckHurwitz(*options.hurwitz, settings.separator);
@@ -221,16 +278,38 @@ struct MethodReport {
   Method method = Method::Lex;
   std::string line;        // exactly what the output area (or the dialog) would show
   std::string duplicates;  // lexicographic ordering only: the blocking list, else empty
+  // Under --explain, the one of these that fits the method.
+  LexExplanation lex;
+  ParetoExplanation pareto;
+  ScoreExplanation scores;
+  std::optional<StabilityReport> stability;  // weighted methods under --stability
 };
+
+/// Where a file failed: its bytes could not be read, Open refused them, or Accept's checks.
+enum class Stage { Read, Refused, Cell };
 
 /// The runs of one file, or the message why it has none.
 struct FileReport {
   std::string error;
+  Stage stage = Stage::Read;
   int alternatives = 0;
   int criteria = 0;
   std::vector<MethodReport> methods;
+  std::vector<int> paretoMembers;  // --compare with the Pareto set: 1 for a member, else 0
   AnalysisState state;
 };
+
+const char* StageName(Stage stage) {
+  switch (stage) {
+    case Stage::Read:
+      return "read";
+    case Stage::Refused:
+      return "refused";
+    case Stage::Cell:
+      return "cell";
+  }
+  return "read";
+}
 
 AnalysisOutcome RunMethod(Method method, AnalysisState& state, const EstimatesTable& table,
                           char separator) {
@@ -255,26 +334,139 @@ AnalysisOutcome RunMethod(Method method, AnalysisState& state, const EstimatesTa
   return {AnalysisOutcome::Kind::Warning, "unknown method"};
 }
 
-// Messages quote the file's own text; a student's file must not drive the teacher's terminal.
-std::string MaskControlCharacters(std::string text) {
-  for (char& c : text) {
-    if ((c >= '\0' && c < ' ') || c == '\x7f') c = '?';
+// File names and messages quoting a file's text reach the teacher's terminal: no control
+// character (C0, DEL, C1 also as UTF-8) and no byte outside valid UTF-8 gets through, so none
+// can start an escape sequence. Each becomes '?', as `ls` shows such names.
+std::string MaskControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+      length = 1;
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07u;
+    }
+    bool valid = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0u) == 0x80u;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
+    if (valid && ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) ||
+                  (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)) {
+      valid = false;
+    }
+    if (!valid) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      out += '?';
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
   }
-  return text;
+  return out;
 }
 
 std::string CellPlace(int alternative, int criterion) {
   return "альтернатива " + IntToStr(alternative) + ", критерий " + IntToStr(criterion) + ": ";
 }
 
-void AnalyseFile(const std::string& file, const RunSettings& settings, FileReport& report) {
+// Standard input for "-": read up to one byte past the reader's limit, so that the reader
+// itself refuses a document too large with its own message.
+std::string ReadStandardInput(std::istream& in) {
+  std::string data;
+  char buffer[65536];
+  while (data.size() <= kMaxDocumentBytes && in) {
+    in.read(buffer, sizeof buffer);
+    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw FileError("Cannot open file -");
+  return data;
+}
+
+std::string OpenFile(const std::string& file, std::istream& in, AnalysisState& state,
+                     EstimatesTable& table, FileReport& report) {
+  if (file != "-") {
+    try {
+      return OpenEstimatesFile(state, table, std::filesystem::path(file));
+    } catch (const FileError&) {
+      report.stage = Stage::Read;
+      throw;
+    } catch (...) {
+      report.stage = Stage::Refused;
+      throw;
+    }
+  }
+  const std::string bytes = ReadStandardInput(in);
+  report.stage = Stage::Refused;
+  std::vector<std::string> lines;
+  try {
+    lines = ReadDocumentLines(bytes);
+  } catch (const DocumentRefused& refused) {
+    return refused.what();
+  }
+  return OpenEstimatesLines(state, table, lines);
+}
+
+void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTable& table,
+             char separator) {
+  switch (result.method) {
+    case Method::Lex:
+      result.lex = ExplainLexicographic(state, table);
+      break;
+    case Method::Pareto:
+      result.pareto = ExplainPareto(state, table);
+      break;
+    case Method::Generalized:
+      result.scores = ExplainScores(miGeneralized, state, table, separator);
+      break;
+    case Method::WeightedSum:
+      result.scores = ExplainScores(miWeightedSum, state, table, separator);
+      break;
+    case Method::WeightedProduct:
+      result.scores = ExplainScores(miWeightedProduct, state, table, separator);
+      break;
+    case Method::Gambler:
+      result.scores = ExplainScores(miGambler, state, table, separator);
+      break;
+    case Method::Cautious:
+      result.scores = ExplainScores(miCautious, state, table, separator);
+      break;
+    case Method::Hurwitz:
+      result.scores = ExplainScores(miHurwitz, state, table, separator);
+      break;
+  }
+}
+
+void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& settings,
+                 FileReport& report) {
   AnalysisState& state = report.state;
   EstimatesTable table;
-  const std::string refusal = OpenEstimatesFile(state, table, std::filesystem::path(file));
+  report.stage = Stage::Read;
+  const std::string refusal = OpenFile(file, in, state, table, report);
   if (!refusal.empty()) {
+    report.stage = Stage::Refused;
     report.error = refusal;
     return;
   }
+  report.stage = Stage::Cell;
   report.alternatives = state.AlternativeCount;
   report.criteria = state.CriterionCount;
 
@@ -285,6 +477,7 @@ void AnalyseFile(const std::string& file, const RunSettings& settings, FileRepor
     report.error = CellPlace(table.CurrentRow(), table.CurrentCol()) + accepted.warning;
     return;
   }
+  report.stage = Stage::Refused;
 
   const bool weighted = settings.selected[Index(Method::WeightedSum)] ||
                         settings.selected[Index(Method::WeightedProduct)];
@@ -299,16 +492,21 @@ void AnalyseFile(const std::string& file, const RunSettings& settings, FileRepor
       state.Weights[k] = settings.weights[k];
     state.WeightsEntered = true;
   }
+  // Past the checks of Open and Accept, anything unforeseen belongs to the cells' analysis.
+  report.stage = Stage::Cell;
   if (settings.hurwitz) state.HurwitzCoefficient = *settings.hurwitz;
 
   for (std::size_t i = 0; i < kMethodNames.size(); ++i) {
     if (!settings.selected[i]) continue;
     const auto method = static_cast<Method>(i);
     const AnalysisOutcome outcome = RunMethod(method, state, table, settings.separator);
-    MethodReport result{method, outcome.text, {}};
+    MethodReport result;
+    result.method = method;
+    result.line = outcome.text;
     switch (outcome.kind) {
       case AnalysisOutcome::Kind::Warning:
         // Every guard was settled above; a refusal here is reported, not printed as a result.
+        report.stage = Stage::Refused;
         report.error = outcome.text;
         return;
       case AnalysisOutcome::Kind::Duplicates:
@@ -318,7 +516,19 @@ void AnalyseFile(const std::string& file, const RunSettings& settings, FileRepor
       case AnalysisOutcome::Kind::Line:
         break;
     }
+    if (settings.explain) Explain(result, state, table, settings.separator);
+    if (settings.stability &&
+        (method == Method::WeightedSum || method == Method::WeightedProduct)) {
+      result.stability =
+          WeightStability(method == Method::WeightedSum ? WeightedKind::Sum : WeightedKind::Product,
+                          state, table, settings.weightTexts, settings.separator);
+    }
     report.methods.push_back(std::move(result));
+  }
+  if (settings.compare && settings.selected[Index(Method::Pareto)]) {
+    for (const ParetoStep& step : ExplainPareto(state, table).steps) {
+      report.paretoMembers.push_back(step.member ? 1 : 0);
+    }
   }
 }
 
@@ -350,6 +560,291 @@ Json FirstEntries(const Array& values, int count) {
   return list;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Explanations, stability and the comparison: what --explain, --stability and --compare add.
+
+std::vector<std::string> ExplanationTexts(const MethodReport& result) {
+  std::vector<std::string> texts;
+  switch (result.method) {
+    case Method::Lex:
+      for (const LexPlaceStep& step : result.lex.places) texts.push_back(step.text);
+      break;
+    case Method::Pareto:
+      for (const ParetoStep& step : result.pareto.steps) texts.push_back(step.text);
+      break;
+    default:
+      for (const ScoreStep& step : result.scores.steps) texts.push_back(step.text);
+      for (const ScoreTie& tie : result.scores.ties) texts.push_back(tie.text);
+      break;
+  }
+  return texts;
+}
+
+std::string OrderText(const std::vector<int>& order) {
+  std::string text;
+  for (int alternative : order)
+    text += (text.empty() ? "Альт." : " -> Альт.") + IntToStr(alternative);
+  return text;
+}
+
+std::vector<std::string> StabilityTexts(const MethodReport& result, const FileReport& report) {
+  std::vector<std::string> texts;
+  const StabilityReport& stability = *result.stability;
+  texts.push_back(
+      "Устойчивость: коэффициент одного критерия меняется в (0; 1), остальные — пропорционально, "
+      "так что сумма остается 1.");
+  // The intervals belong to the exact scores; say so where rounding ordered the line otherwise.
+  if (stability.order != ScoreOrder(*ScoresOf(result.method, report.state), report.alternatives)) {
+    texts.push_back("Порядок по точным оценкам: " + OrderText(stability.order) + ".");
+  }
+  for (const CriterionStability& item : stability.criteria) texts.push_back(item.text);
+  return texts;
+}
+
+/// One method's places in the comparison, alternatives 1..n; 0 is no place.
+struct PlaceColumn {
+  Method method = Method::Lex;
+  std::vector<int> places;
+  std::vector<bool> tied;  // the place came from the tie rule (an equal score next to it)
+};
+
+std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {
+  const int n = report.alternatives;
+  std::vector<PlaceColumn> columns;
+  for (const MethodReport& result : report.methods) {
+    PlaceColumn column;
+    column.method = result.method;
+    column.places.assign(static_cast<std::size_t>(n), 0);
+    column.tied.assign(static_cast<std::size_t>(n), false);
+    if (result.method == Method::Lex) {
+      for (std::size_t i = 0; i < column.places.size(); ++i) {
+        column.places[i] = std::max(report.state.LexRank[i], 0);
+      }
+    } else if (const auto* scores = ScoresOf(result.method, report.state)) {
+      const std::vector<int> order = ScoreOrder(*scores, n);
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto at = static_cast<std::size_t>(order[k] - 1);
+        column.places[at] = static_cast<int>(k) + 1;
+        const auto equal = [&](std::size_t other) {
+          return (*scores)[at] == (*scores)[static_cast<std::size_t>(order[other] - 1)];
+        };
+        column.tied[at] = (k > 0 && equal(k - 1)) || (k + 1 < order.size() && equal(k + 1));
+      }
+    } else {
+      continue;  // the Pareto set has members, not places
+    }
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+std::vector<int> FirstPlaces(const std::vector<PlaceColumn>& columns, int n) {
+  std::vector<int> first(static_cast<std::size_t>(n), 0);
+  for (const PlaceColumn& column : columns) {
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] += column.places[i] == 1 ? 1 : 0;
+  }
+  return first;
+}
+
+// Characters as a terminal counts them: every text here is Cyrillic, ASCII or a dash.
+std::size_t Width(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+constexpr std::array<const char*, 8> kMethodHeads = {"Лекс.",   "Парето", "Обобщ.", "Сумма",
+                                                     "Произв.", "Азарт.", "Остор.", "Гурвиц"};
+
+std::vector<std::string> CompareTexts(const FileReport& report) {
+  const int n = report.alternatives;
+  const std::vector<PlaceColumn> columns = PlaceColumns(report);
+  const std::vector<int> first = FirstPlaces(columns, n);
+  // Rows of cells: the heading, then one per alternative; the first column is left-aligned.
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(n) + 1);
+  rows[0].push_back("");
+  for (int i = 1; i <= n; ++i) rows[static_cast<std::size_t>(i)].push_back("Альт." + IntToStr(i));
+  bool anyTie = false;
+  std::size_t next = 0;
+  for (const MethodReport& result : report.methods) {
+    rows[0].push_back(kMethodHeads[Index(result.method)]);
+    if (result.method == Method::Pareto) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        rows[i + 1].push_back(report.paretoMembers[i] != 0 ? "да" : "нет");
+      }
+      continue;
+    }
+    const PlaceColumn& column = columns[next++];
+    const bool marks = std::find(column.tied.begin(), column.tied.end(), true) != column.tied.end();
+    anyTie = anyTie || marks;
+    for (std::size_t i = 0; i < column.places.size(); ++i) {
+      std::string cell = column.places[i] > 0 ? IntToStr(column.places[i]) : "—";
+      if (marks) cell += column.tied[i] ? "*" : " ";
+      rows[i + 1].push_back(std::move(cell));
+    }
+  }
+  rows[0].push_back("Первых мест");
+  for (std::size_t i = 0; i < first.size(); ++i) rows[i + 1].push_back(IntToStr(first[i]));
+
+  std::vector<std::size_t> widths(rows[0].size(), 0);
+  for (const auto& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
+  }
+  std::vector<std::string> texts = {"Места по методам:"};
+  for (const auto& row : rows) {
+    std::string line = row[0] + std::string(widths[0] - Width(row[0]), ' ');
+    for (std::size_t c = 1; c < row.size(); ++c) {
+      line += "  " + std::string(widths[c] - Width(row[c]), ' ') + row[c];
+    }
+    texts.push_back(std::move(line));
+  }
+  if (anyTie) texts.push_back("* равные оценки: выше стоит альтернатива с меньшим номером");
+  return texts;
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON.
+
+Json AlternativeValues(const std::vector<AlternativeValue>& values) {
+  Json list = Json::array();
+  for (const AlternativeValue& v : values)
+    list.push_back({{"alternative", v.alternative}, {"value", v.value}});
+  return list;
+}
+
+Json LexJson(const LexExplanation& explanation) {
+  Json places = Json::array();
+  for (const LexPlaceStep& step : explanation.places) {
+    Json comparisons = Json::array();
+    for (const LexComparison& pass : step.comparisons) {
+      comparisons.push_back({{"criterion", pass.criterion},
+                             {"estimates", AlternativeValues(pass.estimates)},
+                             {"maximum", pass.maximum},
+                             {"leaders", pass.leaders}});
+    }
+    Json entry = {
+        {"place", step.place}, {"alternatives", step.alternatives}, {"blocked", step.blocked}};
+    entry["criterion"] = step.lastLeft ? Json(nullptr) : Json(step.decidingCriterion);
+    entry["comparisons"] = std::move(comparisons);
+    entry["text"] = step.text;
+    places.push_back(std::move(entry));
+  }
+  return {{"places", std::move(places)}, {"unplaced", explanation.unplaced}};
+}
+
+Json ParetoJson(const ParetoExplanation& explanation) {
+  Json alternatives = Json::array();
+  for (const ParetoStep& step : explanation.steps) {
+    Json reasons = Json::array();
+    for (const ParetoReason& why : step.reasons) {
+      Json reason = {{"criterion", why.criterion}};
+      switch (why.kind) {
+        case ParetoReason::Kind::Holds:
+          reason["kind"] = "holds";
+          reason["value"] = why.value;
+          reason["lower"] = why.other;
+          reason["lowerValue"] = why.otherValue;
+          break;
+        case ParetoReason::Kind::Beaten:
+          reason["kind"] = "beaten";
+          reason["value"] = why.value;
+          reason["by"] = why.other;
+          reason["maximum"] = why.otherValue;
+          break;
+        case ParetoReason::Kind::Constant:
+          reason["kind"] = "constant";
+          reason["value"] = why.value;
+          break;
+      }
+      reasons.push_back(std::move(reason));
+    }
+    alternatives.push_back({{"alternative", step.alternative},
+                            {"member", step.member},
+                            {"reasons", std::move(reasons)},
+                            {"text", step.text}});
+  }
+  return {{"alternatives", std::move(alternatives)}};
+}
+
+Json ScoresJson(const ScoreExplanation& explanation) {
+  Json steps = Json::array();
+  for (const ScoreStep& step : explanation.steps) {
+    steps.push_back({{"alternative", step.alternative},
+                     {"estimates", step.estimates},
+                     {"score", step.score},
+                     {"text", step.text}});
+  }
+  Json ties = Json::array();
+  for (const ScoreTie& tie : explanation.ties) {
+    ties.push_back({{"alternatives", tie.alternatives},
+                    {"score", tie.score},
+                    {"equal", tie.equal},
+                    {"text", tie.text}});
+  }
+  return {{"steps", std::move(steps)}, {"ties", std::move(ties)}};
+}
+
+Json EndJson(const StabilityEnd& end) {
+  Json json = {{"value", end.value}, {"closed", end.closed}};
+  json["fraction"] = end.fraction.empty() ? Json(nullptr) : Json(end.fraction);
+  json["shown"] = end.shown;
+  json["shownExact"] = end.shownExact;
+  return json;
+}
+
+Json IntervalJson(const StabilityInterval& interval, bool withTying) {
+  Json low = EndJson(interval.low);
+  Json high = EndJson(interval.high);
+  if (withTying) {
+    low["tying"] = interval.low.tying;
+    high["tying"] = interval.high.tying;
+  }
+  return {{"low", std::move(low)}, {"high", std::move(high)}, {"text", interval.text}};
+}
+
+Json StabilityJson(const StabilityReport& stability) {
+  Json criteria = Json::array();
+  for (const CriterionStability& item : stability.criteria) {
+    Json first = IntervalJson(item.first, true);
+    first["alternative"] = stability.order.front();
+    criteria.push_back({{"criterion", item.criterion},
+                        {"weight", item.weight},
+                        {"first", std::move(first)},
+                        {"order", IntervalJson(item.order, false)},
+                        {"text", item.text}});
+  }
+  return {{"order", stability.order}, {"criteria", std::move(criteria)}};
+}
+
+Json CompareJson(const FileReport& report) {
+  const std::vector<PlaceColumn> columns = PlaceColumns(report);
+  const std::vector<int> first = FirstPlaces(columns, report.alternatives);
+  Json names = Json::array();
+  for (const PlaceColumn& column : columns) names.push_back(kMethodNames[Index(column.method)]);
+  Json rows = Json::array();
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    Json places = Json::object();
+    Json tied = Json::array();
+    for (const PlaceColumn& column : columns) {
+      const std::string name(kMethodNames[Index(column.method)]);
+      places[name] = column.places[i] > 0 ? Json(column.places[i]) : Json(nullptr);
+      if (column.tied[i]) tied.push_back(name);
+    }
+    Json row = {{"alternative", static_cast<int>(i) + 1},
+                {"places", std::move(places)},
+                {"tied", std::move(tied)}};
+    if (!report.paretoMembers.empty()) row["pareto"] = report.paretoMembers[i] != 0;
+    row["first"] = first[i];
+    rows.push_back(std::move(row));
+  }
+  return {{"methods", std::move(names)}, {"rows", std::move(rows)}};
+}
+
+// A file name need not be UTF-8; replace what is not rather than throw.
+std::string Dump(const Json& doc) {
+  return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 std::string JsonLine(const std::string& file, const RunSettings& settings,
                      const FileReport& report) {
   Json doc;
@@ -372,11 +867,51 @@ std::string JsonLine(const std::string& file, const RunSettings& settings,
     } else if (const auto* scores = ScoresOf(result.method, report.state)) {
       entry["scores"] = FirstEntries(*scores, report.alternatives);
     }
+    if (settings.explain) {
+      switch (result.method) {
+        case Method::Lex:
+          entry["explain"] = LexJson(result.lex);
+          break;
+        case Method::Pareto:
+          entry["explain"] = ParetoJson(result.pareto);
+          break;
+        default:
+          entry["explain"] = ScoresJson(result.scores);
+          break;
+      }
+    }
+    if (result.stability) entry["stability"] = StabilityJson(*result.stability);
     methods[std::string(kMethodNames[Index(result.method)])] = std::move(entry);
   }
   doc["methods"] = std::move(methods);
-  // A file name need not be UTF-8; replace what is not rather than throw.
-  return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (settings.compare) doc["compare"] = CompareJson(report);
+  return Dump(doc);
+}
+
+// A file that failed is a line of the stream too, so a teacher's `jq` sees every file.
+std::string FailedJsonLine(const std::string& file, const std::string& message, Stage stage) {
+  Json doc;
+  doc["file"] = file;
+  doc["error"] = message;
+  doc["stage"] = StageName(stage);
+  return Dump(doc);
+}
+
+/// The plain output of one file: each method's line, with its explanation and stability
+/// indented below it, then the comparison.
+void WriteText(std::ostream& out, const RunSettings& settings, const FileReport& report) {
+  for (const MethodReport& result : report.methods) {
+    out << result.line << '\n';
+    if (settings.explain) {
+      for (const std::string& text : ExplanationTexts(result)) out << "  " << text << '\n';
+    }
+    if (result.stability) {
+      for (const std::string& text : StabilityTexts(result, report)) out << "  " << text << '\n';
+    }
+  }
+  if (settings.compare) {
+    for (const std::string& text : CompareTexts(report)) out << text << '\n';
+  }
 }
 
 }  // namespace
@@ -388,11 +923,16 @@ char SeparatorFromDecimalPoint(const char* decimalPoint) {
 
 std::string HelpText() {
   return R"(Использование: ocenium-cli [--method МЕТОД]... [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]
-                   [--decimal-separator РАЗДЕЛИТЕЛЬ] [--json] ФАЙЛ...
+                   [--decimal-separator РАЗДЕЛИТЕЛЬ] [--explain] [--compare] [--stability]
+                   [--json] ФАЙЛ...
+       ocenium-cli --help | --version
 
 Читает файлы таблиц оценок (.ocm, в RTF или простым текстом), проверяет оценки так же,
 как команда «Принять оценки», и выводит строки методов анализа в том виде, в каком
-программа пишет их в поле вывода.
+программа пишет их в поле вывода. ФАЙЛ «-» читается со стандартного ввода
+(файл с именем «-» указывается как ./-).
+  Пример: ocenium-cli работа1.ocm работа2.ocm
+  Пример: cat работа1.ocm | ocenium-cli - работа2.ocm
 
 Параметры:
   --method МЕТОД      метод анализа; можно указать несколько раз. Методы:
@@ -407,23 +947,48 @@ std::string HelpText() {
                       Без --method выполняются все методы, кроме взвешанных (если нет
                       --weights) и критерия Гурвица (если нет --hurwitz). Строки выводятся
                       в порядке этого списка, каждый метод один раз.
-  --weights СПИСОК    коэффициенты важности критериев через «;», например 0,25;0,75.
-                      Проверяются как кнопкой «ОК» окна коэффициентов: сумма ровно 1,
-                      каждый больше 0. Когда выполняются взвешанные методы, их число
-                      должно совпадать с числом критериев файла.
-  --hurwitz ЗНАЧЕНИЕ  коэффициент Гурвица от 0 до 1, например 0,5.
+                      Пример: ocenium-cli --method lex --method pareto работа1.ocm
+  --weights СПИСОК    коэффициенты важности критериев через «;». Проверяются как кнопкой
+                      «ОК» окна коэффициентов: сумма ровно 1, каждый больше 0. Когда
+                      выполняются взвешанные методы, их число должно совпадать с числом
+                      критериев файла. Кавычки нужны, потому что «;» разделяет команды.
+                      Пример: ocenium-cli --weights "0,25;0,75" работа1.ocm
+  --hurwitz ЗНАЧЕНИЕ  коэффициент Гурвица от 0 до 1.
+                      Пример: ocenium-cli --hurwitz 0,5 работа1.ocm
   --decimal-separator РАЗДЕЛИТЕЛЬ
                       «,» или «.»: для СПИСКА, ЗНАЧЕНИЯ и чисел в выводе. По умолчанию
                       разделитель текущей локали (LC_NUMERIC), иначе «,».
+                      Пример: ocenium-cli --decimal-separator . --weights "0.25;0.75" работа1.ocm
+  --explain           после строки каждого метода — шаги, которые студент пишет вручную:
+                      какой критерий решил каждое место (лексикографический анализ), почему
+                      альтернатива входит или не входит в множество Парето, формула каждой
+                      оценки с числами альтернативы и правило ничьей, где оно решило порядок.
+                      Пример: ocenium-cli --explain --method generalized работа1.ocm
+  --compare           после строк — таблица мест: альтернативы в строках, выполненные методы
+                      в столбцах (для множества Парето — входит ли), и сколько раз каждая
+                      альтернатива первая.
+                      Пример: ocenium-cli --compare --weights "0,25;0,75" работа1.ocm
+  --stability         нужен --weights; для взвешанной суммы и взвешанного произведения: для
+                      каждого критерия — интервал его коэффициента (остальные меняются
+                      пропорционально, сумма остается 1), в котором первое место остается тем
+                      же, и интервал, в котором не меняется весь порядок. Границы — точки
+                      пересечения оценок, найденные точно; показаны с 4 знаками, округлены
+                      наружу. «[» или «]» — граница входит в интервал (при равенстве оценок
+                      выше стоит меньший номер), «(» или «)» — не входит или округлена.
+                      Пример: ocenium-cli --stability --weights "0,25;0,75" работа1.ocm
   --json              вместо строк: по одному объекту JSON на файл, каждый в одной строке.
-  --help, -h          эта справка.
+                      Пример: ocenium-cli --json работа*.ocm | jq .methods.lex.line
+  --help, -h          эта справка.   Пример: ocenium-cli --help
+  --version           версия программы.   Пример: ocenium-cli --version
   --                  конец параметров: дальше только файлы (имя может начинаться с «-»).
-  Значение можно писать и через «=»: --hurwitz=0,5.
+                      Пример: ocenium-cli -- -работа.ocm
+  Значение можно писать и через «=».   Пример: ocenium-cli --hurwitz=0,5 работа1.ocm
 
 Вывод: по строке на метод. Если лексикографическому упорядочению мешают одинаковые
 альтернативы, строка: «В списке находятся дублирующиеся альтернативы: Альт.1 и Альт.2».
-При нескольких файлах вывод каждого начинается строкой «==> ФАЙЛ <==», между ними
-пустая строка.
+Шаги --explain и интервалы --stability идут под строкой своего метода с отступом в два
+пробела. При нескольких файлах вывод каждого начинается строкой «==> ФАЙЛ <==», между
+ними пустая строка.
 
 JSON (--json): ключи
   file          имя файла, как указано в командной строке
@@ -435,11 +1000,21 @@ JSON (--json): ключи
                   duplicates  (только lex, вместо line) список одинаковых альтернатив
                   rank        (только lex) место каждой альтернативы 1..n, -1 — без места
                   scores      (методы лабораторной №2) оценки альтернатив 1..n
+                  explain     (--explain) шаги с их числами и текстом text
+                  stability   (--stability, взвешанные методы) order и для каждого критерия
+                              first и order: концы low и high (value, closed, fraction,
+                              shown), text
+  compare       (--compare) methods и rows: для каждой альтернативы places, tied, pareto,
+                first
+Файл, который не прочитан, отвергнут или не прошел проверку, — объект с ключами file,
+error (то же сообщение, что в стандартном потоке ошибок) и stage: read (файл не
+читается), refused (документ или его размеры отвергнуты), cell (оценка не прошла проверку).
 Числа записаны так, что читаются обратно точно в то же значение double.
 
-Ошибки: файл, который не читается, отвергнут или не прошел проверку оценок, ничего не
-выводит на стандартный вывод; сообщение (имя файла, для оценки также номер альтернативы и
-критерия) идет в стандартный поток ошибок, остальные файлы обрабатываются.
+Ошибки: сообщение о файле (имя файла, для оценки также номер альтернативы и критерия)
+идет в стандартный поток ошибок, остальные файлы обрабатываются; без --json такой файл
+ничего не выводит на стандартный вывод. Управляющие символы в именах и сообщениях
+выводятся как «?».
 
 Код завершения: 0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел
 проверку; 2 — ошибка в командной строке (неизвестный параметр или метод, нет значения,
@@ -447,27 +1022,29 @@ JSON (--json): ключи
 )";
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           char localeSeparator) {
-  auto parsed = ParseArguments(args);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    err << kProgram << ": " << error->message << "\nСправка: " << kProgram << " --help\n";
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err, char localeSeparator) {
+  // Every text on stderr may quote an argument or a file's text: masked as a whole.
+  const auto usage = [&err](const std::string& message, bool withHelp) {
+    std::istringstream lines(std::string(kProgram) + ": " + message);
+    for (std::string line; std::getline(lines, line);) err << MaskControlCharacters(line) << '\n';
+    if (withHelp) err << "Справка: " << kProgram << " --help\n";
     return kExitUsage;
-  }
+  };
+  auto parsed = ParseArguments(args);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return usage(error->message, true);
   const Options& options = std::get<Options>(parsed);
   if (options.help) {
     out << HelpText();
     return kExitOk;
   }
-  if (options.files.empty()) {
-    err << kProgram << ": не указан ни один файл оценок\nСправка: " << kProgram << " --help\n";
-    return kExitUsage;
+  if (options.version) {
+    out << kProgram << ' ' << OCENIUM_VERSION << '\n';
+    return kExitOk;
   }
+  if (options.files.empty()) return usage("не указан ни один файл оценок", true);
   auto settled = Settle(options, localeSeparator);
-  if (const auto* error = std::get_if<UsageError>(&settled)) {
-    err << kProgram << ": " << error->message << '\n';
-    return kExitUsage;
-  }
+  if (const auto* error = std::get_if<UsageError>(&settled)) return usage(error->message, false);
   const RunSettings& settings = std::get<RunSettings>(settled);
 
   const bool headers = options.files.size() > 1 && !settings.json;
@@ -475,28 +1052,42 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   int status = kExitOk;
   for (const std::string& file : options.files) {
     FileReport report;
+    bool failed = false;
     try {
-      AnalyseFile(file, settings, report);
+      AnalyseFile(file, in, settings, report);
+      failed = !report.error.empty();
     } catch (const std::exception& e) {
       // FileError, DocumentRefused, ConversionError (a count line), or anything unforeseen:
-      // this file fails, the others still run.
+      // this file fails at the stage it reached, the others still run.
       report.error = e.what();
+      failed = true;
     }
-    if (!report.error.empty()) {
-      err << file << ": " << MaskControlCharacters(report.error) << '\n';
+    if (failed) {
+      const std::string message = MaskControlCharacters(report.error);
+      err << MaskControlCharacters(file) << ": " << message << '\n';
+      if (settings.json) out << FailedJsonLine(file, message, report.stage) << '\n';
+      out.flush();
       status = kExitFileFailed;
       continue;
     }
     if (settings.json) {
       out << JsonLine(file, settings, report) << '\n';
     } else {
-      if (headers) out << (firstBlock ? "" : "\n") << "==> " << file << " <==\n";
-      for (const MethodReport& result : report.methods) out << result.line << '\n';
+      if (headers) {
+        out << (firstBlock ? "" : "\n") << "==> " << MaskControlCharacters(file) << " <==\n";
+      }
+      WriteText(out, settings, report);
     }
     firstBlock = false;
     out.flush();
   }
   return status;
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           char localeSeparator) {
+  std::istringstream noInput;
+  return RunCli(args, noInput, out, err, localeSeparator);
 }
 
 }  // namespace ocenium::cli

@@ -2,6 +2,7 @@
 // ocenium-cli as a library: option parsing and the run over the estimates files, writing to
 // the given streams, so that tests drive it without a process. main.cpp only adds the locale.
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,8 +22,11 @@ char SeparatorFromDecimalPoint(const char* decimalPoint);
 std::string HelpText();
 
 /// Runs the tool. `args` are the arguments after the program name; `localeSeparator` is the
-/// decimal separator used when --decimal-separator is absent. Results go to `out`, messages
-/// to `err`. Returns the exit status.
+/// decimal separator used when --decimal-separator is absent. The file "-" is read from `in`.
+/// Results go to `out`, messages to `err`. Returns the exit status.
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err, char localeSeparator);
+/// The same with an empty standard input.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            char localeSeparator);
 

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   const char separator = ocenium::cli::SeparatorFromDecimalPoint(std::localeconv()->decimal_point);
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return ocenium::cli::RunCli(args, std::cout, std::cerr, separator);
+    return ocenium::cli::RunCli(args, std::cin, std::cout, std::cerr, separator);
   } catch (const std::exception& e) {
     std::cerr << "ocenium-cli: " << e.what() << '\n';
     return ocenium::cli::kExitFileFailed;

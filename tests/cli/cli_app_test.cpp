@@ -4,9 +4,12 @@
 #include "cli/cli_app.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -16,6 +19,7 @@
 #include "core/analysis_state.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
+#include "tests/core/separator_text.h"
 
 namespace {
 
@@ -408,11 +412,415 @@ TEST(CliJson, DuplicatesInsteadOfLineAndOneObjectPerFile) {
   EXPECT_FALSE(docs[1]["methods"].contains("gambler"));
 }
 
-TEST(CliJson, BadFileStillOnStderrOnly) {
-  const Result result = RunTool({"--json", Fixture("bad_cell.ocm"), Fixture("example.ocm")});
+// A failed file is a line of the stream too, with the message of stderr and the stage it
+// reached, so that a teacher's `jq` sees every file in the order given.
+struct FailedJsonCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string file;
+  std::string stage;
+  std::string error;  // "" where the core's reader words it: taken from stderr
+};
+
+void PrintTo(const FailedJsonCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<FailedJsonCase> FailedJsonCases() {
+  return {
+      {"Missing", {}, "no_such_file.ocm", "read", ""},
+      {"Folder", {}, "", "read", ""},
+      {"CountsOutOfRange", {}, "too_many.ocm", "refused", ""},
+      {"CountNotInteger", {}, "bad_count.ocm", "refused", "'x' is not a valid integer value"},
+      {"ControlCharactersMasked",
+       {},
+       "control_chars.ocm",
+       "refused",
+       "'?[31m' is not a valid integer value"},
+      {"WeightsCountDiffers",
+       {"--weights", "0,25;0,75", "--method", "weighted-sum"},
+       "four_by_three.ocm",
+       "refused",
+       "число коэффициентов важности (2) не совпадает с числом критериев в файле (3)"},
+      {"BadCell",
+       {},
+       "bad_cell.ocm",
+       "cell",
+       "альтернатива 2, критерий 3: Недопустимые символы при вводе оценок альтернатив."},
+  };
+}
+
+class FailedJsonTest : public testing::TestWithParam<FailedJsonCase> {};
+
+TEST_P(FailedJsonTest, OneObjectPerFileWhateverHappened) {
+  const FailedJsonCase& c = GetParam();
+  const std::string bad = c.file.empty() ? std::string(OCENIUM_CLI_FIXTURES) : Fixture(c.file);
+  const std::string good = Fixture("example.ocm");
+  std::vector<std::string> args = c.options;
+  if (args.empty()) args = {"--method", "lex"};
+  args.insert(args.end(), {"--json", good, bad, good});
+  const Result result = RunTool(args);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(JsonLines(result.out).size(), 1u);
-  EXPECT_NE(result.err.find("альтернатива 2, критерий 3"), std::string::npos);
+  const std::vector<nlohmann::json> docs = JsonLines(result.out);
+  ASSERT_EQ(docs.size(), 3u);
+  EXPECT_EQ(docs[0]["file"], good);
+  EXPECT_EQ(docs[2]["file"], good);
+  const nlohmann::json expected = {{"file", bad}, {"error", docs[1]["error"]}, {"stage", c.stage}};
+  EXPECT_EQ(docs[1], expected);
+  // The same message as on stderr.
+  EXPECT_EQ(result.err, bad + ": " + docs[1]["error"].get<std::string>() + "\n");
+  if (!c.error.empty()) {
+    EXPECT_EQ(docs[1]["error"], c.error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, FailedJsonTest, testing::ValuesIn(FailedJsonCases()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// --explain, --compare and --stability: what follows each line, and the table after them.
+
+using ocenium::test_support::WithSeparator;
+
+Result RunIn(const std::vector<std::string>& args, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  Result result;
+  result.status = ocenium::cli::RunCli(args, in, out, err, ',');
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+// The example table under every method, explained: '#' is the separator in use.
+const std::string kExplainedExample =
+    "Альт.2 -> Альт.3 -> Альт.1\n"
+    "  Место 1: Альт.2, решил критерий 1. Критерий 1: Альт.1 = 60, Альт.2 = 90, Альт.3 = 70 → "
+    "лучшая Альт.2 (90).\n"
+    "  Место 2: Альт.3, решил критерий 1. Критерий 1: Альт.1 = 60, Альт.3 = 70 → лучшая Альт.3 "
+    "(70).\n"
+    "  Место 3: Альт.1 — осталась одна.\n"
+    "Множество Парето: Состоит из 2 альтернатив: Альт.1, Альт.2, \n"
+    "  Альт.1 входит: по критерию 2 у нее наибольшая оценка 80, у Альт.2 ниже (40).\n"
+    "  Альт.2 входит: по критерию 1 у нее наибольшая оценка 90, у Альт.1 ниже (60).\n"
+    "  Альт.3 не входит: критерий 1: 70 < 90 у Альт.2; критерий 2: 70 < 80 у Альт.1.\n"
+    "Обобщ. критерий: Альт.1(70) -> Альт.3(70) -> Альт.2(65)\n"
+    "  Альт.1: (60 + 80) / 2 = 70\n"
+    "  Альт.2: (90 + 40) / 2 = 65\n"
+    "  Альт.3: (70 + 70) / 2 = 70\n"
+    "  Альт.1 и Альт.3: оценки равны (70), выше стоит альтернатива с меньшим номером.\n"
+    "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52#5)\n"
+    "  Альт.1: 60 × 0#25 + 80 × 0#75 = 75\n"
+    "  Альт.2: 90 × 0#25 + 40 × 0#75 = 52#5\n"
+    "  Альт.3: 70 × 0#25 + 70 × 0#75 = 70\n"
+    "Взвешанное произведение: Альт.1 -> Альт.3 -> Альт.2\n"
+    "  Альт.1: 60^0#25 × 80^0#75 = 74#448388728168\n"
+    "  Альт.2: 90^0#25 × 40^0#75 = 48#9897948556636\n"
+    "  Альт.3: 70^0#25 × 70^0#75 = 70\n"
+    "Азартный игрок: Альт.2(90) -> Альт.1(80) -> Альт.3(70)\n"
+    "  Альт.1: max(60; 80) = 80\n"
+    "  Альт.2: max(90; 40) = 90\n"
+    "  Альт.3: max(70; 70) = 70\n"
+    "Осторожный игрок: Альт.3(70) -> Альт.1(60) -> Альт.2(40)\n"
+    "  Альт.1: min(60; 80) = 60\n"
+    "  Альт.2: min(90; 40) = 40\n"
+    "  Альт.3: min(70; 70) = 70\n"
+    "Критерий Гурвица: Альт.2(77#5) -> Альт.1(75) -> Альт.3(70)\n"
+    "  Альт.1: 0#25 × min(60; 80) + 0#75 × max(60; 80) = 0#25 × 60 + 0#75 × 80 = 75\n"
+    "  Альт.2: 0#25 × min(90; 40) + 0#75 × max(90; 40) = 0#25 × 40 + 0#75 × 90 = 77#5\n"
+    "  Альт.3: 0#25 × min(70; 70) + 0#75 × max(70; 70) = 0#25 × 70 + 0#75 × 70 = 70\n";
+
+TEST(CliExplain, EveryMethodUnderBothSeparators) {
+  for (char separator : {',', '.'}) {
+    const Result result = RunTool({"--explain", "--decimal-separator", std::string(1, separator),
+                                   "--weights", WithSeparator("0#25;0#75", separator), "--hurwitz",
+                                   WithSeparator("0#25", separator), Fixture("example.ocm")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, WithSeparator(kExplainedExample, separator)) << separator;
+  }
+}
+
+TEST(CliExplain, PlainLinesUnchangedBetweenTheSteps) {
+  // Taking away the indented steps leaves exactly the output without --explain.
+  const std::vector<std::string> options = {"--weights",
+                                            "0,25;0,75",
+                                            "--hurwitz",
+                                            "0,25",
+                                            Fixture("example.ocm"),
+                                            Fixture("duplicates.ocm")};
+  std::vector<std::string> explained = options;
+  explained.insert(explained.begin(), "--explain");
+  const Result plain = RunTool(options);
+  const Result withSteps = RunTool(explained);
+  std::istringstream lines(withSteps.out);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  ")) kept += line + "\n";
+  }
+  EXPECT_EQ(kept, plain.out);
+  EXPECT_NE(withSteps.out, plain.out);
+}
+
+TEST(CliExplain, JsonCarriesTheStepsWithTheirNumbers) {
+  const Result result = RunTool({"--json", "--explain", "--method", "lex", "--method", "pareto",
+                                 "--method", "generalized", Fixture("duplicates.ocm")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const nlohmann::json doc = JsonLines(result.out).at(0);
+  const nlohmann::json& places = doc["methods"]["lex"]["explain"]["places"];
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[0]["alternatives"], nlohmann::json::parse("[3]"));
+  EXPECT_EQ(places[0]["criterion"], 1);
+  EXPECT_EQ(places[0]["comparisons"][0]["maximum"], 9);
+  EXPECT_EQ(places[1]["blocked"], true);
+  EXPECT_EQ(places[1]["alternatives"], nlohmann::json::parse("[1, 2]"));
+  const nlohmann::json& pareto = doc["methods"]["pareto"]["explain"]["alternatives"];
+  EXPECT_EQ(pareto[0]["reasons"][0]["kind"], "holds");
+  EXPECT_EQ(pareto[0]["reasons"][0]["criterion"], 2);
+  const nlohmann::json& generalized = doc["methods"]["generalized"]["explain"];
+  EXPECT_EQ(generalized["steps"][2]["estimates"], nlohmann::json::parse("[9, 0]"));
+  EXPECT_EQ(generalized["steps"][2]["score"], 4.5);
+  EXPECT_EQ(generalized["steps"][2]["text"], "Альт.3: (9 + 0) / 2 = 4,5");
+  EXPECT_EQ(generalized["ties"][0]["alternatives"], nlohmann::json::parse("[1, 2]"));
+}
+
+TEST(CliCompare, PlacesOfEveryMethodAndFirstPlaces) {
+  const Result result =
+      RunTool({"--compare", "--weights", "0,25;0,75", "--hurwitz", "0,25", "--method", "lex",
+               "--method", "pareto", "--method", "generalized", "--method", "weighted-sum",
+               "--method", "weighted-product", "--method", "hurwitz", Fixture("example.ocm")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Альт.2 -> Альт.3 -> Альт.1\n"
+            "Множество Парето: Состоит из 2 альтернатив: Альт.1, Альт.2, \n"
+            "Обобщ. критерий: Альт.1(70) -> Альт.3(70) -> Альт.2(65)\n" +
+                kWeightedSum + kWeightedProduct + kHurwitzQuarter +
+                "Места по методам:\n"
+                "        Лекс.  Парето  Обобщ.  Сумма  Произв.  Гурвиц  Первых мест\n"
+                "Альт.1      3      да      1*      1        1       2            3\n"
+                "Альт.2      1      да      3       3        3       1            2\n"
+                "Альт.3      2     нет      2*      2        2       3            0\n"
+                "* равные оценки: выше стоит альтернатива с меньшим номером\n");
+}
+
+TEST(CliCompare, BlockedOrderingHasNoPlaces) {
+  const Result result =
+      RunTool({"--compare", "--method", "lex", "--method", "gambler", Fixture("duplicates.ocm")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "В списке находятся дублирующиеся альтернативы: Альт.1 и Альт.2\n"
+            "Азартный игрок: Альт.3(9) -> Альт.1(5) -> Альт.2(5)\n"
+            "Места по методам:\n"
+            "        Лекс.  Азарт.  Первых мест\n"
+            "Альт.1      —      2*            0\n"
+            "Альт.2      —      3*            0\n"
+            "Альт.3      1      1             2\n"
+            "* равные оценки: выше стоит альтернатива с меньшим номером\n");
+}
+
+TEST(CliCompare, JsonRows) {
+  const Result result = RunTool({"--json", "--compare", "--method", "lex", "--method", "pareto",
+                                 "--method", "generalized", Fixture("example.ocm")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const nlohmann::json compare = JsonLines(result.out).at(0)["compare"];
+  EXPECT_EQ(compare["methods"], nlohmann::json::parse(R"(["lex", "generalized"])"));
+  EXPECT_EQ(compare["rows"][0], nlohmann::json::parse(R"({"alternative": 1,
+      "places": {"lex": 3, "generalized": 1}, "tied": ["generalized"], "pareto": true,
+      "first": 1})"));
+  EXPECT_EQ(compare["rows"][1]["first"], 1);
+  EXPECT_EQ(compare["rows"][2]["pareto"], false);
+}
+
+TEST(CliStability, IntervalsUnderTheWeightedLines) {
+  for (char separator : {',', '.'}) {
+    const Result result =
+        RunTool({"--stability", "--decimal-separator", std::string(1, separator), "--weights",
+                 WithSeparator("0#25;0#75", separator), "--method", "weighted-sum", "--method",
+                 "weighted-product", Fixture("example.ocm")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string preamble =
+        "  Устойчивость: коэффициент одного критерия меняется в (0; 1), остальные — "
+        "пропорционально, так что сумма остается 1.\n";
+    EXPECT_EQ(result.out,
+              WithSeparator(
+                  "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52#5)\n" + preamble +
+                      "  Критерий 1 (0#25): первое место Альт.1 — (0; 0#5] (при 0#5 с ней равна "
+                      "Альт.3); весь порядок — (0; 0#5].\n"
+                      "  Критерий 2 (0#75): первое место Альт.1 — [0#5; 1) (при 0#5 с ней равна "
+                      "Альт.3); весь порядок — [0#5; 1).\n"
+                      "Взвешанное произведение: Альт.1 -> Альт.3 -> Альт.2\n" +
+                      preamble +
+                      "  Критерий 1 (0#25): первое место Альт.1 — (0; 0#4642) (при ≈0#4642 с "
+                      "ней равна Альт.3); весь порядок — (0; 0#4642).\n"
+                      "  Критерий 2 (0#75): первое место Альт.1 — (0#5358; 1) (при ≈0#5358 с "
+                      "ней равна Альт.3); весь порядок — (0#5358; 1).\n",
+                  separator));
+  }
+}
+
+TEST(CliStability, JsonEnds) {
+  const Result result = RunTool({"--json", "--stability", "--weights", "0,25;0,75", "--method",
+                                 "weighted-sum", Fixture("example.ocm")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const nlohmann::json stability =
+      JsonLines(result.out).at(0)["methods"]["weighted-sum"]["stability"];
+  EXPECT_EQ(stability["order"], nlohmann::json::parse("[1, 3, 2]"));
+  const nlohmann::json& first = stability["criteria"][0]["first"];
+  EXPECT_EQ(first["alternative"], 1);
+  EXPECT_EQ(first["high"], nlohmann::json::parse(R"({"value": 0.5, "closed": true,
+      "fraction": "1/2", "shown": "0,5", "shownExact": true, "tying": [3]})"));
+  EXPECT_EQ(first["low"]["closed"], false);
+  EXPECT_EQ(first["text"], "(0; 0,5]");
+}
+
+TEST(CliStability, UsageErrors) {
+  const std::string missing = Fixture("no_such_file.ocm");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--stability", missing}, "параметр --stability требует --weights"},
+      {{"--stability", "--weights", "0,5;0,5", "--method", "lex", missing},
+       "относится к методам weighted-sum и weighted-product"},
+      {{"--stability", "--weights", "0,3333333333333333333;0,6666666666666666667", missing},
+       "не больше 18 знаков после десятичного разделителя"},
+  };
+  for (const auto& [args, message] : cases) {
+    const Result result = RunTool(args);
+    EXPECT_EQ(result.status, 2) << message;
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Standard input, --version, the hint for a list with the other separator, masked names.
+
+TEST(CliStandardInput, DashReadsTheInput) {
+  std::ifstream rtf(Fixture("example.ocm"), std::ios::binary);
+  std::ostringstream rtfBytes;
+  rtfBytes << rtf.rdbuf();
+  const std::string rtfText = rtfBytes.str();
+  for (const std::string& input : {std::string("3\n2\n60\n80\n90\n40\n70\n70\n"), rtfText}) {
+    const Result result = RunIn({"--method", "lex", "-"}, input);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kLex);
+  }
+  // After "--" too; a second "-" finds the input used up.
+  const Result twice =
+      RunIn({"--json", "--method", "lex", "--", "-", "-"}, "3\n2\n60\n80\n90\n40\n70\n70\n");
+  EXPECT_EQ(twice.status, 1);
+  const std::vector<nlohmann::json> docs = JsonLines(twice.out);
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(docs[0]["file"], "-");
+  EXPECT_EQ(docs[0]["methods"]["lex"]["line"], "Альт.2 -> Альт.3 -> Альт.1");
+  EXPECT_EQ(docs[1], nlohmann::json::parse(R"({"file": "-",
+      "error": "'' is not a valid integer value", "stage": "refused"})"));
+}
+
+TEST(CliStandardInput, TooLargeIsRefusedByTheReader) {
+  const Result result = RunIn({"--json", "-"}, std::string(ocenium::kMaxDocumentBytes + 1, '7'));
+  EXPECT_EQ(result.status, 1);
+  const nlohmann::json doc = JsonLines(result.out).at(0);
+  EXPECT_EQ(doc["stage"], "refused");
+  std::string expected;
+  try {
+    ocenium::ReadDocumentLines(std::string(ocenium::kMaxDocumentBytes + 1, '7'));
+  } catch (const ocenium::DocumentRefused& e) {
+    expected = e.what();
+  }
+  EXPECT_EQ(doc["error"], expected);
+}
+
+TEST(CliVersion, PrintsTheVersionAndReadsNothing) {
+  const Result result = RunTool({"--version", Fixture("no_such_file.ocm")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.out.starts_with("ocenium-cli ")) << result.out;
+  EXPECT_TRUE(result.out.ends_with("\n"));
+  EXPECT_EQ(result.out.find('\n'), result.out.size() - 1);
+}
+
+TEST(CliWeightsHint, OtherSeparatorWithoutSemicolon) {
+  struct Case {
+    char separator;
+    std::string list;
+    bool hint;
+  };
+  const Case cases[] = {
+      {',', "0.5,0.5", true},  {',', "0.5", true},  {'.', "0,5,0,5", true},
+      {',', "0,5;0.5", false}, {',', "0,5", false}, {'.', "0.5", false},
+  };
+  for (const Case& c : cases) {
+    const Result result = RunTool({"--decimal-separator", std::string(1, c.separator), "--weights",
+                                   c.list, Fixture("no_such_file.ocm")});
+    EXPECT_EQ(result.status, 2) << c.list;
+    const std::string example = WithSeparator(
+        "«;», а десятичный разделитель сейчас «#» (его "
+        "задает --decimal-separator), например --weights "
+        "\"0#25;0#75\"",
+        c.separator);
+    EXPECT_EQ(result.err.find(example) != std::string::npos, c.hint) << c.list << result.err;
+  }
+}
+
+// No byte that can start a terminal's escape sequence: C0 but the line feed, DEL, C1, and
+// bytes outside UTF-8.
+bool TerminalSafe(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\n') || c == 0x7F) return false;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(CliMasking, NamesWithControlCharactersReachNoTerminal) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ocenium-cli-mask-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string escape = (dir / "a\x1b[2Jb.ocm").string();
+  std::filesystem::copy_file(Fixture("example_plain.ocm"), escape);
+  const std::string title = (dir / "\x1b]0;title\x07.ocm").string();  // does not exist
+  const std::string c1 = (dir /
+                          "\xc2\x9b"
+                          "31m\x9b.ocm")
+                             .string();  // nor this
+  const std::string masked = (dir / "a?[2Jb.ocm").string();
+
+  const Result result = RunTool({"--method", "lex", escape, title, c1});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "==> " + masked + " <==\n" + kLex);
+  const std::string titleMasked = (dir / "?]0;title?.ocm").string();
+  const std::string c1Masked = (dir / "?31m?.ocm").string();
+  EXPECT_EQ(result.err, titleMasked + ": Cannot open file " + titleMasked + "\n" + c1Masked +
+                            ": Cannot open file " + c1Masked + "\n");
+  // JSON escapes the name itself and keeps it exact; the message is masked as on stderr.
+  const Result json = RunTool({"--json", title});
+  const nlohmann::json doc = JsonLines(json.out).at(0);
+  EXPECT_EQ(doc["file"], title);
+  EXPECT_EQ(doc["error"], "Cannot open file " + titleMasked);
+  EXPECT_TRUE(TerminalSafe(json.out));
+  // A usage error quoting an argument.
+  const Result usage = RunTool({"--\x1b[31m", escape});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("«--?[31m»"), std::string::npos) << usage.err;
+  for (const std::string& text : {result.out, result.err, usage.err}) {
+    EXPECT_TRUE(TerminalSafe(text)) << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliHelp, EveryOptionWithAnExample) {
+  const std::string help = ocenium::cli::HelpText();
+  for (const char* option :
+       {"--method", "--weights", "--hurwitz", "--decimal-separator", "--explain", "--compare",
+        "--stability", "--json", "--help", "--version", "-- ", "--hurwitz=", " - "}) {
+    bool found = false;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line) && !found;) {
+      const std::size_t example = line.find("Пример: ");
+      found = example != std::string::npos && line.find(option, example) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << option;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
