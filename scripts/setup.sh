@@ -12,6 +12,7 @@ packages=(
   pkg-config
   qt6-base-dev
   qt6-base-dev-tools
+  libxcb1-dev
   libgl-dev
   qt6-translations-l10n
   nlohmann-json3-dev

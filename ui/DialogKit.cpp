@@ -11,6 +11,14 @@
 #include <QToolButton>
 #include <QWidget>
 
+#ifdef OCENIUM_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+#endif
+
 namespace ocenium::ui {
 
 namespace {
@@ -18,6 +26,9 @@ namespace {
 // A usual frame until the window manager has framed a window of ours: 4 px sides and bottom
 // and a 30 px title bar, which the original outer sizes were measured with.
 constexpr QMargins kUsualFrame(4, 30, 4, 4);
+// The largest frame edges taken for real: a side or bottom edge, and the title bar.
+constexpr int kMostSide = 40;
+constexpr int kMostTitle = 100;
 
 QMargins learnedFrame;
 bool frameLearned = false;
@@ -27,14 +38,62 @@ const char* const kOwner = "ocenium_centreOver";
 const char* const kPlacedWith = "ocenium_placedWith";  // the frame's margins, as a QRect
 const char* const kWatched = "ocenium_frameWatched";
 
+#ifdef OCENIUM_HAVE_XCB
+// The frame the X window manager reports for the window (_NET_FRAME_EXTENTS), in the window's
+// own pixels; null while it reports none. Read here rather than through Qt, which can keep the
+// half-built frame window of an early reading until the window is next configured.
+QMargins X11FrameExtents(const QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return {};
+  xcb_connection_t* connection = x11->connection();
+  static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+  if (atom == nullptr) return {};
+  const xcb_atom_t extents = atom->atom;
+  std::free(atom);
+  if (extents == XCB_ATOM_NONE) return {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents,
+                       XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  if (reply == nullptr) return {};
+  QMargins frame;
+  if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](std::uint32_t px) {
+      return qRound(static_cast<qreal>(px) / ratio);
+    };
+    frame = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
+  }
+  std::free(reply);
+  return frame;
+}
+#endif
+
 // The frame around this window as the platform reports it now; null while it does not know it.
 QMargins ReportedFrame(const QWidget* window) {
-  // The offscreen platform draws no frame; the margins it reports are made up.
+  // The offscreen platform draws no frame; the margins it reports are made up. Before the window
+  // is mapped there is no frame to read, and asking Qt then can leave it with the frame window
+  // the manager is still building.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
+  if (!window->testAttribute(Qt::WA_Mapped)) return {};
+#ifdef OCENIUM_HAVE_XCB
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) return X11FrameExtents(window);
+#endif
   const QRect inner = window->geometry();
   const QRect outer = window->frameGeometry();
-  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-          outer.bottom() - inner.bottom()};
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  // While the window manager is still reparenting the window, Qt can read the size of the
+  // frame window being built instead; such a reading is no frame and is let pass.
+  const bool plausible = frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
+                         frame.top() >= 0 && frame.left() <= kMostSide &&
+                         frame.right() <= kMostSide && frame.bottom() <= kMostSide &&
+                         frame.top() <= kMostTitle;
+  return plausible ? frame : QMargins();
 }
 
 QMargins FrameOf(const QWidget* window) {
@@ -64,7 +123,9 @@ void Place(QWidget* window) {
   QRect outer(QPoint(0, 0), window->size().grownBy(frame));
 
   const auto* owner = window->property(kOwner).value<QWidget*>();
-  const QRect area = owner != nullptr && owner->isVisible() ? owner->frameGeometry() : available;
+  const QRect area = owner != nullptr && owner->isVisible()
+                         ? owner->geometry().marginsAdded(FrameOf(owner))
+                         : available;
   outer.moveCenter(area.center());
   // Never off the screen, and above all never the title bar: a window larger than the screen
   // keeps its top left corner on it.

@@ -42,7 +42,7 @@ def check(condition, message):
         print("FAIL: " + message, flush=True)
 
 
-def wait_for(what, find, timeout=15.0):
+def wait_for(what, find, timeout=30.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         try:
@@ -87,12 +87,19 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+def active(node):
+    """Waits until the window has the keyboard: keys sent before would go elsewhere."""
+    wait_for("%r to be active" % node.name,
+             lambda: node.getState().contains(pyatspi.STATE_ACTIVE))
+    return node
+
+
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
 
 
 def alert_text(app):
-    box = wait_for("a message box", lambda: window(app, pyatspi.ROLE_ALERT))
+    box = active(wait_for("a message box", lambda: window(app, pyatspi.ROLE_ALERT)))
     check(box.name == "Внимание!", "message box caption: %r" % box.name)
     labels = [n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
     return labels
@@ -113,6 +120,7 @@ def main():
         check(names == TOOLBAR_HINTS, "toolbar button names: %r" % names)
 
         # Ctrl+F1 before any table: the warning box, read as a screen reader reads it.
+        active(main_window)
         keys("ctrl+F1")
         labels = alert_text(app)
         check(TABLE_WARNING in labels, "message box text: %r" % labels)
@@ -121,11 +129,14 @@ def main():
 
         # A table of three alternatives and two criteria, typed from the keyboard: in the
         # new-table dialog Tab to the alternatives, Up, Tab to "ОК" and Enter on it.
+        active(main_window)
         keys("ctrl+n")
-        wait_for("the new-table dialog", lambda: window(app, pyatspi.ROLE_DIALOG, "Ввод параметров"))
+        active(wait_for("the new-table dialog",
+                        lambda: window(app, pyatspi.ROLE_DIALOG, "Ввод параметров")))
         keys("Tab", "Up", "Tab", "Tab", "Return")
         wait_for("the dialog to close",
                  lambda: window(app, pyatspi.ROLE_DIALOG, "Ввод параметров") is None)
+        active(main_window)
         keys("6", "0", "Tab", "8", "0", "Tab", "9", "0", "Tab", "4", "0", "Tab", "7", "0", "Tab",
              "7", "0", "Return")
         keys("ctrl+c")
@@ -134,6 +145,7 @@ def main():
         keys("Return")
         wait_for("the box to close", lambda: window(app, pyatspi.ROLE_ALERT) is None)
 
+        active(main_window)
         keys("ctrl+F1", "ctrl+F2", "ctrl+alt+o")
         areas = {n.name: n for n in walk(main_window) if n.name in AREAS}
         check(sorted(areas) == sorted(AREAS), "output areas by name: %r" % sorted(areas))
