@@ -37,6 +37,7 @@ const char* const kOuterSize = "ocenium_outerSize";
 const char* const kOwner = "ocenium_centreOver";
 const char* const kPlacedWith = "ocenium_placedWith";  // the frame's margins, as a QRect
 const char* const kWatched = "ocenium_frameWatched";
+const char* const kSettled = "ocenium_frameSettled";  // placed with the frame it has
 
 #ifdef OCENIUM_HAVE_XCB
 // The frame the X window manager reports for the window (_NET_FRAME_EXTENTS), in the window's
@@ -135,6 +136,7 @@ void Place(QWidget* window) {
   window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
   window->setProperty(kPlacedWith, QVariant::fromValue(QRect(frame.left(), frame.top(),
                                                              frame.right(), frame.bottom())));
+  window->setProperty(kSettled, false);
 }
 
 // Watches a window the kit sizes or places. When the window manager frames it, the frame is
@@ -167,7 +169,9 @@ class FrameWatcher : public QObject {
 
  private:
   void Check(QWidget* window) {
-    if (!window->isVisible() || busy_) return;
+    // Once the window stands in the frame it was placed for, nothing is read until it is placed
+    // again: the frame is not read on every repaint.
+    if (!window->isVisible() || busy_ || window->property(kSettled).toBool()) return;
     const QMargins frame = ReportedFrame(window);
     if (frame.isNull()) return;
     learnedFrame = frame;
@@ -175,7 +179,10 @@ class FrameWatcher : public QObject {
     const QVariant placed = window->property(kPlacedWith);
     if (!placed.isValid()) return;
     const QRect used = placed.toRect();
-    if (QMargins(used.left(), used.top(), used.width(), used.height()) == frame) return;
+    if (QMargins(used.left(), used.top(), used.width(), used.height()) == frame) {
+      window->setProperty(kSettled, true);
+      return;
+    }
     busy_ = true;
     ApplyOuterSize(window);
     Place(window);
