@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (type: $BUILD_TYPE, default RelWithDebInfo).
+# Configures and builds everything into build/ (type: $BUILD_TYPE, default RelWithDebInfo),
+# the tests included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-"$(pwd)/scripts/setup.sh"
+"$(pwd)/scripts/setup.sh" --test
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 cmake --build build --parallel "$(nproc)"

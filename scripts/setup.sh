@@ -1,15 +1,48 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages.
+# Installs from Debian's packages what building and running the program needs; with --test,
+# also what the tests, benchmarks and fuzz targets need (scripts/test.sh asks for it).
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
+# Building and running the program.
 packages=(
-  build-essential cmake ninja-build pkg-config git clang-format
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth xdotool fonts-dejavu-core
-  unrtf pandoc
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  qt6-base-dev-tools
+  libxcb1-dev
+  libgl-dev
+  qt6-translations-l10n
+  nlohmann-json3-dev
+  fonts-dejavu-core
 )
+
+# Testing: the test frameworks, the tools the tests compare with, and the private X session,
+# window manager and accessibility bus the window tests start.
+test_packages=(
+  git
+  clang-format
+  libgtest-dev
+  libgmock-dev
+  googletest
+  libbenchmark-dev
+  unrtf
+  pandoc
+  xvfb
+  xauth
+  xdotool
+  x11-utils
+  openbox
+  dbus
+  at-spi2-core
+  python3-pyatspi
+)
+
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +54,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  # Through env, so the setting survives sudo, which drops the caller's environment.
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -39,9 +39,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   NameControl(Panel1, QStringLiteral("Panel1"));
   NameControl(ProgramIcon, QStringLiteral("ProgramIcon"), QStringLiteral("Значок программы"));
-  NameControl(ProductName, QStringLiteral("ProductName"), ProductName->text());
-  NameControl(Version, QStringLiteral("Version"), Version->text());
-  NameControl(OKButton, QStringLiteral("OKButton"), OKButton->text());
+  NameControl(ProductName, QStringLiteral("ProductName"));
+  NameControl(Version, QStringLiteral("Version"));
+  NameControl(OKButton, QStringLiteral("OKButton"));
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(6);
@@ -65,6 +65,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 
   ocenium::ui::FixFromOuterSize(this, 313, 203);
+  ocenium::ui::PressFocusedButtonsWithEnter();
 }
 
 void TAboutBox::ShowOrRaise() {

@@ -1,16 +1,219 @@
 #include "ui/DialogKit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
+
+#ifdef OCENIUM_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+#endif
 
 namespace ocenium::ui {
 
 namespace {
-// The original outer sizes include a sizing frame of 4 px a side and a title bar; the window
-// manager adds its own, so only the client part is ours to set.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 34;
+
+// A usual frame until the window manager has framed a window of ours: 4 px sides and bottom
+// and a 30 px title bar, which the original outer sizes were measured with.
+constexpr QMargins kUsualFrame(4, 30, 4, 4);
+// The largest frame edges taken for real: a side or bottom edge, and the title bar.
+constexpr int kMostSide = 40;
+constexpr int kMostTitle = 100;
+
+QMargins learnedFrame;
+bool frameLearned = false;
+
+const char* const kOuterSize = "ocenium_outerSize";
+const char* const kOwner = "ocenium_centreOver";
+const char* const kPlacedWith = "ocenium_placedWith";  // the frame's margins, as a QRect
+const char* const kWatched = "ocenium_frameWatched";
+const char* const kSettled = "ocenium_frameSettled";  // placed with the frame it has
+
+#ifdef OCENIUM_HAVE_XCB
+// The frame the X window manager reports for the window (_NET_FRAME_EXTENTS), in the window's
+// own pixels; null while it reports none. Read here rather than through Qt, which can keep the
+// half-built frame window of an early reading until the window is next configured.
+QMargins X11FrameExtents(const QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return {};
+  xcb_connection_t* connection = x11->connection();
+  static constexpr char kName[] = "_NET_FRAME_EXTENTS";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+  if (atom == nullptr) return {};
+  const xcb_atom_t extents = atom->atom;
+  std::free(atom);
+  if (extents == XCB_ATOM_NONE) return {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), extents,
+                       XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  if (reply == nullptr) return {};
+  QMargins frame;
+  if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](std::uint32_t px) {
+      return qRound(static_cast<qreal>(px) / ratio);
+    };
+    frame = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
+  }
+  std::free(reply);
+  return frame;
+}
+#endif
+
+// The frame around this window as the platform reports it now; null while it does not know it.
+QMargins ReportedFrame(const QWidget* window) {
+  // The offscreen platform draws no frame; the margins it reports are made up. Before the window
+  // is mapped there is no frame to read, and asking Qt then can leave it with the frame window
+  // the manager is still building.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
+  if (!window->testAttribute(Qt::WA_Mapped)) return {};
+#ifdef OCENIUM_HAVE_XCB
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) return X11FrameExtents(window);
+#endif
+  const QRect inner = window->geometry();
+  const QRect outer = window->frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  // While the window manager is still reparenting the window, Qt can read the size of the
+  // frame window being built instead; such a reading is no frame and is let pass.
+  const bool plausible = frame.left() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
+                         frame.top() >= 0 && frame.left() <= kMostSide &&
+                         frame.right() <= kMostSide && frame.bottom() <= kMostSide &&
+                         frame.top() <= kMostTitle;
+  return plausible ? frame : QMargins();
+}
+
+QMargins FrameOf(const QWidget* window) {
+  const QMargins reported = window->isVisible() ? ReportedFrame(window) : QMargins();
+  return reported.isNull() ? KnownFrameMargins() : reported;
+}
+
+void ApplyOuterSize(QWidget* window) {
+  const QSize outer = window->property(kOuterSize).toSize();
+  if (!outer.isValid()) return;
+  const QMargins frame = FrameOf(window);
+  const QSize client(outer.width() - frame.left() - frame.right(),
+                     outer.height() - frame.top() - frame.bottom());
+  QSize needed = client.expandedTo(window->minimumSizeHint());
+  // Wrapped texts need their height at this width, which the minimum size does not tell.
+  if (const QLayout* layout = window->layout(); layout != nullptr && layout->hasHeightForWidth())
+    needed.setHeight(qMax(needed.height(), layout->totalHeightForWidth(needed.width())));
+  window->setFixedSize(needed);
+}
+
+void Place(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QMargins frame = FrameOf(window);
+  QRect outer(QPoint(0, 0), window->size().grownBy(frame));
+
+  const auto* owner = window->property(kOwner).value<QWidget*>();
+  const QRect area = owner != nullptr && owner->isVisible()
+                         ? owner->geometry().marginsAdded(FrameOf(owner))
+                         : available;
+  outer.moveCenter(area.center());
+  // Never off the screen, and above all never the title bar: a window larger than the screen
+  // keeps its top left corner on it.
+  outer.moveLeft(qMax(available.left(), qMin(outer.left(), available.right() - outer.width() + 1)));
+  outer.moveTop(qMax(available.top(), qMin(outer.top(), available.bottom() - outer.height() + 1)));
+  // The client's own place: Qt positions it exactly, whatever the window manager's gravity.
+  window->setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), window->size()));
+  window->setProperty(kPlacedWith, QVariant::fromValue(QRect(frame.left(), frame.top(),
+                                                             frame.right(), frame.bottom())));
+  window->setProperty(kSettled, false);
+}
+
+// Watches a window the kit sizes or places. When the window manager frames it, the frame is
+// learned for every later window, and this one takes the outer size and place it should have
+// had, once, if the frame differs from the one it was placed with.
+class FrameWatcher : public QObject {
+ public:
+  explicit FrameWatcher(QWidget* window) : QObject(window) {}
+
+  static void Attach(QWidget* window) {
+    if (window->property(kWatched).toBool()) return;
+    window->setProperty(kWatched, true);
+    window->installEventFilter(new FrameWatcher(window));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+      case QEvent::UpdateRequest:
+        Check(static_cast<QWidget*>(watched));
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Check(QWidget* window) {
+    // Once the window stands in the frame it was placed for, nothing is read until it is placed
+    // again: the frame is not read on every repaint.
+    if (!window->isVisible() || busy_ || window->property(kSettled).toBool()) return;
+    const QMargins frame = ReportedFrame(window);
+    if (frame.isNull()) return;
+    learnedFrame = frame;
+    frameLearned = true;
+    const QVariant placed = window->property(kPlacedWith);
+    if (!placed.isValid()) return;
+    const QRect used = placed.toRect();
+    if (QMargins(used.left(), used.top(), used.width(), used.height()) == frame) {
+      window->setProperty(kSettled, true);
+      return;
+    }
+    busy_ = true;
+    ApplyOuterSize(window);
+    Place(window);
+    busy_ = false;
+  }
+
+  bool busy_ = false;
+};
+
+// Enter and keypad Enter on a focused button press it, as Space does; Qt leaves that to buttons
+// that may become the dialog's default, and the new-table dialog's buttons may not.
+class ButtonKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr || !button->hasFocus() || !button->isEnabled()) return false;
+    if (qobject_cast<QPushButton*>(button) == nullptr &&
+        qobject_cast<QToolButton*>(button) == nullptr)
+      return false;
+    if (!key->isAutoRepeat()) button->click();
+    return true;
+  }
+};
+
 }  // namespace
 
 QFont FormFont(int pixelSize, bool bold) {
@@ -20,27 +223,54 @@ QFont FormFont(int pixelSize, bool bold) {
   return font;
 }
 
-void NameControl(QWidget* control, const QString& name, const QString& description) {
+void NameControl(QWidget* control, const QString& name, const QString& spokenName) {
   control->setObjectName(name);
-  control->setAccessibleName(name);
-  if (!description.isEmpty()) control->setAccessibleDescription(description);
+  if (!spokenName.isEmpty()) control->setAccessibleName(spokenName);
 }
 
+QString SpokenCaption(const QString& caption) {
+  QString text = caption;
+  text.remove(QLatin1Char('&'));
+  text = text.trimmed();
+  while (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  return text.trimmed();
+}
+
+void NameButtonsFromHints(QWidget* root) {
+  for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+    if (button->text().isEmpty() && !button->toolTip().isEmpty())
+      button->setAccessibleName(SpokenCaption(button->toolTip()));
+  }
+}
+
+QMargins KnownFrameMargins() { return frameLearned ? learnedFrame : kUsualFrame; }
+
 QSize ClientSize(int outerWidth, int outerHeight) {
-  return {outerWidth - kFrameWidth, outerHeight - kFrameHeight};
+  const QMargins frame = KnownFrameMargins();
+  return {outerWidth - frame.left() - frame.right(), outerHeight - frame.top() - frame.bottom()};
 }
 
 void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight) {
-  window->setFixedSize(ClientSize(outerWidth, outerHeight).expandedTo(window->minimumSizeHint()));
+  window->setProperty(kOuterSize, QSize(outerWidth, outerHeight));
+  ApplyOuterSize(window);
+  FrameWatcher::Attach(window);
 }
 
-void CentreOnScreen(QWidget* window) {
-  const QScreen* screen = window->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
+void CentreOnScreen(QWidget* window) { CentreOver(window, nullptr); }
+
+void CentreOver(QWidget* window, const QWidget* owner) {
+  window->setProperty(kOwner, QVariant::fromValue(const_cast<QWidget*>(owner)));
+  FrameWatcher::Attach(window);
+  // A frame learned since the window was built gives it its outer size before it is placed.
+  ApplyOuterSize(window);
+  Place(window);
+}
+
+void PressFocusedButtonsWithEnter() {
+  static QPointer<ButtonKeys> filter;
+  if (filter != nullptr || qApp == nullptr) return;
+  filter = new ButtonKeys(qApp);
+  qApp->installEventFilter(filter);
 }
 
 }  // namespace ocenium::ui

@@ -1,8 +1,10 @@
 #pragma once
-// Small helpers the secondary windows share: the form fonts, control names for screen readers,
-// fixed sizes taken from the original outer sizes, and centring.
+// Small helpers the windows share: the form fonts, control names for screen readers, sizes taken
+// from the original outer sizes, placement on the screen or over the main window, and the keys
+// of buttons.
 
 #include <QFont>
+#include <QMargins>
 #include <QSize>
 #include <QString>
 
@@ -13,18 +15,42 @@ namespace ocenium::ui {
 /// The system UI face at the pixel height the original forms used (11 px text, 13 px labels).
 QFont FormFont(int pixelSize, bool bold = false);
 
-/// objectName and accessible name become the control's name; `description` (the visible text or
-/// purpose) is what a screen reader reads after the name.
-void NameControl(QWidget* control, const QString& name, const QString& description = {});
+/// `name` becomes the control's objectName (the designer name the tests use); `spokenName`, when
+/// given, is what a screen reader says for it: what a sighted user reads for the control. Without
+/// it the control's own visible text (a label's or a button's) is spoken.
+void NameControl(QWidget* control, const QString& name, const QString& spokenName = {});
 
-/// The client size of a window with this original outer size (frame and title bar taken off).
+/// The text of a caption as a name: without the access-key marks and the trailing colon.
+QString SpokenCaption(const QString& caption);
+
+/// Names every button of `root` that shows only a picture after its hint (its tooltip), so a
+/// screen reader says "Ввод параметров" rather than the button's designer name.
+void NameButtonsFromHints(QWidget* root);
+
+/// The frame the window manager draws around a window: learned from the first window it frames
+/// and reused for every later one, so that a window gets its size and place before it is first
+/// shown; until then a usual frame (4 px sides and bottom, 26 px title).
+QMargins KnownFrameMargins();
+
+/// The client size of a window with this original outer size, the frame taken off.
 QSize ClientSize(int outerWidth, int outerHeight);
 
-/// Fixes the window's client size from its original outer size (frame and title bar taken off),
-/// grown where the layout needs more room so that no text is clipped with a wider font.
+/// Fixes the window's client size from its original outer size (the frame taken off), grown
+/// where the layout needs more room so that no text is clipped with a wider font. Once the
+/// window manager reports the real frame, the size follows it, so the outer size is the
+/// original one.
 void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight);
 
-/// Moves the window to the centre of the screen it is on.
+/// Centres the window (its frame included) on the screen it is on; call from showEvent. The
+/// title bar always stays on the screen.
 void CentreOnScreen(QWidget* window);
+
+/// Centres the window (its frame included) over `owner`'s frame, kept on the screen; over the
+/// screen when there is no owner or it is not shown.
+void CentreOver(QWidget* window, const QWidget* owner);
+
+/// Enter and keypad Enter press the focused push or tool button, in every window of the
+/// application, as Space does. Installs itself once.
+void PressFocusedButtonsWithEnter();
 
 }  // namespace ocenium::ui

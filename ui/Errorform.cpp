@@ -42,10 +42,11 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   Button1->setDefault(true);
   Button1->setMinimumSize(75, 25);
 
-  NameControl(Label1, QStringLiteral("Label1"), Label1->text());
-  NameControl(Label2, QStringLiteral("Label2"), QStringLiteral("Дублирующиеся альтернативы"));
-  NameControl(Label3, QStringLiteral("Label3"), Label3->text());
-  NameControl(Button1, QStringLiteral("Button1"), Button1->text());
+  // Each label is spoken by its own text, the list of duplicates included.
+  NameControl(Label1, QStringLiteral("Label1"));
+  NameControl(Label2, QStringLiteral("Label2"));
+  NameControl(Label3, QStringLiteral("Label3"));
+  NameControl(Button1, QStringLiteral("Button1"));
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(16, 14, 16, 12);
@@ -59,6 +60,7 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
   ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
+  ocenium::ui::PressFocusedButtonsWithEnter();
 }
 
 void TError::FitToText() {

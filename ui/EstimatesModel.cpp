@@ -1,6 +1,8 @@
 #include "ui/EstimatesModel.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace ocenium::ui {
 
@@ -62,11 +64,14 @@ EstimatesDelegate::EstimatesDelegate(QObject* shortcutFilter, QObject* parent)
     : QStyledItemDelegate(parent), shortcutFilter_(shortcutFilter) {}
 
 QWidget* EstimatesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
-                                         const QModelIndex& /*index*/) const {
+                                         const QModelIndex& index) const {
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
   editor->setObjectName(QStringLiteral("CellEditor"));
-  editor->setAccessibleName(QStringLiteral("StringGrid1"));
+  // Spoken as the cell a sighted user sees it in: its row label and column heading.
+  editor->setAccessibleName(index.model()->headerData(index.row(), Qt::Vertical).toString() +
+                            QStringLiteral(", ") +
+                            index.model()->headerData(index.column(), Qt::Horizontal).toString());
   editor->installEventFilter(shortcutFilter_);
   // Each keystroke goes into the table: commands read the cell as it is on screen.
   connect(editor, &QLineEdit::textEdited, this,
@@ -93,6 +98,16 @@ void EstimatesGrid::CloseCellEditor() {
   if (editor == nullptr) return;
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool EstimatesGrid::viewportEvent(QEvent* event) {
+  // The view hands a tooltip over the cells to their (empty) tooltip texts, and so hid the
+  // grid's own hint everywhere but over the headings: it belongs to the whole grid.
+  if (event->type() == QEvent::ToolTip && !toolTip().isEmpty()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), toolTip(), viewport());
+    return true;
+  }
+  return ClickToEdit<QTableView>::viewportEvent(event);
 }
 
 }  // namespace ocenium::ui

@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "core/estimates_table.h"
+#include "ui/CellEditing.h"
 
 namespace ocenium::ui {
 
@@ -52,14 +53,18 @@ class EstimatesDelegate : public QStyledItemDelegate {
 };
 
 /// StringGrid1 itself: a table view that can close its open cell editor on request, which a
-/// command does before it runs (the text is already in the table).
-class EstimatesGrid : public QTableView {
+/// command does before it runs (the text is already in the table). A click on the current cell
+/// opens its editor at once, and the grid's tooltip shows over the whole grid.
+class EstimatesGrid : public ClickToEdit<QTableView> {
   Q_OBJECT
 
  public:
-  using QTableView::QTableView;
+  using ClickToEdit<QTableView>::ClickToEdit;
 
   void CloseCellEditor();
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
 };
 
 }  // namespace ocenium::ui

@@ -1,10 +1,12 @@
 #include "ui/Icons.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <algorithm>
 #include <array>
@@ -21,17 +23,64 @@ namespace {
 constexpr qreal kDesign = 24.0;
 constexpr qreal kStroke = 1.6;
 
-// One palette for all pictures.
-const QColor kInk(0x37, 0x47, 0x4f);
-const QColor kBlue(0x1e, 0x88, 0xe5);
-const QColor kBlueTint(0xd6, 0xea, 0xfb);
-const QColor kGreen(0x2e, 0x9d, 0x4b);
-const QColor kGreenTint(0xd4, 0xf0, 0xdb);
-const QColor kRed(0xe0, 0x3c, 0x31);
-const QColor kRedTint(0xfb, 0xdb, 0xd8);
-const QColor kAmber(0xf5, 0xa6, 0x23);
-const QColor kAmberDark(0xc7, 0x7c, 0x02);
-const QColor kPaper(Qt::white);
+// The colours of all pictures. The ink and the paper follow the palette the pictures are drawn
+// under: a fixed dark ink nearly vanished on a dark toolbar. The colours keep their hue; their
+// pale tints become deep ones on a dark paper.
+struct Colors {
+  QColor ink;
+  QColor paper;
+  QColor blue;
+  QColor blueTint;
+  QColor green;
+  QColor greenTint;
+  QColor red;
+  QColor redTint;
+  QColor amber;
+  QColor amberDark;
+};
+
+// `part` of `color` over `base`.
+QColor Mix(const QColor& color, const QColor& base, qreal part) {
+  return QColor::fromRgbF(static_cast<float>(color.redF() * part + base.redF() * (1 - part)),
+                          static_cast<float>(color.greenF() * part + base.greenF() * (1 - part)),
+                          static_cast<float>(color.blueF() * part + base.blueF() * (1 - part)));
+}
+
+Colors ColorsFor(const QPalette& palette) {
+  const QColor blue(0x1e, 0x88, 0xe5);
+  const QColor green(0x2e, 0x9d, 0x4b);
+  const QColor red(0xe0, 0x3c, 0x31);
+  const QColor amber(0xf5, 0xa6, 0x23);
+  const QColor amberDark(0xa0, 0x63, 0x00);  // outlines: 3:1 on a light toolbar
+  const bool dark = palette.color(QPalette::Window).lightnessF() < 0.5;
+  if (!dark) {
+    return {QColor(0x37, 0x47, 0x4f),
+            Qt::white,
+            blue,
+            QColor(0xd6, 0xea, 0xfb),
+            green,
+            QColor(0xd4, 0xf0, 0xdb),
+            red,
+            QColor(0xfb, 0xdb, 0xd8),
+            amber,
+            amberDark};
+  }
+  // On a dark toolbar: the palette's own text colour as ink, its base as paper, and colours
+  // a step lighter so that they stand out from the dark.
+  const QColor ink = palette.color(QPalette::WindowText);
+  const QColor paper = palette.color(QPalette::Base);
+  const QColor lightBlue = blue.lighter(130);
+  const QColor lightGreen = green.lighter(140);
+  const QColor lightRed = red.lighter(120);
+  return {ink,        paper,
+          lightBlue,  Mix(lightBlue, paper, 0.35),
+          lightGreen, Mix(lightGreen, paper, 0.3),
+          lightRed,   Mix(lightRed, paper, 0.3),
+          amber,      amber.lighter(110)};
+}
+
+// The colours of the drawing under way; Render sets them from the application's palette.
+Colors colors;
 
 QPen Pen(const QColor& color, qreal width = kStroke) {
   return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -67,9 +116,9 @@ void Arrowhead(QPainter& p, const QColor& color, QPointF tip, QPointF direction,
 
 // A round badge at the lower right with a plus or a minus.
 void Badge(QPainter& p, const QColor& color, bool plus) {
-  Dot(p, color, {18.5, 18.5}, 4.8, kPaper);
-  Line(p, kPaper, {16.0, 18.5}, {21.0, 18.5}, 1.8);
-  if (plus) Line(p, kPaper, {18.5, 16.0}, {18.5, 21.0}, 1.8);
+  Dot(p, color, {18.5, 18.5}, 4.8, colors.paper);
+  Line(p, colors.paper, {16.0, 18.5}, {21.0, 18.5}, 1.8);
+  if (plus) Line(p, colors.paper, {18.5, 16.0}, {18.5, 21.0}, 1.8);
 }
 
 enum class Part { None, LastColumn, LastRow };
@@ -78,9 +127,9 @@ enum class Part { None, LastColumn, LastRow };
 void Table(QPainter& p, Part part, const QColor& tint) {
   const QRectF frame(2.5, 3.5, 15.0, 15.0);
   p.setPen(Qt::NoPen);
-  p.setBrush(kPaper);
+  p.setBrush(colors.paper);
   p.drawRect(frame);
-  p.setBrush(kBlueTint);
+  p.setBrush(colors.blueTint);
   p.drawRect(QRectF(2.5, 3.5, 15.0, 5.0));
   if (part == Part::LastColumn) {
     p.setBrush(tint);
@@ -89,11 +138,11 @@ void Table(QPainter& p, Part part, const QColor& tint) {
     p.setBrush(tint);
     p.drawRect(QRectF(2.5, 13.5, 15.0, 5.0));
   }
-  p.setPen(Pen(kInk, 1.0));
+  p.setPen(Pen(colors.ink, 1.0));
   p.setBrush(Qt::NoBrush);
   for (const qreal x : {7.5, 12.5}) p.drawLine(QPointF(x, 3.5), QPointF(x, 18.5));
   for (const qreal y : {8.5, 13.5}) p.drawLine(QPointF(2.5, y), QPointF(17.5, y));
-  p.setPen(Pen(kInk, kStroke));
+  p.setPen(Pen(colors.ink, kStroke));
   p.drawRoundedRect(frame, 1.0, 1.0);
 }
 
@@ -106,11 +155,11 @@ void DrawNewTable(QPainter& p) {
   sheet.lineTo(18.0, 21.5);
   sheet.lineTo(4.0, 21.5);
   sheet.closeSubpath();
-  p.setPen(Pen(kInk));
-  p.setBrush(kPaper);
+  p.setPen(Pen(colors.ink));
+  p.setBrush(colors.paper);
   p.drawPath(sheet);
-  Polyline(p, kInk, {{13.5, 2.5}, {13.5, 7.0}, {18.0, 7.0}}, 1.2);
-  p.setPen(Pen(kBlue, 1.2));
+  Polyline(p, colors.ink, {{13.5, 2.5}, {13.5, 7.0}, {18.0, 7.0}}, 1.2);
+  p.setPen(Pen(colors.blue, 1.2));
   for (const qreal y : {10.5, 14.0, 17.5}) p.drawLine(QPointF(6.5, y), QPointF(15.5, y));
   p.drawLine(QPointF(10.0, 10.5), QPointF(10.0, 17.5));
   // Four-pointed spark.
@@ -121,14 +170,14 @@ void DrawNewTable(QPainter& p) {
   spark.quadTo(c, c + QPointF(0, 4.0));
   spark.quadTo(c, c + QPointF(-4.0, 0));
   spark.quadTo(c, c + QPointF(0, -4.0));
-  p.setPen(Pen(kAmberDark, 0.8));
-  p.setBrush(kAmber);
+  p.setPen(Pen(colors.amberDark, 0.8));
+  p.setBrush(colors.amber);
   p.drawPath(spark);
 }
 
 void DrawAccept(QPainter& p) {
-  Dot(p, kGreenTint, {12.0, 12.0}, 9.5, kGreen);
-  Polyline(p, kGreen, {{7.0, 12.5}, {10.5, 16.0}, {17.0, 8.5}}, 2.6);
+  Dot(p, colors.greenTint, {12.0, 12.0}, 9.5, colors.green);
+  Polyline(p, colors.green, {{7.0, 12.5}, {10.5, 16.0}, {17.0, 8.5}}, 2.6);
 }
 
 void DrawOpenFile(QPainter& p) {
@@ -139,8 +188,8 @@ void DrawOpenFile(QPainter& p) {
   back.lineTo(10.5, 7.5);
   back.lineTo(18.5, 7.5);
   back.lineTo(18.5, 10.0);
-  p.setPen(Pen(kAmberDark));
-  p.setBrush(kAmber.lighter(125));
+  p.setPen(Pen(colors.amberDark));
+  p.setBrush(colors.amber.lighter(125));
   p.drawPath(back);
   QPainterPath front;
   front.moveTo(2.5, 19.5);
@@ -148,7 +197,7 @@ void DrawOpenFile(QPainter& p) {
   front.lineTo(22.0, 10.5);
   front.lineTo(18.5, 19.5);
   front.closeSubpath();
-  p.setBrush(kAmber);
+  p.setBrush(colors.amber);
   p.drawPath(front);
 }
 
@@ -160,17 +209,17 @@ void DrawSave(QPainter& p) {
   disk.lineTo(20.5, 20.5);
   disk.lineTo(3.5, 20.5);
   disk.closeSubpath();
-  p.setPen(Pen(kBlue.darker(130)));
-  p.setBrush(kBlue);
+  p.setPen(Pen(colors.blue.darker(130)));
+  p.setBrush(colors.blue);
   p.drawPath(disk);
   p.setPen(Qt::NoPen);
-  p.setBrush(kBlueTint);
+  p.setBrush(colors.blueTint);
   p.drawRect(QRectF(7.0, 3.5, 9.0, 5.5));
-  p.setBrush(kBlue.darker(130));
+  p.setBrush(colors.blue.darker(130));
   p.drawRect(QRectF(12.5, 4.5, 2.0, 3.5));
-  p.setBrush(kPaper);
+  p.setBrush(colors.paper);
   p.drawRoundedRect(QRectF(6.5, 12.5, 11.0, 8.0), 1.0, 1.0);
-  p.setPen(Pen(kBlueTint, 1.0));
+  p.setPen(Pen(colors.blueTint, 1.0));
   p.drawLine(QPointF(8.5, 15.0), QPointF(15.5, 15.0));
   p.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
 }
@@ -181,91 +230,91 @@ void DrawEdit(QPainter& p) {
   p.translate(12.0, 12.0);
   p.rotate(-45.0);
   const qreal half = 2.6;
-  p.setPen(Pen(kAmberDark, 1.2));
-  p.setBrush(kAmber);
+  p.setPen(Pen(colors.amberDark, 1.2));
+  p.setBrush(colors.amber);
   p.drawRect(QRectF(-5.5, -half, 12.0, 2 * half));
-  p.setBrush(kRed);
+  p.setBrush(colors.red);
   p.drawRoundedRect(QRectF(6.5, -half, 3.0, 2 * half), 0.8, 0.8);
   p.setBrush(QColor(0xf3, 0xd9, 0xa8));
   p.drawPolygon(QPolygonF({QPointF(-5.5, -half), QPointF(-10.5, 0.0), QPointF(-5.5, half)}));
   p.setPen(Qt::NoPen);
-  p.setBrush(kInk);
+  p.setBrush(colors.ink);
   p.drawPolygon(QPolygonF({QPointF(-8.6, -1.0), QPointF(-10.6, 0.0), QPointF(-8.6, 1.0)}));
   p.restore();
-  Line(p, kInk, {3.0, 21.5}, {10.0, 21.5}, 1.2);
+  Line(p, colors.ink, {3.0, 21.5}, {10.0, 21.5}, 1.2);
 }
 
 void DrawColumnOrRow(QPainter& p, Part part, bool add) {
-  Table(p, part, add ? kGreen.lighter(150) : kRed.lighter(150));
-  Badge(p, add ? kGreen : kRed, add);
+  Table(p, part, add ? colors.green.lighter(150) : colors.red.lighter(150));
+  Badge(p, add ? colors.green : colors.red, add);
 }
 
 void DrawLexicographic(QPainter& p) {
   // Bars sorted from the longest down, with the arrow of the order.
   p.setPen(Qt::NoPen);
   const std::array<std::pair<qreal, QColor>, 3> bars{
-      {{14.0, kBlue}, {10.0, kBlue.lighter(125)}, {6.0, kBlue.lighter(150)}}};
+      {{14.0, colors.blue}, {10.0, colors.blue.lighter(125)}, {6.0, colors.blue.lighter(150)}}};
   qreal y = 3.5;
   for (const auto& [length, color] : bars) {
     p.setBrush(color);
     p.drawRoundedRect(QRectF(2.5, y, length, 4.0), 1.0, 1.0);
     y += 6.5;
   }
-  Line(p, kInk, {20.0, 3.5}, {20.0, 17.0});
-  Arrowhead(p, kInk, {20.0, 21.0}, {0.0, 1.0}, 4.5);
+  Line(p, colors.ink, {20.0, 3.5}, {20.0, 17.0});
+  Arrowhead(p, colors.ink, {20.0, 21.0}, {0.0, 1.0}, 4.5);
 }
 
-void Axes(QPainter& p) { Polyline(p, kInk, {{3.0, 2.5}, {3.0, 21.0}, {21.5, 21.0}}); }
+void Axes(QPainter& p) { Polyline(p, colors.ink, {{3.0, 2.5}, {3.0, 21.0}, {21.5, 21.0}}); }
 
 void DrawParetoSet(QPainter& p) {
   Axes(p);
   // The frontier through the best points; the dominated ones stay hollow below it.
-  Polyline(p, kBlue, {{6.5, 5.0}, {12.0, 7.0}, {16.5, 10.5}, {19.0, 16.5}}, 1.2);
+  Polyline(p, colors.blue, {{6.5, 5.0}, {12.0, 7.0}, {16.5, 10.5}, {19.0, 16.5}}, 1.2);
   for (const QPointF& point :
        {QPointF(6.5, 5.0), QPointF(12.0, 7.0), QPointF(16.5, 10.5), QPointF(19.0, 16.5)}) {
-    Dot(p, kBlue, point, 2.0, Qt::transparent);
+    Dot(p, colors.blue, point, 2.0, Qt::transparent);
   }
   for (const QPointF& point : {QPointF(7.5, 12.0), QPointF(11.5, 16.0), QPointF(7.0, 17.5)}) {
-    Dot(p, kPaper, point, 1.7, kInk.lighter(150));
+    Dot(p, colors.paper, point, 1.7, colors.ink.lighter(150));
   }
 }
 
 void DrawParetoPlot(QPainter& p) {
   Axes(p);
-  p.setPen(Pen(kInk, 1.0));
+  p.setPen(Pen(colors.ink, 1.0));
   for (const qreal t : {7.5, 12.0, 16.5}) {
     p.drawLine(QPointF(t, 19.5), QPointF(t, 22.5));
     p.drawLine(QPointF(1.5, 21.0 - (t - 3.0)), QPointF(4.5, 21.0 - (t - 3.0)));
   }
   for (const QPointF& point : {QPointF(8.5, 13.0), QPointF(13.0, 6.5), QPointF(17.5, 11.5)}) {
-    Dot(p, kAmber, point, 2.4, kAmberDark);
+    Dot(p, colors.amber, point, 2.4, colors.amberDark);
   }
 }
 
 void DrawMean(QPainter& p) {
-  Line(p, kBlue, {6.0, 4.5}, {18.0, 4.5}, 2.0);
-  Line(p, kInk, {7.0, 9.0}, {17.0, 20.0}, 2.2);
-  Line(p, kInk, {17.0, 9.0}, {7.0, 20.0}, 2.2);
+  Line(p, colors.blue, {6.0, 4.5}, {18.0, 4.5}, 2.0);
+  Line(p, colors.ink, {7.0, 9.0}, {17.0, 20.0}, 2.2);
+  Line(p, colors.ink, {17.0, 9.0}, {7.0, 20.0}, 2.2);
 }
 
 void DrawSigma(QPainter& p) {
   Polyline(
-      p, kInk,
+      p, colors.ink,
       {{18.5, 6.5}, {18.5, 3.5}, {5.5, 3.5}, {12.5, 12.0}, {5.5, 20.5}, {18.5, 20.5}, {18.5, 17.5}},
       2.2);
 }
 
 void DrawPi(QPainter& p) {
-  Line(p, kInk, {3.5, 4.5}, {20.5, 4.5}, 2.2);
-  Line(p, kInk, {8.0, 4.5}, {8.0, 20.5}, 2.2);
-  Line(p, kInk, {16.0, 4.5}, {16.0, 20.5}, 2.2);
+  Line(p, colors.ink, {3.5, 4.5}, {20.5, 4.5}, 2.2);
+  Line(p, colors.ink, {8.0, 4.5}, {8.0, 20.5}, 2.2);
+  Line(p, colors.ink, {16.0, 4.5}, {16.0, 20.5}, 2.2);
 }
 
 void DrawGambler(QPainter& p) {
   // Reach for the ceiling: the best estimate decides.
-  Line(p, kGreen, {4.0, 3.0}, {20.0, 3.0}, 2.0);
-  Line(p, kGreen, {12.0, 21.0}, {12.0, 11.0}, 2.6);
-  Arrowhead(p, kGreen, {12.0, 5.5}, {0.0, -1.0}, 7.0);
+  Line(p, colors.green, {4.0, 3.0}, {20.0, 3.0}, 2.0);
+  Line(p, colors.green, {12.0, 21.0}, {12.0, 11.0}, 2.6);
+  Arrowhead(p, colors.green, {12.0, 5.5}, {0.0, -1.0}, 7.0);
 }
 
 void DrawCautious(QPainter& p) {
@@ -275,8 +324,8 @@ void DrawCautious(QPainter& p) {
   shield.cubicTo(20.0, 13.0, 17.5, 18.5, 12.0, 21.5);
   shield.cubicTo(6.5, 18.5, 4.0, 13.0, 4.0, 5.0);
   shield.cubicTo(6.5, 5.0, 9.0, 4.5, 12.0, 2.5);
-  p.setPen(Pen(kBlue));
-  p.setBrush(kBlueTint);
+  p.setPen(Pen(colors.blue));
+  p.setBrush(colors.blueTint);
   p.drawPath(shield);
   // A two-tone shield: the left half in the darker shade.
   QPainterPath half;
@@ -285,7 +334,7 @@ void DrawCautious(QPainter& p) {
   half.cubicTo(8.0, 17.0, 6.0, 12.5, 6.0, 6.8);
   half.cubicTo(8.0, 6.6, 10.0, 6.0, 12.0, 4.6);
   p.setPen(Qt::NoPen);
-  p.setBrush(kBlue);
+  p.setBrush(colors.blue);
   p.drawPath(half);
 }
 
@@ -296,34 +345,35 @@ void DrawAlpha(QPainter& p) {
   alpha.cubicTo(6.0, 19.0, 4.5, 16.0, 4.5, 13.5);
   alpha.cubicTo(4.5, 9.5, 7.0, 7.0, 10.0, 7.0);
   alpha.cubicTo(14.5, 7.0, 15.5, 15.5, 20.0, 19.0);
-  p.setPen(Pen(kInk, 2.2));
+  p.setPen(Pen(colors.ink, 2.2));
   p.setBrush(Qt::NoBrush);
   p.drawPath(alpha);
 }
 
 void DrawCharts(QPainter& p) {
   p.setPen(Qt::NoPen);
-  const std::array<std::pair<QRectF, QColor>, 3> bars{{{QRectF(4.0, 11.0, 4.5, 9.0), kBlue},
-                                                       {QRectF(9.75, 4.0, 4.5, 16.0), kGreen},
-                                                       {QRectF(15.5, 8.0, 4.5, 12.0), kAmber}}};
+  const std::array<std::pair<QRectF, QColor>, 3> bars{
+      {{QRectF(4.0, 11.0, 4.5, 9.0), colors.blue},
+       {QRectF(9.75, 4.0, 4.5, 16.0), colors.green},
+       {QRectF(15.5, 8.0, 4.5, 12.0), colors.amber}}};
   for (const auto& [bar, color] : bars) {
     p.setBrush(color);
     p.drawRoundedRect(bar, 0.8, 0.8);
   }
-  Line(p, kInk, {2.5, 20.5}, {21.5, 20.5});
+  Line(p, colors.ink, {2.5, 20.5}, {21.5, 20.5});
 }
 
 void DrawHelp(QPainter& p) {
-  Dot(p, kBlue, {12.0, 12.0}, 10.0, Qt::transparent);
+  Dot(p, colors.blue, {12.0, 12.0}, 10.0, Qt::transparent);
   QPainterPath hook;
   hook.moveTo(8.6, 9.2);
   hook.cubicTo(8.6, 6.8, 10.2, 5.6, 12.1, 5.6);
   hook.cubicTo(14.2, 5.6, 15.6, 7.0, 15.6, 8.9);
   hook.cubicTo(15.6, 11.6, 12.1, 11.8, 12.1, 14.6);
-  p.setPen(Pen(kPaper, 2.4));
+  p.setPen(Pen(colors.paper, 2.4));
   p.setBrush(Qt::NoBrush);
   p.drawPath(hook);
-  Dot(p, kPaper, {12.1, 18.2}, 1.5, Qt::transparent);
+  Dot(p, colors.paper, {12.1, 18.2}, 1.5, Qt::transparent);
 }
 
 void DrawApplication(QPainter& p) {
@@ -333,11 +383,11 @@ void DrawApplication(QPainter& p) {
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawRoundedRect(QRectF(1.0, 1.0, 22.0, 22.0), 4.5, 4.5);
-  p.setBrush(kPaper);
+  p.setBrush(colors.paper);
   p.drawRoundedRect(QRectF(5.0, 13.0, 3.6, 6.5), 0.8, 0.8);
   p.drawRoundedRect(QRectF(10.2, 10.0, 3.6, 9.5), 0.8, 0.8);
   p.drawRoundedRect(QRectF(15.4, 7.0, 3.6, 12.5), 0.8, 0.8);
-  Dot(p, kAmber, {17.2, 4.2}, 1.9, Qt::transparent);
+  Dot(p, colors.amber, {17.2, 4.2}, 1.9, Qt::transparent);
 }
 
 using DrawFunction = void (*)(QPainter&);
@@ -374,6 +424,7 @@ DrawFunction Lookup(const QString& name) {
 
 // Draws a picture into any rectangle: square, centred, scaled from the design space.
 void Render(QPainter& painter, const QRectF& rect, DrawFunction draw) {
+  colors = ColorsFor(QGuiApplication::palette());
   const qreal side = std::min(rect.width(), rect.height());
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/analyses.h"
+#include "ui/CellEditing.h"
 #include "ui/DialogKit.h"
 #include "ui/Platform.h"
 
@@ -81,7 +82,7 @@ TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QW
   Label3->setFont(bold);
   Label4->setFont(bold);
 
-  StringGrid1 = new QTableWidget(2, 0, this);
+  StringGrid1 = new ocenium::ui::ClickToEdit<QTableWidget>(2, 0, this);
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
   StringGrid1->horizontalHeader()->setDefaultSectionSize(90);
@@ -104,12 +105,11 @@ TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QW
   }
   Button1->setDefault(true);
 
-  NameControl(Label3, QStringLiteral("Label3"), Label3->text());
-  NameControl(Label4, QStringLiteral("Label4"), Label4->text());
-  NameControl(StringGrid1, QStringLiteral("StringGrid1"),
-              QStringLiteral("Коэффициенты важности критериев"));
-  NameControl(Button1, QStringLiteral("Button1"), Button1->text());
-  NameControl(Button2, QStringLiteral("Button2"), Button2->text());
+  NameControl(Label3, QStringLiteral("Label3"));
+  NameControl(Label4, QStringLiteral("Label4"));
+  NameControl(StringGrid1, QStringLiteral("StringGrid1"), QStringLiteral("Коэффициенты важности"));
+  NameControl(Button1, QStringLiteral("Button1"));
+  NameControl(Button2, QStringLiteral("Button2"));
 
   auto* caption = new QHBoxLayout;
   caption->setSpacing(4);
@@ -141,6 +141,13 @@ TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QW
   connect(StringGrid1, &QTableWidget::cellChanged, this, &TForm3::StoreCellText);
 
   ocenium::ui::FixFromOuterSize(this, 590, 203);
+  ocenium::ui::PressFocusedButtonsWithEnter();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Over the main window, which owns the dialog.
+  ocenium::ui::CentreOver(this, parentWidget());
 }
 
 void TForm3::PrepareColumns(int criteria) {

@@ -35,11 +35,11 @@ TForm4::TForm4(ocenium::AnalysisState& state, QWidget* parent) : QDialog(parent)
   for (QPushButton* button : {Button1, Button2}) button->setMinimumSize(75, 25);
   Button1->setDefault(true);
 
-  NameControl(Label1, QStringLiteral("Label1"), Label1->text());
-  NameControl(Label2, QStringLiteral("Label2"), Label2->text());
-  NameControl(Edit1, QStringLiteral("Edit1"), QStringLiteral("Коэффициент Гурвица"));
-  NameControl(Button1, QStringLiteral("Button1"), Button1->text());
-  NameControl(Button2, QStringLiteral("Button2"), Button2->text());
+  NameControl(Label1, QStringLiteral("Label1"));
+  NameControl(Label2, QStringLiteral("Label2"));
+  NameControl(Edit1, QStringLiteral("Edit1"), ocenium::ui::SpokenCaption(Label1->text()));
+  NameControl(Button1, QStringLiteral("Button1"));
+  NameControl(Button2, QStringLiteral("Button2"));
   Label1->setBuddy(Edit1);
 
   auto* entry = new QHBoxLayout;
@@ -70,6 +70,13 @@ TForm4::TForm4(ocenium::AnalysisState& state, QWidget* parent) : QDialog(parent)
   connect(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
 
   ocenium::ui::FixFromOuterSize(this, 427, 159);
+  ocenium::ui::PressFocusedButtonsWithEnter();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Over the main window, which owns the dialog.
+  ocenium::ui::CentreOver(this, parentWidget());
 }
 
 void TForm4::Button1Click() {

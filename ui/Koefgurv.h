@@ -24,6 +24,9 @@ class TForm4 : public QDialog {
   QPushButton* Button1 = nullptr;  ///< "ОК"
   QPushButton* Button2 = nullptr;  ///< "Отмена"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private slots:
   void Button1Click();
   void Button2Click();

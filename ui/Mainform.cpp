@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +31,7 @@
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
 #include "ui/Aboutform.h"
+#include "ui/DialogKit.h"
 #include "ui/Errorform.h"
 #include "ui/EstimatesModel.h"
 #include "ui/Grafunit.h"
@@ -36,6 +40,7 @@
 #include "ui/Impcrit.h"
 #include "ui/Koefgurv.h"
 #include "ui/Optionsform.h"
+#include "ui/OutputArea.h"
 #include "ui/Platform.h"
 
 namespace ocenium::ui {
@@ -73,14 +78,17 @@ constexpr int kGridHeight = 329;
 constexpr int kMemoWidth = 481;
 constexpr int kMemoHeight = 41;
 constexpr int kColumnWidth = 90;
+constexpr int kFileDialogWidth = 860;
+constexpr int kFileDialogHeight = 540;
+constexpr int kFileDialogSidebar = 170;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // The designer name for the tests; a screen reader says the title, as for every window.
   setObjectName(QStringLiteral("Form1"));
-  setAccessibleName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Оцениум"));
   setWindowIcon(ocenium::ui::ApplicationIcon());
   // A system menu and a minimize button, no maximize button: the layout is fixed.
@@ -107,11 +115,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(GroupBox2);
   layout->addStretch(1);
 
-  // The outer size is 699 x 614 with the frame a desktop draws; the client area is what is
-  // left of it inside a usual frame (4 px sides, caption of 26 px). A larger system font gets
-  // the height its rows need rather than clipped areas.
-  const QSize client(kOuterWidth - 8, kOuterHeight - 30);
-  setFixedSize(client.expandedTo(minimumSizeHint()));
+  // The outer size is 699 x 614 with the frame the window manager draws; a larger system font
+  // gets the height its rows need rather than clipped areas.
+  ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
+  ocenium::ui::PressFocusedButtonsWithEnter();
   ShowTable();
 }
 
@@ -142,7 +149,6 @@ QAction* TForm1::AddAction(QMenu* menu, const char* name, const QString& text, i
 void TForm1::CreateMenu() {
   auto* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  bar->setAccessibleName(QStringLiteral("MainMenu1"));
   const auto submenu = [](QMenu* parentMenu, const char* name, const QString& title) {
     QMenu* menu = parentMenu->addMenu(title);
     menu->setObjectName(QString::fromLatin1(name));
@@ -202,7 +208,6 @@ void TForm1::CreateMenu() {
 void TForm1::CreateToolbar() {
   Toolbar = new QFrame(this);
   Toolbar->setObjectName(QStringLiteral("Toolbar"));
-  Toolbar->setAccessibleName(QStringLiteral("Toolbar"));
   Toolbar->setFixedHeight(kToolbarHeight);
   static_cast<QFrame*>(Toolbar)->setFrameShape(QFrame::StyledPanel);
 
@@ -258,8 +263,6 @@ void TForm1::CreateToolbar() {
     const QString tip = QString::fromUtf8(b.tip);
     auto* button = new QToolButton(Toolbar);
     button->setObjectName(name);
-    button->setAccessibleName(name);
-    button->setAccessibleDescription(tip);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setFixedSize(kButtonSize, kButtonSize);
@@ -271,14 +274,15 @@ void TForm1::CreateToolbar() {
     layout->addWidget(button);
   }
   layout->addStretch(1);
+  // A button shows only its picture: a screen reader says its hint.
+  ocenium::ui::NameButtonsFromHints(Toolbar);
 }
 
 void TForm1::CreateGrid() {
   model_ = new ocenium::ui::EstimatesModel(table_, this);
   StringGrid1 = new ocenium::ui::EstimatesGrid(this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-  StringGrid1->setAccessibleName(QStringLiteral("StringGrid1"));
-  StringGrid1->setAccessibleDescription(QStringLiteral("Таблица оценок альтернатив по критериям"));
+  StringGrid1->setAccessibleName(QStringLiteral("Таблица оценок"));
   StringGrid1->setToolTip(QStringLiteral("Заполните таблицу альтернатив"));
   StringGrid1->setModel(model_);
   StringGrid1->setItemDelegate(new ocenium::ui::EstimatesDelegate(this, StringGrid1));
@@ -304,11 +308,15 @@ void TForm1::CreateGrid() {
 }
 
 void TForm1::CreateOutputAreas() {
-  const auto makeMemo = [](QWidget* parent, const char* name, const QString& description) {
+  // An area is spoken as its group and its row caption, so that the two "Упорядоченные
+  // альтернативы" rows can be told apart.
+  const auto makeMemo = [](QGroupBox* parent, const char* name, const QString& caption) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QString::fromLatin1(name));
-    memo->setAccessibleName(QString::fromLatin1(name));
-    memo->setAccessibleDescription(description);
+    QString row = ocenium::ui::SpokenCaption(caption);
+    row.replace(0, 1, row.at(0).toLower());
+    memo->setAccessibleName(parent->title() + QStringLiteral(": ") + row);
+    ocenium::ui::BreakLinesOnlyAtBlanks(memo);
     memo->setReadOnly(true);
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -330,15 +338,12 @@ void TForm1::CreateOutputAreas() {
     label->setWordWrap(true);
     label->setFixedWidth(kGridWidth - kMemoWidth - 24);
     label->setObjectName(QString::fromLatin1(name));
-    label->setAccessibleName(QString::fromLatin1(name));
     label->setBuddy(buddy);
     return label;
   };
   const auto makeGroup = [this](const char* name, const QString& title) {
     auto* group = new QGroupBox(title, this);
     group->setObjectName(QString::fromLatin1(name));
-    group->setAccessibleName(QString::fromLatin1(name));
-    group->setAccessibleDescription(title);
     QFont bold = group->font();
     bold.setBold(true);
     group->setFont(bold);
@@ -385,13 +390,28 @@ void TForm1::CreateFileDialogs() {
                                  QFileDialog::AcceptMode mode) {
     auto* dialog = new QFileDialog(this, title);
     dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setAccessibleName(QString::fromLatin1(name));
     // The same dialog on every desktop, so it looks and behaves as described.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(mode);
     dialog->setNameFilter(QStringLiteral("Таблица оценок (*.ocm)"));
     dialog->setDefaultSuffix(QStringLiteral("ocm"));
     dialog->setSizeGripEnabled(true);
+    // Opens large enough to read the name, size, type and date of each file and the places
+    // beside them without resizing (its default size hid the columns), within the screen.
+    dialog->setViewMode(QFileDialog::Detail);
+    QSize size(kFileDialogWidth, kFileDialogHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
+      size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog->resize(size);
+    if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      QHeaderView* columns = files->header();
+      columns->setStretchLastSection(false);
+      columns->setSectionResizeMode(0, QHeaderView::Stretch);
+      for (int column = 1; column < columns->count(); ++column)
+        columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
+      split->setSizes({kFileDialogSidebar, size.width() - kFileDialogSidebar});
     return dialog;
   };
   SaveDialog1 = makeDialog("SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
@@ -407,12 +427,12 @@ void TForm1::CreateFileDialogs() {
 // Window events
 
 void TForm1::showEvent(QShowEvent* event) {
-  if (!centred_ && screen() != nullptr) {
-    centred_ = true;
-    const QRect available = screen()->availableGeometry();
-    move(available.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
-  }
   QMainWindow::showEvent(event);
+  // Centred at start; afterwards the window stays where the user put it.
+  if (!centred_) {
+    centred_ = true;
+    ocenium::ui::CentreOnScreen(this);
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

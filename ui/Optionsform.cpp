@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +51,19 @@ class CountSpinBox : public QSpinBox {
   // Puts the clamped value back into the text, as leaving the field does.
   void Normalize() { setValue(CountFromText(cleanText())); }
 
+  // One step of one at a time, whatever asks for it: Qt's Ctrl+arrow and Ctrl+wheel step by ten.
+  void stepBy(int steps) override { QSpinBox::stepBy(steps > 0 ? 1 : (steps < 0 ? -1 : 0)); }
+
  protected:
+  // Page Up and Page Down are not steps of a count: the field keeps its value.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+      event->ignore();
+      return;
+    }
+    QSpinBox::keyPressEvent(event);
+  }
+
   QValidator::State validate(QString& input, int& /*pos*/) const override {
     if (input.isEmpty()) return QValidator::Intermediate;
     return IsDigits(input) ? QValidator::Acceptable : QValidator::Invalid;
@@ -85,13 +98,13 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   BitBtn2 =
       new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("ОК"), this);
 
-  NameControl(Label1, QStringLiteral("Label1"), Label1->text());
-  NameControl(Label2, QStringLiteral("Label2"), Label2->text());
-  NameControl(CSpinEdit1, QStringLiteral("CSpinEdit1"), QStringLiteral("Количество критериев"));
-  NameControl(CSpinEdit2, QStringLiteral("CSpinEdit2"),
-              QStringLiteral("Количество альтернатив (изменяется стрелками)"));
-  NameControl(BitBtn1, QStringLiteral("BitBtn1"), BitBtn1->text());
-  NameControl(BitBtn2, QStringLiteral("BitBtn2"), BitBtn2->text());
+  // Labels and buttons are spoken by their texts, each field by its label's.
+  NameControl(Label1, QStringLiteral("Label1"));
+  NameControl(Label2, QStringLiteral("Label2"));
+  NameControl(CSpinEdit1, QStringLiteral("CSpinEdit1"), ocenium::ui::SpokenCaption(Label1->text()));
+  NameControl(CSpinEdit2, QStringLiteral("CSpinEdit2"), ocenium::ui::SpokenCaption(Label2->text()));
+  NameControl(BitBtn1, QStringLiteral("BitBtn1"));
+  NameControl(BitBtn2, QStringLiteral("BitBtn2"));
   Label1->setBuddy(CSpinEdit1);
   Label2->setBuddy(CSpinEdit2);
 
@@ -139,6 +152,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
 
   ocenium::ui::FixFromOuterSize(this, 451, 201);
+  ocenium::ui::PressFocusedButtonsWithEnter();
 }
 
 int TForm2::CriterionValue() const { return CountFromText(CSpinEdit1->cleanText()); }

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QTableWidget>
 #include <cstdio>
+#include <utility>
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
@@ -17,6 +19,7 @@
 #include "ui/Icons.h"
 #include "ui/Impcrit.h"
 #include "ui/Koefgurv.h"
+#include "ui/Mainform.h"
 #include "ui/Optionsform.h"
 
 namespace {
@@ -101,5 +104,25 @@ int main(int argc, char** argv) {
   ok &= Save(&about, folder, QStringLiteral("about.png"));
 
   ok &= SaveContactSheet(folder);
+
+  // The main window's toolbar under a light and a dark palette.
+  TForm1 main;
+  QPalette dark(QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+  dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+  const QPalette light = QApplication::palette();
+  for (const auto& [palette, file] : {std::pair{light, QStringLiteral("toolbar-light.png")},
+                                      std::pair{dark, QStringLiteral("toolbar-dark.png")}}) {
+    QApplication::setPalette(palette);
+    main.show();
+    QApplication::processEvents();
+    const QString path = folder.filePath(file);
+    const bool saved = main.Toolbar->grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+    ok &= saved;
+  }
+  QApplication::setPalette(light);
   return ok ? 0 : 1;
 }

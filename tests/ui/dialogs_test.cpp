@@ -2,16 +2,23 @@
 // the close box; modal message boxes are read and closed by a timer. Runs offscreen.
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +36,12 @@
 #include "ui/Platform.h"
 
 namespace {
+
+const QStringList kToolbarButtons{
+    "NewButton",    "OpenButton",   "SpeedButton12", "SpeedButton13", "SpeedButton6",
+    "SpeedButton7", "SpeedButton8", "SpeedButton9",  "SpeedButton10", "SaveButton",
+    "CutButton",    "CopyButton",   "SpeedButton1",  "LinkButton",    "SpeedButton2",
+    "SpeedButton3", "SpeedButton4", "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
 
 // Reads every message box that becomes the active modal window while it lives, and closes it.
 class BoxCloser : public QObject {
@@ -85,6 +98,25 @@ void ReplaceSpinText(QSpinBox* spin, const QString& text) {
   spin->selectAll();
   QTest::keyClick(spin, Qt::Key_Backspace);
   QTest::keyClicks(spin, text);
+}
+
+// One of the secondary windows by its instance name; Form3 with state.CriterionCount columns.
+std::unique_ptr<QDialog> MakeDialog(const QString& window, ocenium::AnalysisState& state,
+                                    ocenium::EstimatesTable& table) {
+  if (window == QLatin1String("Form2")) return std::make_unique<TForm2>();
+  if (window == QLatin1String("Error")) {
+    auto error = std::make_unique<TError>();
+    error->Label2->setText(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
+    return error;
+  }
+  if (window == QLatin1String("Form3")) {
+    auto form3 = std::make_unique<TForm3>(state, table);
+    form3->PrepareColumns(state.CriterionCount);
+    return form3;
+  }
+  if (window == QLatin1String("Form4")) return std::make_unique<TForm4>(state);
+  if (window == QLatin1String("AboutBox")) return std::make_unique<TAboutBox>();
+  return nullptr;
 }
 
 struct CoefficientsFixture {
@@ -176,6 +208,24 @@ class DialogsTest : public QObject {
     for (int i = 0; i < 20; ++i) QTest::keyClick(spin, Qt::Key_Up);
     QCOMPARE(dialog.AlternativeValue(), 20);
     QCOMPARE(spin->text(), QStringLiteral("20"));
+    // Exactly one step for each press, whatever the key (Qt jumps by ten on Page Up/Down and
+    // Ctrl+arrow); Page Up and Page Down change nothing.
+    QTest::keyClick(spin, Qt::Key_PageDown);
+    QCOMPARE(dialog.AlternativeValue(), 20);
+    QTest::keyClick(spin, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(dialog.AlternativeValue(), 19);
+    QTest::keyClick(spin, Qt::Key_PageUp);
+    QCOMPARE(dialog.AlternativeValue(), 19);
+    // And one step for a click on its down button.
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = spin->buttonSymbols();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect down =
+        spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, down.center());
+    QCOMPARE(dialog.AlternativeValue(), 18);
   }
 
   void newTableEnterDoesNotCloseAndCloseBoxCancels() {
@@ -193,6 +243,50 @@ class DialogsTest : public QObject {
     dialog.close();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  }
+
+  void enterAndSpacePressTheFocusedButton_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const struct {
+      const char* window;
+      const char* button;
+    } buttons[] = {{"Form2", "BitBtn1"}, {"Form2", "BitBtn2"},    {"Form3", "Button1"},
+                   {"Form3", "Button2"}, {"Form4", "Button1"},    {"Form4", "Button2"},
+                   {"Error", "Button1"}, {"AboutBox", "OKButton"}};
+    const struct {
+      const char* name;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Enter", Qt::Key_Return, Qt::NoModifier},
+                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& b : buttons) {
+      for (const auto& k : keys) {
+        QTest::addRow("%s.%s, %s", b.window, b.button, k.name)
+            << b.window << b.button << int(k.key) << int(k.modifiers);
+      }
+    }
+  }
+  void enterAndSpacePressTheFocusedButton() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ocenium::AnalysisState state;
+    state.CriterionCount = 2;
+    ocenium::EstimatesTable table;
+    const std::unique_ptr<QDialog> dialog = MakeDialog(window, state, table);
+    ShowActive(dialog.get());
+    auto* target = dialog->findChild<QPushButton*>(button);
+    QVERIFY(target != nullptr);
+    target->setFocus();
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+    BoxCloser boxes;  // the box a coefficient "ОК" may show
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(clicked.count(), 1);
   }
 
   void newTableKeepsValuesBetweenOpenings() {
@@ -271,6 +365,22 @@ class DialogsTest : public QObject {
     QCOMPARE(headings, (QStringList{"Критерий 1", "Критерий 2", "Критерий 3", "Критерий 4"}));
     QCOMPARE(texts, (QStringList{"a", "b", "c", ""}));
     QCOMPARE(grid->horizontalHeader()->defaultSectionSize(), 90);
+  }
+
+  void coefficientsClickAndTypeAtOnce() {
+    // A click on the current cell and the coefficient typed at once: "0,25" stays "0,25", not
+    // ",25" (#10).
+    CoefficientsFixture f(2);
+    ShowActive(f.dialog.get());
+    QTableWidget* grid = f.dialog->StringGrid1;
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentColumn(), 0);
+    grid->setFocus();
+    const QPoint centre = grid->visualItemRect(grid->item(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    for (const QChar c : Num("0,25")) QTest::keyClicks(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(grid->item(1, 0)->text(), Num("0,25"));
   }
 
   void coefficientsAcceptedWithEnterInAnOpenEditor() {
@@ -452,20 +562,7 @@ class DialogsTest : public QObject {
     ocenium::AnalysisState state;
     state.CriterionCount = 20;
     ocenium::EstimatesTable table;
-    std::unique_ptr<QDialog> dialog;
-    if (window == QLatin1String("Form2")) dialog = std::make_unique<TForm2>();
-    if (window == QLatin1String("Error")) {
-      auto error = std::make_unique<TError>();
-      error->Label2->setText(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
-      dialog = std::move(error);
-    }
-    if (window == QLatin1String("Form3")) {
-      auto form3 = std::make_unique<TForm3>(state, table);
-      form3->PrepareColumns(20);
-      dialog = std::move(form3);
-    }
-    if (window == QLatin1String("Form4")) dialog = std::make_unique<TForm4>(state);
-    if (window == QLatin1String("AboutBox")) dialog = std::make_unique<TAboutBox>();
+    const std::unique_ptr<QDialog> dialog = MakeDialog(window, state, table);
     QVERIFY(dialog != nullptr);
     dialog->show();
 
@@ -484,7 +581,15 @@ class DialogsTest : public QObject {
     for (QWidget* control : controls) {
       const QString name = control->objectName();
       QVERIFY2(!name.isEmpty(), qPrintable(control->metaObject()->className()));
-      QCOMPARE(control->accessibleName(), name);
+      // A screen reader says what a sighted user reads: a label's or a button's own text, a
+      // field's caption; never the designer name.
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+      QVERIFY(spoken != nullptr);
+      const QString said = spoken->text(QAccessible::Name);
+      QVERIFY2(!said.isEmpty() && said != name, qPrintable(name));
+      if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty())
+        QCOMPARE(said, label->text());
+      if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(said, button->text());
       const QRect place(control->mapTo(dialog.get(), QPoint(0, 0)), control->size());
       QVERIFY2(inside.contains(place), qPrintable(name));
       if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
@@ -508,6 +613,55 @@ class DialogsTest : public QObject {
   }
 
   // --- Toolbar pictures ---
+
+  void toolbarPicturesStandOutUnderLightAndDarkPalettes_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << QPalette(QColor(0xef, 0xef, 0xef));
+    QPalette dark(QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    QTest::newRow("dark") << dark;
+  }
+  void toolbarPicturesStandOutUnderLightAndDarkPalettes() {
+    // The contrast figure: the strongest tenth of a picture's inked pixels stands out from the
+    // toolbar by at least 3:1 (the least contrast asked of graphics). A fixed dark ink nearly
+    // vanished under a dark palette.
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    const QColor toolbar = palette.color(QPalette::Window);
+    const auto luminance = [](QColor c) {
+      const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+             0.0722 * channel(c.blueF());
+    };
+    const double background = luminance(toolbar);
+    for (const QString& name : kToolbarButtons) {
+      QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+      image.fill(toolbar);
+      {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, ocenium::ui::ToolbarIcon(name).pixmap(QSize(48, 48)));
+      }
+      std::vector<double> contrasts;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          if (pixel == toolbar) continue;
+          const double l = luminance(pixel);
+          contrasts.push_back((std::max(l, background) + 0.05) / (std::min(l, background) + 0.05));
+        }
+      }
+      QVERIFY2(contrasts.size() > 100, qPrintable(name));
+      std::sort(contrasts.begin(), contrasts.end(), std::greater<>());
+      const double figure = contrasts[contrasts.size() / 10];
+      QVERIFY2(figure >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(name).arg(figure)));
+    }
+    QApplication::setPalette(before);
+  }
 
   void toolbarPicturesAreDistinctAndScale() {
     const QStringList names{"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",

@@ -2,12 +2,14 @@
 // modal boxes and dialogs answered by a timer while their exec() blocks.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,8 +23,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -74,6 +81,11 @@ class MainFormTest : public QObject {
   void acceptMovesToTheBadCell();
   void shortcutsWinOverTheCellEditor();
   void typingStartsInTheFirstCell();
+  void clickAndTypeAtOnce_data();
+  void clickAndTypeAtOnce();
+  void gridTooltipOverTheWholeGrid();
+  void outputLinesBreakBetweenItems();
+  void fileDialogsShowTheirColumns();
   void duplicateAlternativesDialog();
   void dialogsKeepTheirValues();
   void paretoPlotNeedsTwoCriteria();
@@ -279,8 +291,9 @@ void MainFormTest::toolbarButtons() {
     QCOMPARE(button->size(), QSize(30, 30));
     QVERIFY(button->autoRaise());
     QVERIFY(!button->icon().isNull());
-    QCOMPARE(button->accessibleName(), button->objectName());
-    QCOMPARE(button->accessibleDescription(), button->toolTip());
+    // A screen reader says the hint, not the designer name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+             button->toolTip());
   }
   QCOMPARE(names, expected);
   QCOMPARE(windows_->Form1->findChild<QToolButton*>("CopyButton")->toolTip(),
@@ -311,7 +324,19 @@ void MainFormTest::startUpLayout() {
   QVERIFY(form->GroupBox1->font().bold());
   QVERIFY(!form->Label1->font().bold());
   QCOMPARE(form->Label2->text(), QStringLiteral("Множество Парето:"));
-  QCOMPARE(form->Memo1->accessibleDescription(), QStringLiteral("Упорядоченные альтернативы"));
+  // What a screen reader says: the title, the grid's name, each area's group and row caption.
+  const auto spoken = [](QObject* object) {
+    return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+  };
+  QCOMPARE(spoken(form), QStringLiteral("Оцениум"));
+  QCOMPARE(spoken(Grid()), QStringLiteral("Таблица оценок"));
+  QCOMPARE(spoken(form->Memo1),
+           QStringLiteral("Лабораторная работа №1: упорядоченные альтернативы"));
+  QCOMPARE(spoken(form->Memo2), QStringLiteral("Лабораторная работа №1: множество Парето"));
+  QCOMPARE(spoken(form->Memo3),
+           QStringLiteral("Лабораторная работа №2: упорядоченные альтернативы"));
+  QCOMPARE(spoken(form->Label1), QStringLiteral("Упорядоченные альтернативы: "));
+  QCOMPARE(spoken(form->GroupBox2), QStringLiteral("Лабораторная работа №2"));
   // The other seven windows exist, hidden.
   for (QWidget* w : std::initializer_list<QWidget*>{
            windows_->Form2.get(), windows_->Error.get(), windows_->Graf.get(),
@@ -393,6 +418,121 @@ void MainFormTest::typingStartsInTheFirstCell() {
   QCOMPARE(CellText(2, 1), QStringLiteral("80"));
   QCOMPARE(CellText(1, 2), QStringLiteral("90"));
   QCOMPARE(CellText(2, 2), QStringLiteral("40"));
+}
+
+void MainFormTest::clickAndTypeAtOnce_data() {
+  QTest::addColumn<int>("col");
+  QTest::addColumn<int>("row");
+  QTest::newRow("the current cell") << 1 << 1;
+  QTest::newRow("another cell") << 2 << 2;
+}
+
+void MainFormTest::clickAndTypeAtOnce() {
+  // Ctrl+N, ОК, a click on a cell and "42" typed at once, with no pause a person would not
+  // make: every key reaches the cell (#10). Before, a click on the current cell waited a
+  // double-click interval and the keys typed meanwhile were lost.
+  QFETCH(int, col);
+  QFETCH(int, row);
+  NewTable(2, 2);
+  Activate();
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 0));
+  const QModelIndex cell = Grid()->model()->index(row - 1, col - 1);
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(cell).center());
+  for (const QChar c : QStringLiteral("42")) QTest::keyClicks(QApplication::focusWidget(), c);
+  Press(Qt::Key_Tab);
+  QCOMPARE(CellText(col, row), QStringLiteral("42"));
+  // And once more on the cell that holds text now: the new text replaces it, whole.
+  Grid()->setCurrentIndex(cell);
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Grid()->visualRect(cell).center());
+  for (const QChar c : QStringLiteral("57")) QTest::keyClicks(QApplication::focusWidget(), c);
+  Press(Qt::Key_Return);
+  QCOMPARE(CellText(col, row), QStringLiteral("57"));
+}
+
+void MainFormTest::gridTooltipOverTheWholeGrid() {
+  // The hint shows wherever the pointer rests on the grid: a cell, the empty area beside the
+  // cells, a heading.
+  NewTable(2, 2);
+  Activate();
+  const QString hint = QStringLiteral("Заполните таблицу альтернатив");
+  QWidget* viewport = Grid()->viewport();
+  const QPoint cell = Grid()->visualRect(Grid()->model()->index(0, 0)).center();
+  const QPoint empty(viewport->width() - 5, viewport->height() - 5);
+  QVERIFY(!Grid()->indexAt(empty).isValid());
+  for (const QPoint& at : {cell, empty}) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+  }
+  QToolTip::hideText();
+}
+
+void MainFormTest::outputLinesBreakBetweenItems() {
+  // Twenty items in a 481 x 41 area: lines break only between items (before or after " -> ",
+  // after ", "), never inside "Альт.1(62,5)" or "->", as Qt's own rules would (#10).
+  QStringList scored;
+  QStringList named;
+  for (int i = 1; i <= 20; ++i) {
+    scored << Local(QStringLiteral("Альт.%1(%2,5)").arg(i).arg(100 - i));
+    named << QStringLiteral("Альт.%1").arg(i);
+  }
+  TForm1* form = windows_->Form1.get();
+  const struct {
+    QPlainTextEdit* memo;
+    QString text;
+  } cases[] = {
+      {form->Memo3, QStringLiteral("Обобщенный критерий: ") + scored.join(QStringLiteral(" -> "))},
+      {form->Memo1, named.join(QStringLiteral(" -> "))},
+      {form->Memo2, named.join(QStringLiteral(", "))},
+  };
+  for (const auto& [memo, text] : cases) {
+    memo->setPlainText(text);
+    memo->grab();  // laid out as for painting
+    QCOMPARE(memo->toPlainText(), text);
+    const QTextLayout* layout = memo->document()->firstBlock().layout();
+    QVERIFY2(layout->lineCount() > 2, qPrintable(text));
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const QString shown = text.mid(line.textStart(), line.textLength());
+      QVERIFY2(line.naturalTextWidth() <= memo->viewport()->width(), qPrintable(shown));
+      if (i + 1 < layout->lineCount())
+        QVERIFY2(shown.endsWith(QLatin1Char(' ')), qPrintable(QStringLiteral("[%1]").arg(shown)));
+    }
+  }
+}
+
+void MainFormTest::fileDialogsShowTheirColumns() {
+  // Open and Save open large enough to read the name, size, type and date of the files and
+  // the places beside them, without resizing.
+  const auto inspect = [](QDialog* dialog) {
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(files != nullptr && files->isVisible());
+    const QHeaderView* columns = files->header();
+    QVERIFY(columns->count() >= 4);
+    for (int c = 0; c < 4; ++c) {
+      const QString title = columns->model()->headerData(c, Qt::Horizontal).toString();
+      QVERIFY2(!columns->isSectionHidden(c), qPrintable(title));
+      QVERIFY2(columns->sectionSize(c) >= columns->sectionSizeHint(c), qPrintable(title));
+      QVERIFY2(columns->sectionViewportPosition(c) + columns->sectionSize(c) <=
+                   files->viewport()->width(),
+               qPrintable(title));
+    }
+    QVERIFY(columns->sectionSize(0) >= 250);  // names of files, not their first letters
+    auto* places = dialog->findChild<QWidget*>(QStringLiteral("sidebar"));
+    QVERIFY(places != nullptr && places->isVisible() && places->width() >= 150);
+  };
+  modals_->Then(inspect);
+  Key(Qt::Key_O, Qt::ControlModifier);
+  NewTable(2, 2);
+  TypeRows({{"1", "2"}, {"3", "4"}});
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(State().EstimatesAccepted);
+  modals_->Then(inspect);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  QCOMPARE(modals_->dialogs, (QStringList{"OpenDialog1", "Form2", "SaveDialog1"}));
 }
 
 void MainFormTest::typicalRoad() {

@@ -1,0 +1,145 @@
+// Where the windows appear and how large they are under a real window manager: run inside
+// xsession.sh (Xvfb and openbox), once at scale 1 and once at 1366 x 768 scaled by 1.25.
+
+#include <QApplication>
+#include <QDebug>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "ui/Startup.h"
+
+namespace {
+
+QRect Available(const QWidget* window) { return window->screen()->availableGeometry(); }
+
+// The window with the frame the window manager reports for it (_NET_FRAME_EXTENTS), read with
+// xprop as any X client reads it; invalid while it reports none.
+QRect OuterFrame(const QWidget* window) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                        QStringLiteral("_NET_FRAME_EXTENTS")});
+  if (!xprop.waitForFinished(10000)) return {};
+  // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": left, right, top, bottom in device pixels.
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype equals = out.indexOf(QLatin1Char('='));
+  if (equals < 0) return {};
+  const QStringList parts = out.mid(equals + 1).split(QLatin1Char(','));
+  if (parts.size() != 4) return {};
+  const qreal ratio = window->devicePixelRatioF();
+  const auto edge = [&](int i) { return qRound(parts[i].trimmed().toInt() / ratio); };
+  return window->geometry().marginsAdded(QMargins(edge(0), edge(2), edge(1), edge(3)));
+}
+
+// The frame once the window manager has framed the window and done with it.
+struct Showing {
+  QRect settled;
+};
+
+Showing Show(QWidget* window) {
+  Showing showing;
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window, 20000)) return showing;
+  // Settled: framed, and the same frame in two readings a while apart (the machine may be busy).
+  QRect last;
+  for (int i = 0; i < 60 && (!OuterFrame(window).isValid() || OuterFrame(window) != last); ++i) {
+    last = OuterFrame(window);
+    QTest::qWait(300);
+  }
+  showing.settled = OuterFrame(window);
+  if (!showing.settled.isValid()) qWarning() << window->objectName() << "never framed";
+  return showing;
+}
+
+// Centred within a pixel or two (the frame's halves and the scale round), unless the window
+// had to be pushed back onto the screen.
+void VerifyCentred(const QRect& frame, const QRect& area, const QRect& available) {
+  const QPoint off = frame.center() - area.center();
+  const bool pushed = frame.left() == available.left() || frame.top() == available.top() ||
+                      frame.right() == available.right() || frame.bottom() == available.bottom();
+  if (!pushed) {
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+             qPrintable(QStringLiteral("off by %1, %2").arg(off.x()).arg(off.y())));
+  }
+}
+
+// The title bar, and with it the top left corner, is always on the screen.
+void VerifyOnScreen(const QRect& frame, const QRect& available) {
+  QVERIFY2(frame.top() >= available.top() && frame.left() >= available.left(),
+           qPrintable(QStringLiteral("frame at %1, %2").arg(frame.left()).arg(frame.top())));
+  if (frame.width() <= available.width()) QVERIFY(frame.right() <= available.right());
+  if (frame.height() <= available.height()) QVERIFY(frame.bottom() <= available.bottom());
+}
+
+// The outer size is the original one, unless the layout needs more room for its texts.
+void VerifyOuterSize(const QWidget* window, const QRect& frame, QSize outer) {
+  const QSize margins = frame.size() - window->size();
+  const QSize needed = (window->minimumSizeHint() + margins).expandedTo(outer);
+  QCOMPARE(frame.size(), needed);
+}
+
+}  // namespace
+
+class PlacementTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    windows_ = std::make_unique<ocenium::ui::TWindows>();
+  }
+  void cleanupTestCase() { windows_.reset(); }
+
+  void mainWindowCentredWithItsOuterSize() {
+    TForm1* form = windows_->Form1.get();
+    const Showing showing = Show(form);
+    QVERIFY(showing.settled.isValid());
+    VerifyOuterSize(form, showing.settled, QSize(699, 614));
+    VerifyCentred(showing.settled, Available(form), Available(form));
+    VerifyOnScreen(showing.settled, Available(form));
+  }
+
+  void windowsPlacedFromTheirFirstShowing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<bool>("overMainWindow");
+    QTest::newRow("Form2") << "Form2" << QSize(451, 201) << false;
+    QTest::newRow("Form3") << "Form3" << QSize(590, 203) << true;
+    QTest::newRow("Form4") << "Form4" << QSize(427, 159) << true;
+    QTest::newRow("AboutBox") << "AboutBox" << QSize(313, 203) << false;
+  }
+  void windowsPlacedFromTheirFirstShowing() {
+    QFETCH(QString, name);
+    QFETCH(QSize, outer);
+    QFETCH(bool, overMainWindow);
+    TForm1* form = windows_->Form1.get();
+    if (!form->isVisible()) Show(form);
+    QWidget* window = nullptr;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{windows_->Form2.get(), windows_->Form3.get(),
+                                         windows_->Form4.get(), windows_->AboutBox.get()}) {
+      if (w->objectName() == name) window = w;
+    }
+    QVERIFY(window != nullptr);
+
+    const Showing first = Show(window);
+    QVERIFY(first.settled.isValid());
+    window->hide();
+    const Showing second = Show(window);
+    window->hide();
+    // No jump between two showings: the first is placed with the frame already known.
+    QCOMPARE(second.settled, first.settled);
+
+    const QRect available = Available(window);
+    VerifyOuterSize(window, first.settled, outer);
+    VerifyCentred(first.settled, overMainWindow ? OuterFrame(form) : available, available);
+    VerifyOnScreen(first.settled, available);
+  }
+
+ private:
+  std::unique_ptr<ocenium::ui::TWindows> windows_;
+};
+
+QTEST_MAIN(PlacementTest)
+#include "placement_test.moc"
