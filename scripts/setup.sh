@@ -9,6 +9,12 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool fonts-dejavu-core
   unrtf pandoc
+  # Printing the charts: Qt's print support comes with qt6-base-dev; the print command hands
+  # its page to CUPS itself; the print test runs a private scheduler with a PDF queue.
+  libcups2-dev
+  cups
+  printer-driver-cups-pdf
+  poppler-utils
 )
 
 missing=()
