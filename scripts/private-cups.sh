@@ -6,7 +6,8 @@
 #   scripts/private-cups.sh WORKDIR COMMAND [ARG...]
 #
 # Everything the scheduler keeps (configuration, spool, state, logs, its socket) lives in a new
-# folder under /tmp; COMMAND runs with CUPS_SERVER pointing at that scheduler's socket. When
+# folder under /tmp; COMMAND runs with CUPS_SERVER pointing at that scheduler's socket (and
+# OCENIUM_CUPS_QUEUE naming its queue). When
 # COMMAND ends, the script waits until the queue has finished every job, copies the printed PDFs
 # into WORKDIR/pdf, the documents as the queue received them into WORKDIR/queued and the names of
 # the finished jobs into WORKDIR/jobs.txt (one per line), and stops the scheduler by its PID.
@@ -126,6 +127,8 @@ if ! lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUP
   exit 2
 fi
 
+# COMMAND may change the queue through its name, e.g. make it refuse jobs.
+export OCENIUM_CUPS_QUEUE=$queue
 set +e
 "$@"
 status=$?

@@ -22,3 +22,8 @@ add_test(NAME ui_print_e2e
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh ${CMAKE_CURRENT_BINARY_DIR}/print_e2e
                  $<TARGET_FILE:ui_print_charts_demo>)
 set_tests_properties(ui_print_e2e PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
+
+# Not a test: renders the save dialog and its overwrite question to PNG files for a look,
+# e.g. `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
+add_executable(ui_chart_export_render ${CMAKE_CURRENT_LIST_DIR}/chart_export_render.cpp)
+target_link_libraries(ui_chart_export_render PRIVATE ocenium_ui Qt6::Widgets ocenium_warnings)

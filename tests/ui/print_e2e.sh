@@ -5,7 +5,8 @@
 #   print_e2e.sh WORKDIR PROGRAM [ARG...]
 #
 # PROGRAM is any command that prints the page once on the default printer: the stand-in demo
-# here, or the real program driven to press "   Печать" in the charts window.
+# here, or the real program driven to press "   Печать" in the charts window (with
+# PRINT_E2E_REFUSED=0 when it cannot report a refused job on stderr).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 scripts="$here/../../scripts"
@@ -30,3 +31,15 @@ fi
 
 "$scripts/private-cups.sh" "$workdir" "$@"
 "$scripts/check-printed-page.sh" "$workdir" "TeeChart Printing Demo" "${titles[@]}"
+
+# A queue that refuses the job: the command fails with the queue's reason, and nothing arrives.
+if [ "${PRINT_E2E_REFUSED:-1}" = 1 ]; then
+  refused="$workdir/refused"
+  "$scripts/private-cups.sh" "$refused" bash -c \
+    'cupsreject -r "closed for the test" "$OCENIUM_CUPS_QUEUE" && ! "$@" 2>"$0"' \
+    "$refused/stderr.txt" "$@"
+  grep -q "^Cannot print on printer OceniumPDF_.*: .*not accepting jobs" "$refused/stderr.txt" ||
+    { echo "print_e2e: unexpected report: $(cat "$refused/stderr.txt")" >&2; exit 1; }
+  [ -z "$(ls -A "$refused/pdf")" ] && [ ! -s "$refused/jobs.txt" ] ||
+    { echo "print_e2e: a refused job printed something" >&2; exit 1; }
+fi
