@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cstdio>
 #include <vector>
 
 namespace ocenium::ui {
@@ -74,10 +75,13 @@ void QtChartPrinter::BeginDoc() {
   RequirePrinter();
   const std::string failure = "Cannot begin a print job on printer " + Name().toStdString();
   if (painter_.isActive()) throw PrinterError(failure);
-  // The page goes into a file of our own first. Its name must not end in ".pdf": QPrinter would
-  // take that as a switch to its plain PDF writer and lose the queue's page sizes and margins.
+  // The page goes into a file of our own first: beside the output file, so that it can take the
+  // file's place, or in the temporary folder for a queue. Its name must not end in ".pdf":
+  // QPrinter would take that as a switch to its plain PDF writer and lose the queue's page sizes
+  // and margins.
   auto page = std::make_unique<QTemporaryFile>(
-      QDir::temp().filePath(QStringLiteral("ocenium-page-XXXXXX")));
+      queue_.isEmpty() ? outputFile_ + QStringLiteral(".XXXXXX")
+                       : QDir::temp().filePath(QStringLiteral("ocenium-page-XXXXXX")));
   if (!page->open()) throw PrinterError(failure);
   page->close();
   printer_->setOutputFileName(page->fileName());
@@ -103,8 +107,8 @@ void QtChartPrinter::EndDoc() {
 
   if (queue_.isEmpty()) {
     // A file printer: the finished page replaces the file in one step.
-    QFile::remove(outputFile_);
-    if (!QFile::rename(page_->fileName(), outputFile_)) {
+    if (std::rename(QFile::encodeName(page_->fileName()).constData(),
+                    QFile::encodeName(outputFile_).constData()) != 0) {
       throw PrinterError("Cannot create file " +
                          QDir::toNativeSeparators(outputFile_).toStdString());
     }

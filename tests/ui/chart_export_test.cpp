@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPicture>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -172,6 +173,7 @@ class ChartExportTest : public QObject {
   void failuresRestoreOrientationAndCursor();
   void failureReachesTheDefaultErrorReport();
   void noPrinterAtAll();
+  void pdfPrinterKeepsOnlyFinishedPages();
   void bitmapSizesAndRows_data();
   void bitmapSizesAndRows();
   void bitmapThatCannotBeWritten_data();
@@ -388,6 +390,50 @@ void ChartExportTest::noPrinterAtAll() {
   QCOMPARE(caught, QStringLiteral("There is no default printer currently selected"));
   QVERIFY(log.isEmpty());
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void ChartExportTest::pdfPrinterKeepsOnlyFinishedPages() {
+  // The real QPrinter behind the interface, with a PDF file as its output: a page that fails
+  // while it is drawn leaves neither the file nor its temporary behind.
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("page.pdf"));
+  for (const bool failing : {true, false}) {
+    QStringList log;
+    StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
+    StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
+    chart2.failToDraw = failing;
+    auto file = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    file->setOutputFormat(QPrinter::PdfFormat);
+    file->setOutputFileName(path);
+    file->setPageOrientation(QPageLayout::Portrait);
+    ocenium::ui::QtChartPrinter printer(std::move(file));
+    QString caught;
+    try {
+      ocenium::ui::PrintCharts(printer, ocenium::ui::ccAllCharts, chart1, chart2);
+    } catch (const std::exception& e) {
+      caught = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(printer.Printer().pageLayout().orientation(), QPageLayout::Portrait);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    if (failing) {
+      QCOMPARE(caught, QStringLiteral("chart failed to draw"));
+      QVERIFY(Listing(folder.path()).isEmpty());
+      continue;
+    }
+    QVERIFY2(caught.isEmpty(), qPrintable(caught));
+    QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("page.pdf")});
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    // Laid out on a landscape page: Chart1's half is far wider than high.
+    const QString render = log.filter(QStringLiteral("Chart1.Render")).value(0);
+    const QStringList numbers =
+        render.section(QLatin1Char('('), 1).chopped(1).split(QStringLiteral(", "));
+    QCOMPARE(numbers.size(), 4);
+    const int width = numbers[2].toInt() - numbers[0].toInt();
+    const int height = numbers[3].toInt() - numbers[1].toInt();
+    QVERIFY2(width > 2 * height, qPrintable(render));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
