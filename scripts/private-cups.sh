@@ -62,6 +62,8 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+# Stopped from outside (a test's timeout): still stop the scheduler and remove the queue's file.
+trap 'exit 143' TERM INT HUP
 
 mkdir -p "$root/conf/ppd" "$root/spool/tmp" "$root/cache" "$root/state/certs" "$root/log" "$root/out"
 chmod 1777 "$root/spool/tmp" "$root/out"
