@@ -17,6 +17,8 @@ packages=(
   qt6-translations-l10n
   nlohmann-json3-dev
   fonts-dejavu-core
+  # The print command hands its page to CUPS itself (Qt's print support comes with qt6-base-dev).
+  libcups2-dev
 )
 
 # Testing: the test frameworks, the tools the tests compare with, and the private X session,
@@ -38,6 +40,10 @@ test_packages=(
   dbus
   at-spi2-core
   python3-pyatspi
+  # The print test: a private scheduler with a PDF queue, and the tools that read its page.
+  cups
+  printer-driver-cups-pdf
+  poppler-utils
 )
 
 if [ "${1:-}" = "--test" ]; then
