@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -67,6 +68,22 @@ QScrollBar* AngleOrDepthBar(QWidget* parent, int minimum, int maximum, int posit
   return bar;
 }
 
+/// Swallows Enter in a list's text field: Qt would pick an entry whose text was typed, and
+/// typed text must have no effect.
+class IgnoreTypedEntry : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 QComboBox* ListBox(QWidget* parent, const QString& prompt) {
   auto* box = new QComboBox(parent);
   // An editable field with a drop-down list; only picking an entry does anything.
@@ -74,6 +91,7 @@ QComboBox* ListBox(QWidget* parent, const QString& prompt) {
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setDuplicatesEnabled(true);
   box->setCompleter(nullptr);
+  box->lineEdit()->installEventFilter(new IgnoreTypedEntry(box));
   box->setMaxVisibleItems(21);
   box->setCurrentIndex(-1);
   box->setEditText(prompt);
