@@ -161,11 +161,15 @@ class ChartTest : public QObject {
     QTest::addColumn<int>("rotation");
     QTest::addColumn<int>("elevation");
     QTest::addColumn<int>("perspective");
+    QTest::addColumn<bool>("firstTaller");
     for (const int rotation : {300, 330, 345, 200, 240, 30, 60, 100, 150}) {
       for (const int elevation : {345, 15, 300}) {
         for (const int perspective : {0, 15, 80}) {
-          QTest::addRow("r%d e%d p%d", rotation, elevation, perspective)
-              << rotation << elevation << perspective;
+          for (const bool taller : {false, true}) {
+            QTest::addRow("r%d e%d p%d, %s bar taller", rotation, elevation, perspective,
+                          taller ? "first" : "second")
+                << rotation << elevation << perspective << taller;
+          }
         }
       }
     }
@@ -174,6 +178,7 @@ class ChartTest : public QObject {
     QFETCH(int, rotation);
     QFETCH(int, elevation);
     QFETCH(int, perspective);
+    QFETCH(bool, firstTaller);
     // Two series side by side: bar 1 red, bar 2 green, touching, so they overlap when turned.
     BarChart chart(2);
     chart.resize(545, 250);
@@ -188,7 +193,7 @@ class ChartTest : public QObject {
       series.SetBarStyle(BarStyle::Rectangle);
       series.SetColorEachPoint(false);
       series.SetSeriesColor(PaletteColor(s));
-      series.AddXY(1, 80 + 10 * s, QStringLiteral("bar"));
+      series.AddXY(1, (s == 0) == firstTaller ? 90 : 60, QStringLiteral("bar"));
     }
     const QSize size(545, 250);
     const Scene scene = chart.Layout(QRectF(QPointF(0, 0), QSizeF(size)));
@@ -200,6 +205,7 @@ class ChartTest : public QObject {
       target = target.united(f.polygon);
     }
     const QPolygonF overlap = near.intersected(far);
+    // The side a touching neighbour covers is not drawn at all, so some views show no overlap.
     if (overlap.isEmpty()) QSKIP("the bars do not overlap in this view");
     // A point well inside the overlap, away from the edge lines.
     QPointF probe = Centroid(overlap);

@@ -1,6 +1,7 @@
 #include "ui/chart/chart_geometry.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -495,8 +496,13 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     ++ordinal;
   }
 
-  // Faces, back to front: farther bars first, and of each bar only the faces turned to the eye
-  // (they never overlap one another).
+  // Faces, back to front. The bars of one x stand side by side and touch, so they are painted
+  // as a group: farther x groups first; within a group every face turned upwards or downwards,
+  // then the sides, then the faces turned to the eye along the depth, each set from the farthest
+  // bar to the nearest. A nearer bar can only cover a farther bar's top (by its side or front)
+  // and never its own neighbour's side or front, so this order is back to front, and faces of
+  // one set and one colour can be filled in one go. A side is cut to the part its touching
+  // neighbour does not cover.
   std::vector<std::size_t> order(scene.bars.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto remoteness = [&](std::size_t i) {
@@ -504,65 +510,217 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     return projection.Remoteness(
         {(b.low.x + b.high.x) / 2, (b.low.y + b.high.y) / 2, (b.low.z + b.high.z) / 2});
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return remoteness(a) > remoteness(b); });
-  for (const std::size_t bi : order) {
+  // The x a bar belongs to; bars of other x never touch it.
+  std::vector<double> slotOf(scene.bars.size());
+  for (std::size_t i = 0; i < scene.bars.size(); ++i) {
+    const BarGeometry& b = scene.bars[i];
+    slotOf[i] = model.series[static_cast<std::size_t>(b.series)]
+                    .points[static_cast<std::size_t>(b.point)]
+                    .x;
+  }
+  auto slotRemoteness = [&](double x) {
+    const double middle = (x - first + unit / 2) / span * box.x;
+    return projection.Remoteness({middle, box.y / 2, box.z / 2});
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (side && slotOf[a] != slotOf[b])
+      return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
+    return remoteness(a) > remoteness(b);
+  });
+  // Shared gradients: light at the end of the value axis away from zero, full colour at zero.
+  const QPointF zeroAt = toScreen({box.x / 2, zero, 0});
+  auto gradientEnds = [&](bool negative) {
+    const QPointF far = toScreen({box.x / 2, negative ? 0.0 : box.y, 0});
+    return std::pair{QPointF(0, far.y()), QPointF(0, zeroAt.y())};
+  };
+  const auto [upLight, upFull] = gradientEnds(false);
+  const auto [downLight, downFull] = gradientEnds(true);
+  // Touching neighbours within an x: the bar just left and just right of each bar.
+  std::vector<int> leftOf(scene.bars.size(), -1), rightOf(scene.bars.size(), -1);
+  if (side) {
+    for (std::size_t i = 0; i < scene.bars.size(); ++i) {
+      for (std::size_t j = 0; j < scene.bars.size(); ++j) {
+        if (i == j || slotOf[i] != slotOf[j]) continue;
+        if (std::fabs(scene.bars[j].low.x - scene.bars[i].high.x) < 1e-9 * (1 + box.x))
+          rightOf[i] = static_cast<int>(j);
+      }
+    }
+    for (std::size_t i = 0; i < scene.bars.size(); ++i)
+      if (rightOf[i] >= 0) leftOf[static_cast<std::size_t>(rightOf[i])] = static_cast<int>(i);
+  }
+  auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
+                     bool shaded) {
     const BarGeometry& b = scene.bars[bi];
-    const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
-    const bool gradient = s.barStyle == BarStyle::RectGradient;
-    const Vec3 lo = b.low, hi = b.high;
-    const double midX = (lo.x + hi.x) / 2, midZ = (lo.z + hi.z) / 2;
-    const bool tall = hi.y - lo.y > 1e-9;
-    auto add = [&](FaceKind kind, QPolygonF poly, const QColor& color, const Vec3& from,
-                   const Vec3& to) {
-      Face f;
-      f.bar = static_cast<int>(bi);
-      f.kind = kind;
-      f.polygon = std::move(poly);
-      f.color = color;
-      f.lightColor = gradient ? Mix(color, Qt::white, 0.55) : color;
-      f.gradientStart = toScreen(from);
-      f.gradientEnd = toScreen(to);
-      scene.faces.push_back(std::move(f));
-    };
-    // The light end of the gradient is the bar's end away from zero.
-    const double lightY = b.negative ? lo.y : hi.y;
-    const double darkY = b.negative ? hi.y : lo.y;
-    const QColor sideColor = b.color.darker(135);
-    if (!depth) {
-      if (tall)
-        add(FaceKind::Front,
-            polygon({{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}), b.color,
-            {midX, lightY, 0}, {midX, darkY, 0});
-      continue;
+    const bool gradient =
+        model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
+    Face f;
+    f.bar = static_cast<int>(bi);
+    f.kind = kind;
+    f.polygon = std::move(poly);
+    f.color = color;
+    f.lightColor = gradient && shaded ? Mix(color, Qt::white, 0.55) : color;
+    // Straight down the screen: the raster engine fills such gradients line by line.
+    f.gradientStart = b.negative ? downLight : upLight;
+    f.gradientEnd = b.negative ? downFull : upFull;
+    scene.faces.push_back(std::move(f));
+  };
+  // The part of a side at x = `x` that the touching bar `other` (or none) leaves in sight.
+  auto sideSpan = [&](const BarGeometry& b, int other) {
+    double lo = b.low.y, hi = b.high.y;
+    if (other >= 0) {
+      const BarGeometry& n = scene.bars[static_cast<std::size_t>(other)];
+      if (n.negative == b.negative) {
+        if (b.negative)
+          hi = std::min(hi, n.low.y);
+        else
+          lo = std::max(lo, n.high.y);
+      }
     }
-    if (tall && projection.Faces({midX, lo.y, hi.z}, {0, 0, 1}))
-      add(FaceKind::Back,
-          polygon({{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}),
-          sideColor, {midX, lightY, hi.z}, {midX, darkY, hi.z});
-    if (projection.Faces({midX, lo.y, midZ}, {0, -1, 0}))
-      add(FaceKind::Bottom,
-          polygon({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}),
-          b.color.darker(150), {midX, lo.y, lo.z}, {midX, lo.y, hi.z});
-    if (tall && projection.Faces({lo.x, lo.y, midZ}, {-1, 0, 0}))
-      add(FaceKind::Left,
-          polygon({{lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}}),
-          sideColor, {lo.x, lightY, midZ}, {lo.x, darkY, midZ});
-    if (tall && projection.Faces({hi.x, lo.y, midZ}, {1, 0, 0}))
-      add(FaceKind::Right,
-          polygon({{hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}}),
-          sideColor, {hi.x, lightY, midZ}, {hi.x, darkY, midZ});
-    if (projection.Faces({midX, hi.y, midZ}, {0, 1, 0})) {
-      const QColor topColor = gradient ? Mix(b.color, Qt::white, b.negative ? 0.0 : 0.4) : b.color;
-      add(FaceKind::Top,
-          polygon({{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}),
-          topColor, {midX, hi.y, lo.z}, {midX, hi.y, hi.z});
-      scene.faces.back().lightColor = topColor;
+    return std::pair{lo, hi};
+  };
+  for (std::size_t start = 0; start < order.size();) {
+    std::size_t stop = start + 1;
+    while (stop < order.size() && side && slotOf[order[stop]] == slotOf[order[start]]) ++stop;
+    for (int set = 0; set < 3; ++set) {
+      for (std::size_t o = start; o < stop; ++o) {
+        const std::size_t bi = order[o];
+        const BarGeometry& b = scene.bars[bi];
+        const Vec3 lo = b.low, hi = b.high;
+        const double midX = (lo.x + hi.x) / 2, midZ = (lo.z + hi.z) / 2;
+        const bool tall = hi.y - lo.y > 1e-9;
+        const QColor sideColor = b.color.darker(135);
+        const bool gradient =
+            model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
+        if (!depth) {
+          if (set == 2 && tall)
+            addFace(bi, FaceKind::Front,
+                    polygon({{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}),
+                    b.color, true);
+          continue;
+        }
+        if (set == 0) {
+          if (projection.Faces({midX, lo.y, midZ}, {0, -1, 0}))
+            addFace(bi, FaceKind::Bottom,
+                    polygon({{lo.x, lo.y, lo.z},
+                             {hi.x, lo.y, lo.z},
+                             {hi.x, lo.y, hi.z},
+                             {lo.x, lo.y, hi.z}}),
+                    b.color.darker(150), false);
+          if (projection.Faces({midX, hi.y, midZ}, {0, 1, 0}))
+            addFace(bi, FaceKind::Top,
+                    polygon({{lo.x, hi.y, lo.z},
+                             {hi.x, hi.y, lo.z},
+                             {hi.x, hi.y, hi.z},
+                             {lo.x, hi.y, hi.z}}),
+                    gradient ? Mix(b.color, Qt::white, b.negative ? 0.0 : 0.4) : b.color, false);
+        } else if (set == 1 && tall) {
+          const bool right = projection.Faces({hi.x, lo.y, midZ}, {1, 0, 0});
+          const bool left = projection.Faces({lo.x, lo.y, midZ}, {-1, 0, 0});
+          if (!right && !left) continue;
+          const double x = right ? hi.x : lo.x;
+          const auto [y0, y1] = sideSpan(b, right ? rightOf[bi] : leftOf[bi]);
+          if (y1 - y0 <= 1e-9) continue;
+          addFace(bi, right ? FaceKind::Right : FaceKind::Left,
+                  polygon({{x, y0, lo.z}, {x, y0, hi.z}, {x, y1, hi.z}, {x, y1, lo.z}}), sideColor,
+                  true);
+        } else if (set == 2 && tall) {
+          if (projection.Faces({midX, lo.y, lo.z}, {0, 0, -1}))
+            addFace(bi, FaceKind::Front,
+                    polygon({{lo.x, lo.y, lo.z},
+                             {hi.x, lo.y, lo.z},
+                             {hi.x, hi.y, lo.z},
+                             {lo.x, hi.y, lo.z}}),
+                    b.color, true);
+          else if (projection.Faces({midX, lo.y, hi.z}, {0, 0, 1}))
+            addFace(bi, FaceKind::Back,
+                    polygon({{lo.x, lo.y, hi.z},
+                             {hi.x, lo.y, hi.z},
+                             {hi.x, hi.y, hi.z},
+                             {lo.x, hi.y, hi.z}}),
+                    sideColor, true);
+        }
+      }
     }
-    if (tall && projection.Faces({midX, lo.y, lo.z}, {0, 0, -1}))
-      add(FaceKind::Front,
-          polygon({{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}),
-          b.color, {midX, lightY, lo.z}, {midX, darkY, lo.z});
+    start = stop;
+  }
+
+  // Runs of faces for painting: one fill and one batch of lines each instead of one per face.
+  auto sameBrush = [](const Face& a, const Face& b) {
+    return a.color == b.color && a.lightColor == b.lightColor &&
+           a.gradientStart == b.gradientStart && a.gradientEnd == b.gradientEnd;
+  };
+  auto addEdges = [](FaceRun& run, const QPolygonF& poly) {
+    for (qsizetype k = 0; k < poly.size(); ++k)
+      run.edges.emplace_back(poly[k], poly[(k + 1) % poly.size()]);
+  };
+  // A top seen as a sliver narrower than two pixels is all outline: its fill shows it better.
+  const double sliver = 2.0 * std::max(scale, 0.5);
+  for (std::size_t i = 0; i < scene.faces.size();) {
+    const Face& head = scene.faces[i];
+    FaceRun run;
+    run.color = head.color;
+    run.lightColor = head.lightColor;
+    run.gradientStart = head.gradientStart;
+    run.gradientEnd = head.gradientEnd;
+    run.edgeColor = head.color.darker(170);
+    std::size_t j = i;
+    while (j < scene.faces.size() && sameBrush(scene.faces[j], head)) ++j;
+    // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
+    std::vector<std::size_t> flat;
+    for (std::size_t k = i; k < j; ++k) {
+      const Face& f = scene.faces[k];
+      if (f.kind == FaceKind::Front || f.kind == FaceKind::Back)
+        flat.push_back(k);
+      else {
+        run.polygons.push_back(f.polygon);
+        // Its first edge runs across the bar.
+        const bool thin = (f.kind == FaceKind::Top || f.kind == FaceKind::Bottom) &&
+                          QLineF(f.polygon[0], f.polygon[1]).length() < sliver;
+        if (!thin) addEdges(run, f.polygon);
+      }
+    }
+    std::sort(flat.begin(), flat.end(), [&](std::size_t a, std::size_t b) {
+      return scene.bars[static_cast<std::size_t>(scene.faces[a].bar)].low.x <
+             scene.bars[static_cast<std::size_t>(scene.faces[b].bar)].low.x;
+    });
+    for (std::size_t k = 0; k < flat.size();) {
+      const BarGeometry& firstBar = scene.bars[static_cast<std::size_t>(scene.faces[flat[k]].bar)];
+      const double z =
+          scene.faces[flat[k]].kind == FaceKind::Front ? firstBar.low.z : firstBar.high.z;
+      const bool negative = firstBar.negative;
+      std::size_t m = k + 1;
+      auto barAt = [&](std::size_t n) -> const BarGeometry& {
+        return scene.bars[static_cast<std::size_t>(scene.faces[flat[n]].bar)];
+      };
+      while (m < flat.size() && barAt(m).negative == negative &&
+             std::fabs(barAt(m).low.x - barAt(m - 1).high.x) < 1e-9 * (1 + box.x))
+        ++m;
+      // Base along zero, then the far ends of the bars from left to right.
+      const double base = negative ? barAt(k).high.y : barAt(k).low.y;
+      auto end = [&](std::size_t n) { return negative ? barAt(n).low.y : barAt(n).high.y; };
+      QPolygonF sky;
+      sky << toScreen({barAt(k).low.x, base, z});
+      for (std::size_t n = k; n < m; ++n) {
+        sky << toScreen({barAt(n).low.x, end(n), z}) << toScreen({barAt(n).high.x, end(n), z});
+        const double across =
+            QLineF(toScreen({barAt(n).low.x, base, z}), toScreen({barAt(n).high.x, base, z}))
+                .length();
+        if (n + 1 < m && across >= sliver) {
+          // The line between two bars, up to the lower of the two (bars too thin to show a
+          // fill beside it go without).
+          const double shared =
+              negative ? std::max(end(n), end(n + 1)) : std::min(end(n), end(n + 1));
+          run.edges.emplace_back(toScreen({barAt(n).high.x, base, z}),
+                                 toScreen({barAt(n).high.x, shared, z}));
+        }
+      }
+      sky << toScreen({barAt(m - 1).high.x, base, z});
+      run.polygons.push_back(sky);
+      addEdges(run, sky);
+      k = m;
+    }
+    scene.runs.push_back(std::move(run));
+    i = j;
   }
 
   // Marks above their bars (below for negative values), kept inside the plot area. A mark that
@@ -579,6 +737,7 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
   });
   const double gap = std::max(1.0, scale);
+  QHash<QString, double> widths;  // marks repeat the same few texts
   for (const std::size_t bi : byX) {
     const BarGeometry& b = scene.bars[bi];
     const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
@@ -588,7 +747,10 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     Mark mark;
     mark.bar = static_cast<int>(bi);
     mark.text = s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
-    const double width = markMetrics.horizontalAdvance(mark.text) + 2 * kMarkPadding * scale;
+    auto cached = widths.find(mark.text);
+    if (cached == widths.end())
+      cached = widths.insert(mark.text, markMetrics.horizontalAdvance(mark.text));
+    const double width = *cached + 2 * kMarkPadding * scale;
     const double length = s.arrowLength * scale;
     const double direction = b.negative ? 1.0 : -1.0;
     const QPointF end(b.anchor.x(), b.anchor.y() + direction * length);

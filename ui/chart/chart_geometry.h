@@ -101,6 +101,18 @@ struct Face {
   QPointF gradientEnd;
 };
 
+/// Faces painted together: consecutive in painting order, with the same colours. Touching front
+/// faces are joined into one outline (a skyline); the lines between bars are drawn separately.
+struct FaceRun {
+  std::vector<QPolygonF> polygons;
+  QColor color;
+  QColor lightColor;
+  QPointF gradientStart;
+  QPointF gradientEnd;
+  std::vector<QLineF> edges;
+  QColor edgeColor;
+};
+
 struct TextItem {
   QRectF rect;
   QString text;
@@ -152,8 +164,9 @@ struct Scene {
   std::vector<TextItem> axisLabels;
 
   std::vector<BarGeometry> bars;
-  std::vector<Face> faces;  ///< back to front
-  std::vector<Mark> marks;  ///< marks that would cover an earlier one are left out
+  std::vector<Face> faces;    ///< back to front
+  std::vector<FaceRun> runs;  ///< the faces as painted
+  std::vector<Mark> marks;    ///< marks that would cover an earlier one are left out
 
   QRectF legendBox;
   std::vector<LegendItem> legendItems;

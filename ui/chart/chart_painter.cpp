@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "ui/chart/chart_geometry.h"
 
@@ -55,20 +56,34 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   painter.setPen(QPen(kGridLine, pen * 0.8, Qt::DotLine));
   painter.drawLines(scene.gridLines.data(), static_cast<int>(scene.gridLines.size()));
 
-  // Bars.
-  const double edge = pen * 0.6;
-  for (const Face& face : scene.faces) {
-    painter.setPen(QPen(face.color.darker(170), edge));
-    if (face.lightColor != face.color) {
-      QLinearGradient gradient(face.gradientStart, face.gradientEnd);
-      gradient.setColorAt(0.0, face.lightColor);
-      gradient.setColorAt(1.0, face.color);
+  // Bars, run by run: one aliased fill per run (its edges are outlined anyway), then its
+  // outlines, one device pixel wide on screen.
+  const bool screen = scene.scale <= 1.5;
+  QPen outline(Qt::black, screen ? 0.0 : pen * 0.6);
+  outline.setCosmetic(screen);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const FaceRun& run : scene.runs) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& polygon : run.polygons) {
+      path.addPolygon(polygon);
+      path.closeSubpath();
+    }
+    if (run.lightColor != run.color) {
+      QLinearGradient gradient(run.gradientStart, run.gradientEnd);
+      gradient.setColorAt(0.0, run.lightColor);
+      gradient.setColorAt(1.0, run.color);
       painter.setBrush(gradient);
     } else {
-      painter.setBrush(face.color);
+      painter.setBrush(run.color);
     }
-    painter.drawPolygon(face.polygon);
+    painter.setPen(Qt::NoPen);
+    painter.drawPath(path);
+    outline.setColor(run.edgeColor);
+    painter.setPen(outline);
+    painter.drawLines(run.edges.data(), static_cast<int>(run.edges.size()));
   }
+  painter.setRenderHint(QPainter::Antialiasing, true);
 
   // Axes over the bars' feet, then their labels.
   painter.setPen(QPen(Qt::black, pen));
