@@ -279,8 +279,9 @@ Scene BarChart::Layout(const QRectF& rect, const QPaintDevice* device) const {
 void BarChart::Render(QPainter& painter, const QRectF& rect) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
   const Scene scene = Layout(rect, painter.device());
+  // Everything is laid out inside `rect` (marks are kept in, the zoom clips itself), so no clip
+  // is needed here: clipping every fill would slow the raster engine down.
   painter.save();
-  painter.setClipRect(rect, Qt::IntersectClip);
   if (printResolution_ > 0) {
     // Laid out at the window's size, then stretched over the rectangle.
     painter.translate(rect.topLeft());

@@ -538,15 +538,19 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   // Touching neighbours within an x: the bar just left and just right of each bar.
   std::vector<int> leftOf(scene.bars.size(), -1), rightOf(scene.bars.size(), -1);
   if (side) {
-    for (std::size_t i = 0; i < scene.bars.size(); ++i) {
-      for (std::size_t j = 0; j < scene.bars.size(); ++j) {
-        if (i == j || slotOf[i] != slotOf[j]) continue;
-        if (std::fabs(scene.bars[j].low.x - scene.bars[i].high.x) < 1e-9 * (1 + box.x))
-          rightOf[i] = static_cast<int>(j);
+    std::vector<std::size_t> byLeft(scene.bars.size());
+    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
+      return scene.bars[a].low.x < scene.bars[b].low.x;
+    });
+    for (std::size_t k = 1; k < byLeft.size(); ++k) {
+      const std::size_t a = byLeft[k - 1], b = byLeft[k];
+      if (slotOf[a] == slotOf[b] &&
+          std::fabs(scene.bars[b].low.x - scene.bars[a].high.x) < 1e-9 * (1 + box.x)) {
+        rightOf[a] = static_cast<int>(b);
+        leftOf[b] = static_cast<int>(a);
       }
     }
-    for (std::size_t i = 0; i < scene.bars.size(); ++i)
-      if (rightOf[i] >= 0) leftOf[static_cast<std::size_t>(rightOf[i])] = static_cast<int>(i);
   }
   auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
                      bool shaded) {
@@ -676,7 +680,13 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
         // Its first edge runs across the bar.
         const bool thin = (f.kind == FaceKind::Top || f.kind == FaceKind::Bottom) &&
                           QLineF(f.polygon[0], f.polygon[1]).length() < sliver;
-        if (!thin) addEdges(run, f.polygon);
+        if (f.kind == FaceKind::Left || f.kind == FaceKind::Right) {
+          // Its last edge, at the front, is already the front's outline.
+          for (qsizetype e = 0; e + 1 < f.polygon.size(); ++e)
+            run.edges.emplace_back(f.polygon[e], f.polygon[e + 1]);
+        } else if (!thin) {
+          addEdges(run, f.polygon);
+        }
       }
     }
     std::sort(flat.begin(), flat.end(), [&](std::size_t a, std::size_t b) {
@@ -738,6 +748,11 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   });
   const double gap = std::max(1.0, scale);
   QHash<QString, double> widths;  // marks repeat the same few texts
+  std::vector<std::size_t> anchorsByX(scene.bars.size());
+  for (std::size_t i = 0; i < anchorsByX.size(); ++i) anchorsByX[i] = i;
+  std::sort(anchorsByX.begin(), anchorsByX.end(), [&](std::size_t a, std::size_t b) {
+    return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
+  });
   for (const std::size_t bi : byX) {
     const BarGeometry& b = scene.bars[bi];
     const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
@@ -764,9 +779,14 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     const bool covers =
         std::any_of(scene.marks.begin(), scene.marks.end(),
                     [&](const Mark& m) { return m.box.intersects(guard); }) ||
-        std::any_of(scene.bars.begin(), scene.bars.end(), [&](const BarGeometry& other) {
-          return &other != &b && guard.contains(other.anchor);
-        });
+        std::any_of(
+            std::lower_bound(anchorsByX.begin(), anchorsByX.end(), guard.left(),
+                             [&](std::size_t a, double x) { return scene.bars[a].anchor.x() < x; }),
+            anchorsByX.end(), [&](std::size_t other) {
+              const QPointF& at = scene.bars[other].anchor;
+              if (at.x() > guard.right()) return false;
+              return other != bi && guard.contains(at);
+            });
     if (covers) continue;
     mark.box = markBox;
     const double tipX = std::clamp(b.anchor.x(), markBox.left(), markBox.right());
