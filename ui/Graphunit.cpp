@@ -59,12 +59,46 @@ void DesignSeries(ocenium::chart::BarSeries& series) {
   series.SetActive(false);
 }
 
+/// Turns a bar from the keyboard: the arrow keys step it, Home and End go to its ends (a plain
+/// scroll bar leaves these keys to the view it would scroll).
+class BarKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* bar = qobject_cast<QScrollBar*>(watched);
+    if (bar == nullptr || event->type() != QEvent::KeyPress)
+      return QObject::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Down:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+      case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+      case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+};
+
 QScrollBar* AngleOrDepthBar(QWidget* parent, int minimum, int maximum, int position) {
   auto* bar = new QScrollBar(Qt::Horizontal, parent);
   bar->setRange(minimum, maximum);
   bar->setSingleStep(1);
   bar->setPageStep(1);
   bar->setValue(position);
+  bar->setFocusPolicy(Qt::StrongFocus);  // reachable by Tab, turned by the arrow keys
+  bar->installEventFilter(new BarKeys(bar));
   return bar;
 }
 

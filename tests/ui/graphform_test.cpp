@@ -520,6 +520,37 @@ class GraphFormTest : public QObject {
     QCOMPARE(form_->Chart2().Rotation(), 345);
   }
 
+  void keyboardReachesEveryControl() {
+    // Tab walks down the column; the arrow keys turn a bar that has the focus.
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->ComboBox1->setFocus();
+    const QList<QWidget*> road{form_->CheckBox1,
+                               form_->ScrollBar1,
+                               form_->ScrollBar2,
+                               form_->ScrollBar3,
+                               form_->RadioGroup1->Button(0),
+                               form_->BitBtn2,
+                               form_->RadioGroup2->Button(0),
+                               form_->BitBtn1,
+                               form_->ComboBox2,
+                               form_->CheckBox2,
+                               form_->ScrollBar4,
+                               form_->ScrollBar5,
+                               form_->ScrollBar6};
+    for (QWidget* next : road) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      // A list's text field stands for its list.
+      if (focus != nullptr && focus->parentWidget() == next) focus = next;
+      QCOMPARE(focus ? focus->objectName() : QString(), next->objectName());
+    }
+    QTest::keyClick(form_->ScrollBar6, Qt::Key_Left);
+    QCOMPARE(form_->ScrollBar6->value(), 359);
+    QCOMPARE(form_->Chart2().Elevation(), 359);
+    QVERIFY(!form_->Chart2().Orthogonal());
+  }
+
   void saveAndPrintButtonsDoNothingYet() {
     ModalDriver driver;
     form_->BitBtn2->click();
