@@ -62,13 +62,18 @@ void Apply(TGraphForm& form, const View& view) {
   }
 }
 
+int failures = 0;
+
 void Save(ocenium::chart::BarChart& chart, const QString& path, QSize size = {545, 250}) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
   painter.end();
-  if (!image.save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  if (!image.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    ++failures;
+  }
 }
 
 }  // namespace
@@ -120,6 +125,6 @@ int main(int argc, char** argv) {
   form.ScrollBar6->setValue(340);
   form.show();
   QApplication::processEvents();
-  form.grab().save(dir.filePath(QStringLiteral("charts-window.png")));
-  return 0;
+  if (!form.grab().save(dir.filePath(QStringLiteral("charts-window.png")))) ++failures;
+  return failures == 0 ? 0 : 1;
 }

@@ -6,6 +6,10 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 # e.g. `QT_QPA_PLATFORM=offscreen chart_render docs/charts`.
 add_executable(chart_render ${CMAKE_CURRENT_LIST_DIR}/chart_render.cpp)
 target_link_libraries(chart_render PRIVATE ocenium_ui ocenium_core Qt6::Widgets ocenium_warnings)
+# Also run with the tests, so the gallery keeps drawing every setting without a failure.
+add_test(NAME chart_render_gallery
+         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                 sh -c "mkdir -p chart-gallery && $<TARGET_FILE:chart_render> chart-gallery")
 
 add_executable(chart_tests ${CMAKE_CURRENT_LIST_DIR}/chart_test.cpp)
 set_target_properties(chart_tests PROPERTIES AUTOMOC ON)
