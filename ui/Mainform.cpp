@@ -672,7 +672,13 @@ void TForm1::N12Click() {
 // Charts, About, Exit
 
 void TForm1::SpeedButton11Click() {
-  RunCommand([this] { windows_.GraphForm->exec(); });
+  RunCommand([this] {
+    TGraphForm& charts = *windows_.GraphForm;
+    charts.BlankCharts();
+    charts.FillCriterionList(state_.CriterionCount);
+    charts.exec();
+    charts.ClearSelections();
+  });
 }
 
 void TForm1::N32Click() {

@@ -1,0 +1,113 @@
+// How long the charts window's bar charts take to draw, offscreen: a full repaint of Chart1 with
+// 20 series of 20 bars at its window size, and both charts rendered into one 545 x 500 image as
+// "Все графики" saves them. Each view the window offers is measured; the free 3D view is the
+// one with the targets (under 4 ms each).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <string>
+
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+#include "ui/Graphunit.h"
+#include "ui/chart/bar_chart.h"
+
+namespace {
+
+enum View : int { kFree = 0, kOrthogonal = 1, kFlat = 2 };
+
+/// The charts window with 20 alternatives and 20 criteria, "Все критерии" picked in Chart1 and
+/// the generalized criterion in Chart2, both charts in the view asked for.
+struct Fixture {
+  ocenium::AnalysisState state;
+  ocenium::EstimatesTable table;
+  TGraphForm form{state, table};
+
+  explicit Fixture(View view) {
+    state.AlternativeCount = 20;
+    state.CriterionCount = 20;
+    state.EstimatesAccepted = true;
+    table.SetColCount(21);
+    table.SetRowCount(21);
+    for (int k = 1; k <= 20; ++k)
+      for (int i = 1; i <= 20; ++i)
+        table.SetCell(k, i, std::to_string((i * 37 + k * 23 + i * k * 7) % 101));
+    for (std::size_t i = 0; i < 20; ++i) state.GeneralizedScores[i] = 40.25 + double(i);
+    state.MethodDone[ocenium::miGeneralized] = true;
+    form.FillCriterionList(20);
+    form.ComboBox1->setCurrentIndex(0);
+    emit form.ComboBox1->activated(0);
+    form.ComboBox2->setCurrentIndex(ocenium::miGeneralized);
+    emit form.ComboBox2->activated(ocenium::miGeneralized);
+    for (ocenium::chart::BarChart* chart : {&form.Chart1(), &form.Chart2()}) {
+      chart->SetView3D(view != kFlat);
+      chart->SetOrthogonal(view == kOrthogonal);
+    }
+  }
+};
+
+const char* ViewName(int view) {
+  return view == kFree ? "free 3D" : view == kOrthogonal ? "orthogonal 3D" : "2D";
+}
+
+void BM_Chart1Repaint(benchmark::State& st) {
+  Fixture f(static_cast<View>(st.range(0)));
+  ocenium::chart::BarChart& chart = f.form.Chart1();
+  // Every repaint lays the chart out and paints it: no buffered picture to reuse.
+  chart.SetDoubleBuffered(false);
+  QImage target(chart.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : st) {
+    chart.render(&target);
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  st.SetLabel(ViewName(static_cast<int>(st.range(0))));
+}
+BENCHMARK(BM_Chart1Repaint)
+    ->Arg(kFree)
+    ->Arg(kOrthogonal)
+    ->Arg(kFlat)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Chart1Layout(benchmark::State& st) {
+  Fixture f(static_cast<View>(st.range(0)));
+  for (auto _ : st) {
+    const ocenium::chart::Scene scene = f.form.Chart1().Layout(QRectF(0, 0, 545, 250));
+    benchmark::DoNotOptimize(scene.faces.data());
+  }
+  st.SetLabel(ViewName(static_cast<int>(st.range(0))));
+}
+BENCHMARK(BM_Chart1Layout)->Arg(kFree)->Arg(kOrthogonal)->Arg(kFlat)->Unit(benchmark::kMillisecond);
+
+void BM_RenderBothInto545x500(benchmark::State& st) {
+  Fixture f(static_cast<View>(st.range(0)));
+  QImage image(545, 500, QImage::Format_RGB32);
+  for (auto _ : st) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    f.form.Chart1().Render(painter, QRectF(0, 0, 545, 250));
+    f.form.Chart2().Render(painter, QRectF(0, 251, 545, 249));
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  st.SetLabel(ViewName(static_cast<int>(st.range(0))));
+}
+BENCHMARK(BM_RenderBothInto545x500)
+    ->Arg(kFree)
+    ->Arg(kOrthogonal)
+    ->Arg(kFlat)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

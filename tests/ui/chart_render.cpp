@@ -1,0 +1,130 @@
+// Renders the charts window and its two charts to PNG for a person to look at:
+//   chart_render <folder>  ->  charts-window.png and chart-*.png
+// Both charts in 2D, orthogonal 3D and several free views, with 1, 2 and 20 series and with 2
+// and 20 alternatives, filled through the window's own picks. Not a test.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <cstdio>
+
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+#include "ui/Graphunit.h"
+#include "ui/chart/bar_chart.h"
+
+namespace {
+
+struct View {
+  const char* name;
+  bool view3D;
+  int rotation;  ///< -1: orthogonal
+  int elevation;
+};
+
+const View kViews[] = {
+    {"2d", false, -1, -1},         {"ortho", true, -1, -1},       {"r345-e345", true, 345, 345},
+    {"r320-e340", true, 320, 340}, {"r200-e330", true, 200, 330}, {"r90-e350", true, 90, 350},
+    {"r10-e280", true, 10, 280},
+};
+
+void Fill(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, int n, int m) {
+  state = {};
+  state.AlternativeCount = n;
+  state.CriterionCount = m;
+  state.EstimatesAccepted = true;
+  table.SetColCount(m + 1);
+  table.SetRowCount(n + 1);
+  for (int k = 1; k <= m; ++k)
+    for (int i = 1; i <= n; ++i)
+      table.SetCell(k, i, std::to_string((i * 37 + k * 23 + i * k * 7) % 101));
+  for (int i = 0; i < n; ++i) {
+    state.GeneralizedScores[static_cast<std::size_t>(i)] = 40.0 + (i * 13 % 50) + 0.25 * (i % 3);
+    state.LexRank[static_cast<std::size_t>(i)] = n - i;
+  }
+  state.MethodDone[ocenium::miGeneralized] = true;
+  state.MethodDone[ocenium::miLexicographic] = true;
+}
+
+void Apply(TGraphForm& form, const View& view) {
+  ocenium::chart::BarChart* charts[] = {&form.Chart1(), &form.Chart2()};
+  for (ocenium::chart::BarChart* chart : charts) {
+    chart->SetView3D(view.view3D);
+    chart->SetOrthogonal(view.rotation < 0);
+    if (view.rotation >= 0) {
+      chart->SetRotation(view.rotation);
+      chart->SetElevation(view.elevation);
+    }
+  }
+}
+
+int failures = 0;
+
+void Save(ocenium::chart::BarChart& chart, const QString& path, QSize size = {545, 250}) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  painter.end();
+  if (!image.save(path)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    ++failures;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+  ocenium::AnalysisState state;
+  ocenium::EstimatesTable table;
+  TGraphForm form(state, table);
+
+  struct Data {
+    int n;
+    int m;
+    int entry;  ///< criterion list entry: 0 all criteria, 1 criterion 1
+    const char* name;
+  };
+  const Data data[] = {{2, 2, 1, "2alt-1series"},     {2, 2, 0, "2alt-2series"},
+                       {20, 2, 0, "20alt-2series"},   {2, 20, 0, "2alt-20series"},
+                       {20, 20, 0, "20alt-20series"}, {20, 20, 1, "20alt-1series"}};
+  for (const Data& d : data) {
+    Fill(state, table, d.n, d.m);
+    form.FillCriterionList(d.m);
+    form.ComboBox1->setCurrentIndex(d.entry);
+    emit form.ComboBox1->activated(d.entry);
+    form.ComboBox2->setCurrentIndex(ocenium::miGeneralized);
+    emit form.ComboBox2->activated(ocenium::miGeneralized);
+    for (const View& view : kViews) {
+      Apply(form, view);
+      Save(form.Chart1(), dir.filePath(QStringLiteral("chart1-%1-%2.png")
+                                           .arg(QLatin1String(d.name), QLatin1String(view.name))));
+      if (d.entry == 1)
+        Save(form.Chart2(),
+             dir.filePath(
+                 QStringLiteral("chart2-%1alt-%2.png").arg(d.n).arg(QLatin1String(view.name))));
+    }
+  }
+
+  // A print-sized rendering and the whole window as a person sees it.
+  Fill(state, table, 5, 3);
+  form.FillCriterionList(3);
+  form.ComboBox1->setCurrentIndex(0);
+  emit form.ComboBox1->activated(0);
+  form.ComboBox2->setCurrentIndex(ocenium::miLexicographic);
+  emit form.ComboBox2->activated(ocenium::miLexicographic);
+  Apply(form, kViews[1]);
+  Save(form.Chart1(), dir.filePath(QStringLiteral("chart1-print-3000x2000.png")), {3000, 2000});
+  form.ScrollBar5->setValue(330);
+  form.ScrollBar6->setValue(340);
+  form.show();
+  QApplication::processEvents();
+  if (!form.grab().save(dir.filePath(QStringLiteral("charts-window.png")))) ++failures;
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,523 @@
+// The bar chart component: its scale, projection, painting order, colours, marks and layout,
+// checked on the laid-out scene and on rendered pixels.
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+
+#include "ui/chart/bar_chart.h"
+#include "ui/chart/chart_geometry.h"
+
+using namespace ocenium::chart;
+
+namespace {
+
+/// A chart set up as the charts window sets its charts, with `series` series of `points`
+/// points each (estimates that vary from bar to bar).
+ChartModel Model(int series, int points) {
+  ChartModel model;
+  model.title = QStringLiteral("По критериям");
+  model.gradientVisible = true;
+  model.gradientStart = Qt::white;
+  model.gradientEnd = Qt::blue;
+  model.backWallClear = true;
+  model.bottomAxisVisible = false;
+  model.depthAxisVisible = true;
+  model.depthAxisLabels = false;
+  model.legendStyle = LegendStyle::Values;
+  model.series.resize(static_cast<std::size_t>(series));
+  for (int s = 0; s < series; ++s) {
+    for (int i = 1; i <= points; ++i) {
+      const int y = (i * 37 + s * 23 + i * s * 7) % 101;
+      model.series[static_cast<std::size_t>(s)].points.push_back(
+          {double(i), double(y), QString::number(y)});
+    }
+  }
+  return model;
+}
+
+void SetView(ChartModel& model, const QString& view) {
+  model.view3D = view != QLatin1String("2d");
+  model.view3DOptions.orthogonal = view == QLatin1String("ortho");
+  if (view.startsWith(QLatin1Char('r'))) {
+    const QStringList parts = view.mid(1).split(QLatin1Char('e'));
+    model.view3DOptions.rotation = parts[0].toInt();
+    model.view3DOptions.elevation = parts[1].toInt();
+  }
+}
+
+QImage Draw(BarChart& chart, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+  return image;
+}
+
+QPointF Centroid(const QPolygonF& polygon) {
+  QPointF sum;
+  for (const QPointF& p : polygon) sum += p;
+  return polygon.isEmpty() ? sum : sum / static_cast<double>(polygon.size());
+}
+
+}  // namespace
+
+class ChartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void niceScale_data() {
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("maxTicks");
+    QTest::addColumn<double>("axisLow");
+    QTest::addColumn<double>("axisHigh");
+    QTest::addColumn<double>("step");
+    QTest::newRow("estimates 0..97") << 0.0 << 97.0 << 5 << 0.0 << 100.0 << 20.0;
+    QTest::newRow("estimates 3..100, more room") << 3.0 << 100.0 << 10 << 0.0 << 100.0 << 10.0;
+    QTest::newRow("ranks 1..3") << 1.0 << 3.0 << 5 << 0.0 << 3.0 << 1.0;
+    QTest::newRow("negative values") << -15.0 << 40.0 << 6 << -20.0 << 40.0 << 10.0;
+    QTest::newRow("all negative: zero stays") << -7.0 << -2.0 << 5 << -8.0 << 0.0 << 2.0;
+    QTest::newRow("all zero") << 0.0 << 0.0 << 5 << 0.0 << 1.0 << 0.2;
+    QTest::newRow("fractions") << 0.0 << 0.37 << 4 << 0.0 << 0.4 << 0.1;
+  }
+  void niceScale() {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, maxTicks);
+    QFETCH(double, axisLow);
+    QFETCH(double, axisHigh);
+    QFETCH(double, step);
+    const AxisScale scale = NiceScale(low, high, maxTicks);
+    QCOMPARE(scale.low, axisLow);
+    QCOMPARE(scale.high, axisHigh);
+    QCOMPARE(scale.step, step);
+    // Round steps that always include zero.
+    const std::vector<double> ticks = scale.Ticks();
+    QVERIFY(std::find(ticks.begin(), ticks.end(), 0.0) != ticks.end());
+    QVERIFY(int(ticks.size()) - 1 <= maxTicks);
+  }
+
+  void projection_data() {
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("elevation");
+    QTest::addColumn<double>("x");  // screen position of the point centre + (5, 0, 7)
+    QTest::addColumn<double>("y");
+    // Straight on: depth does not show.
+    QTest::newRow("360/360") << 360 << 360 << 5.0 << 0.0;
+    QTest::newRow("0/0 same as 360/360") << 0 << 0 << 5.0 << 0.0;
+    // Turned a quarter: depth runs to the right, x runs towards the eye.
+    QTest::newRow("270/360") << 270 << 360 << 7.0 << 0.0;
+    QTest::newRow("90/360") << 90 << 360 << -7.0 << 0.0;
+    // Half a turn: seen from behind, x runs to the left.
+    QTest::newRow("180/360") << 180 << 360 << -5.0 << 0.0;
+    // Seen from straight above: depth runs up the screen.
+    QTest::newRow("360/270") << 360 << 270 << 5.0 << -7.0;
+  }
+  void projection() {
+    QFETCH(int, rotation);
+    QFETCH(int, elevation);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    const Vec3 box{100, 60, 20};
+    const Projection p = Projection::Rotated(box, rotation, elevation, 0);
+    const QPointF q = p.Project({55, 30, 17});
+    QVERIFY2(std::fabs(q.x() - x) < 1e-9 && std::fabs(q.y() - y) < 1e-9,
+             qPrintable(QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y())));
+  }
+
+  void obliqueProjection() {
+    // Depth drawn up and to the right at 45 degrees.
+    const Projection p = Projection::Oblique();
+    const QPointF q = p.Project({10, 20, 30});
+    const double k = std::sqrt(0.5);
+    QVERIFY(std::fabs(q.x() - (10 + 30 * k)) < 1e-9);
+    QVERIFY(std::fabs(q.y() - (-20 - 30 * k)) < 1e-9);
+    // The orthogonal view shows the front, the top and the right side of a bar.
+    QVERIFY(p.Faces({0, 0, 0}, {0, 0, -1}));
+    QVERIFY(p.Faces({0, 1, 0}, {0, 1, 0}));
+    QVERIFY(p.Faces({1, 0, 0}, {1, 0, 0}));
+    QVERIFY(!p.Faces({0, 0, 1}, {0, 0, 1}));
+    QVERIFY(!p.Faces({0, 0, 0}, {-1, 0, 0}));
+    QVERIFY(!p.Faces({0, 0, 0}, {0, -1, 0}));
+  }
+
+  void perspectiveEnlargesNearPoints() {
+    const Vec3 box{100, 60, 20};
+    const Projection flat = Projection::Rotated(box, 360, 360, 0);
+    const Projection deep = Projection::Rotated(box, 360, 360, 50);
+    // At the centre's depth nothing changes; in front things grow, behind they shrink.
+    QCOMPARE(deep.Project({60, 30, 10}).x(), flat.Project({60, 30, 10}).x());
+    QVERIFY(deep.Project({60, 30, 0}).x() > flat.Project({60, 30, 0}).x());
+    QVERIFY(deep.Project({60, 30, 20}).x() < flat.Project({60, 30, 20}).x());
+  }
+
+  // Two bars that overlap on screen in a turned view: the one nearer the eye must cover the
+  // other where they overlap. The eye is on the right for rotations 181..359 (green bar 2
+  // nearer) and on the left for 1..179 (red bar 1 nearer), whatever the elevation.
+  void nearerBarCoversFartherOne_data() {
+    QTest::addColumn<int>("rotation");
+    QTest::addColumn<int>("elevation");
+    QTest::addColumn<int>("perspective");
+    QTest::addColumn<bool>("firstTaller");
+    for (const int rotation : {300, 330, 345, 200, 240, 30, 60, 100, 150}) {
+      for (const int elevation : {345, 15, 300}) {
+        for (const int perspective : {0, 15, 80}) {
+          for (const bool taller : {false, true}) {
+            QTest::addRow("r%d e%d p%d, %s bar taller", rotation, elevation, perspective,
+                          taller ? "first" : "second")
+                << rotation << elevation << perspective << taller;
+          }
+        }
+      }
+    }
+  }
+  void nearerBarCoversFartherOne() {
+    QFETCH(int, rotation);
+    QFETCH(int, elevation);
+    QFETCH(int, perspective);
+    QFETCH(bool, firstTaller);
+    // Two series side by side: bar 1 red, bar 2 green, touching, so they overlap when turned.
+    BarChart chart(2);
+    chart.resize(545, 250);
+    chart.SetChart3DPercent(100);
+    chart.SetOrthogonal(false);
+    chart.SetRotation(rotation);
+    chart.SetElevation(elevation);
+    chart.SetPerspective(perspective);
+    for (int s = 0; s < 2; ++s) {
+      BarSeries& series = chart.Series(s);
+      series.SetMarksVisible(false);
+      series.SetBarStyle(BarStyle::Rectangle);
+      series.SetColorEachPoint(false);
+      series.SetSeriesColor(PaletteColor(s));
+      series.AddXY(1, (s == 0) == firstTaller ? 90 : 60, QStringLiteral("bar"));
+    }
+    const QSize size(545, 250);
+    const Scene scene = chart.Layout(QRectF(QPointF(0, 0), QSizeF(size)));
+    QPolygonF near, far;
+    const bool eyeOnRight = std::sin(-rotation * M_PI / 180.0) > 0;
+    for (const Face& f : scene.faces) {
+      const bool second = scene.bars[static_cast<std::size_t>(f.bar)].series == 1;
+      QPolygonF& target = second == eyeOnRight ? near : far;
+      target = target.united(f.polygon);
+    }
+    const QPolygonF overlap = near.intersected(far);
+    // The side a touching neighbour covers is not drawn at all, so some views show no overlap.
+    if (overlap.isEmpty()) QSKIP("the bars do not overlap in this view");
+    // A point well inside the overlap, away from the edge lines.
+    QPointF probe = Centroid(overlap);
+    if (!overlap.containsPoint(probe, Qt::OddEvenFill)) QSKIP("overlap not convex");
+    const QImage image = Draw(chart, size);
+    const QColor pixel = image.pixelColor(probe.toPoint());
+    const QColor nearColor = PaletteColor(eyeOnRight ? 1 : 0);
+    const QColor farColor = PaletteColor(eyeOnRight ? 0 : 1);
+    auto distance = [](const QColor& a, const QColor& b) {
+      // Shading only darkens or lightens: compare the hue family by the dominant channel.
+      return std::abs(a.hslHue() - b.hslHue());
+    };
+    QVERIFY2(distance(pixel, nearColor) < distance(pixel, farColor),
+             qPrintable(QStringLiteral("pixel %1 at (%2, %3)")
+                            .arg(pixel.name())
+                            .arg(probe.x())
+                            .arg(probe.y())));
+  }
+
+  void pointColoursAgreeAcrossSeriesAndLegend() {
+    ChartModel model = Model(3, 6);
+    model.legendStyle = LegendStyle::Values;
+    const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+    QCOMPARE(scene.bars.size(), std::size_t(18));
+    for (const BarGeometry& bar : scene.bars) QCOMPARE(bar.color, PaletteColor(bar.point));
+    QCOMPARE(scene.legendItems.size(), std::size_t(6));
+    for (std::size_t i = 0; i < 6; ++i) {
+      QCOMPARE(scene.legendItems[i].color, PaletteColor(int(i)));
+      QCOMPARE(scene.legendItems[i].text, QString::number(i + 1));
+      QCOMPARE(scene.legendItems[i].colorBox.width(), 30.0);
+    }
+    // Drawn as computed: the legend's colour boxes show the palette.
+    BarChart chart(3);
+    chart.resize(545, 250);
+    for (int s = 0; s < 3; ++s)
+      for (int i = 1; i <= 6; ++i) chart.Series(s).AddXY(i, 10 * i, QString::number(i));
+    const Scene drawn = chart.Layout(QRectF(0, 0, 545, 250));
+    const QImage image = Draw(chart, {545, 250});
+    for (const LegendItem& item : drawn.legendItems)
+      QCOMPARE(image.pixelColor(item.colorBox.center().toPoint()), item.color);
+  }
+
+  void paletteColoursAreDistinct() {
+    for (int a = 0; a < kPaletteSize; ++a) {
+      for (int b = a + 1; b < kPaletteSize; ++b) {
+        const QColor x = PaletteColor(a), y = PaletteColor(b);
+        const int d = std::abs(x.red() - y.red()) + std::abs(x.green() - y.green()) +
+                      std::abs(x.blue() - y.blue());
+        QVERIFY2(d > 60, qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+      }
+    }
+    QCOMPARE(PaletteColor(kPaletteSize), PaletteColor(0));
+  }
+
+  void blankChartDrawsNoBar_data() {
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("withPoints");
+    QTest::newRow("active, empty") << true << false;
+    QTest::newRow("inactive with points") << false << true;
+    QTest::newRow("inactive, empty") << false << false;
+  }
+  void blankChartDrawsNoBar() {
+    QFETCH(bool, active);
+    QFETCH(bool, withPoints);
+    ChartModel model = Model(2, withPoints ? 4 : 0);
+    for (SeriesData& s : model.series) s.active = active;
+    for (const QString view : {"2d", "ortho", "r300e340"}) {
+      SetView(model, view);
+      const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+      QVERIFY(scene.bars.empty());
+      QVERIFY(scene.faces.empty());
+      QVERIFY(scene.marks.empty());
+      QVERIFY(scene.legendItems.empty());
+      QVERIFY(!scene.backWall.isEmpty());  // the empty box, title and axis still show
+      QVERIFY(!scene.title.text.isEmpty());
+    }
+  }
+
+  void negativeAndZeroHeights() {
+    ChartModel model = Model(1, 0);
+    model.series[0].points = {{1, -30, QStringLiteral("-30")},
+                              {2, 0, QStringLiteral("0")},
+                              {3, 50, QStringLiteral("50")}};
+    for (const QString view : {"2d", "ortho", "r330e345"}) {
+      SetView(model, view);
+      const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+      QCOMPARE(scene.bars.size(), std::size_t(3));
+      const BarGeometry& negative = scene.bars[0];
+      const BarGeometry& zero = scene.bars[1];
+      const BarGeometry& positive = scene.bars[2];
+      QVERIFY(negative.negative);
+      // Both bars stand on the zero line: one hangs below it, one rises above.
+      QCOMPARE(negative.high.y, zero.low.y);
+      QCOMPARE(positive.low.y, zero.low.y);
+      QVERIFY(negative.low.y < zero.low.y);
+      QCOMPARE(zero.low.y, zero.high.y);
+      // A zero bar has no front face; the others do.
+      int zeroFronts = 0, fronts = 0;
+      for (const Face& f : scene.faces) {
+        if (f.kind != FaceKind::Front) continue;
+        (f.bar == 1 ? zeroFronts : fronts)++;
+      }
+      QCOMPARE(zeroFronts, 0);
+      QCOMPARE(fronts, 2);
+      // Every mark shows, the negative one below its bar.
+      QCOMPARE(scene.marks.size(), std::size_t(3));
+      for (const Mark& m : scene.marks) {
+        if (m.bar == 0) {
+          QVERIFY(m.box.top() > scene.bars[0].anchor.y());
+          QCOMPARE(m.text, QStringLiteral("-30"));
+        } else {
+          QVERIFY(m.box.bottom() < scene.bars[static_cast<std::size_t>(m.bar)].anchor.y());
+        }
+      }
+    }
+  }
+
+  // Every text of the chart stays inside its rectangle, marks never cover one another, and the
+  // legend never covers a bar, at every view and amount of data.
+  void textsStayInsideTheRectangle_data() {
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QSizeF>("size");
+    for (const auto& [series, points] : {std::pair{1, 2}, {2, 2}, {1, 20}, {20, 2}, {20, 20}}) {
+      for (const char* view :
+           {"2d", "ortho", "r345e345", "r300e330", "r200e340", "r90e350", "r10e280", "r180e60"}) {
+        for (const QSizeF size : {QSizeF(545, 250), QSizeF(300, 200), QSizeF(3000, 2000)}) {
+          QTest::addRow("%d series, %d points, %s, %gx%g", series, points, view, size.width(),
+                        size.height())
+              << series << points << QString::fromLatin1(view) << size;
+        }
+      }
+    }
+  }
+  void textsStayInsideTheRectangle() {
+    QFETCH(int, series);
+    QFETCH(int, points);
+    QFETCH(QString, view);
+    QFETCH(QSizeF, size);
+    ChartModel model = Model(series, points);
+    SetView(model, view);
+    const QRectF rect(QPointF(10, 20), size);
+    const double scale = std::min(size.width() / 545, size.height() / 250);
+    const Scene scene = BuildScene(model, rect, scale);
+    QVERIFY(!scene.marks.empty());
+    for (const Mark& m : scene.marks) {
+      QVERIFY2(scene.plotArea.contains(m.box), qPrintable(m.text));
+      QVERIFY(rect.contains(m.arrow.p1()) && rect.contains(m.arrow.p2()));
+      for (const Mark& other : scene.marks) QVERIFY(&other == &m || !other.box.intersects(m.box));
+    }
+    for (const TextItem& label : scene.axisLabels)
+      QVERIFY2(rect.contains(label.rect), qPrintable(label.text));
+    QVERIFY(rect.contains(scene.title.rect));
+    QVERIFY(rect.contains(scene.legendBox));
+    for (const LegendItem& item : scene.legendItems)
+      QVERIFY(scene.legendBox.contains(item.colorBox) && scene.legendBox.contains(item.textRect));
+    for (const Face& f : scene.faces) {
+      QVERIFY(!f.polygon.boundingRect().intersects(scene.legendBox));
+      QVERIFY(!f.polygon.boundingRect().intersects(scene.title.rect));
+      QVERIFY(rect.contains(f.polygon.boundingRect()));
+    }
+  }
+
+  void layoutKeepsItsProportions() {
+    BarChart chart(2);
+    chart.resize(545, 250);
+    for (int s = 0; s < 2; ++s)
+      for (int i = 1; i <= 5; ++i) chart.Series(s).AddXY(i, 20 * i - 7 * s, QString::number(i));
+    // The orthogonal and the flat views keep their proportions in any rectangle; a turned
+    // view is fitted whole, so it keeps them in a rectangle of the same shape.
+    struct Case {
+      bool view3D;
+      bool ortho;
+      QSizeF large;
+    };
+    for (const Case& c : {Case{false, true, {3000, 2000}}, Case{true, true, {3000, 2000}},
+                          Case{true, false, {2180, 1000}}}) {
+      chart.SetView3D(c.view3D);
+      chart.SetOrthogonal(c.ortho);
+      const Scene small = chart.Layout(QRectF(0, 0, 545, 250));
+      const Scene large = chart.Layout(QRectF(QPointF(0, 0), c.large));
+      const double width = c.large.width();
+      QCOMPARE(small.bars.size(), large.bars.size());
+      // Across: bars, legend and title centre at the same fractions of the width.
+      for (std::size_t i = 0; i < small.bars.size(); ++i) {
+        const double a = small.bars[i].anchor.x() / 545;
+        const double b = large.bars[i].anchor.x() / width;
+        QVERIFY2(std::fabs(a - b) < 0.02, qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
+      }
+      QVERIFY(std::fabs(small.legendBox.left() / 545 - large.legendBox.left() / width) < 0.02);
+      QVERIFY(std::fabs(small.title.rect.center().x() / 545 -
+                        large.title.rect.center().x() / width) < 0.01);
+      // Down: the same order of title, bar tops and the zero line; the taller bars stay taller.
+      for (std::size_t i = 1; i < small.bars.size(); ++i) {
+        QCOMPARE(small.bars[i].anchor.y() < small.bars[i - 1].anchor.y(),
+                 large.bars[i].anchor.y() < large.bars[i - 1].anchor.y());
+      }
+      QCOMPARE(small.marks.size(), large.marks.size());
+      // Texts grow with the rectangle instead of staying screen-sized.
+      QVERIFY(large.textFont.pixelSize() >= 3 * small.textFont.pixelSize());
+    }
+  }
+
+  void renderFillsAnyRectangle() {
+    BarChart chart(1);
+    chart.resize(545, 250);
+    chart.Series(0).AddXY(1, 10, QStringLiteral("10"));
+    // The panel gradient reaches the rectangle's corners and nothing outside is touched.
+    chart.SetGradient(true, Qt::white, Qt::blue);
+    QImage image(600, 300, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    chart.Render(painter, QRectF(20, 30, 400, 200));
+    painter.end();
+    QCOMPARE(image.pixelColor(19, 100), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(420, 100), QColor(Qt::black));
+    QVERIFY(image.pixelColor(20, 30).red() > 250 && image.pixelColor(20, 30).blue() > 250);
+    QVERIFY(image.pixelColor(20, 229).blue() > 200 && image.pixelColor(20, 229).red() < 60);
+    // A laid-out print resolution stretches the window-size layout instead.
+    chart.SetPrintResolution(100);
+    const Scene stretched = chart.Layout(QRectF(0, 0, 1090, 500));
+    QCOMPARE(stretched.rect, QRectF(0, 0, 545, 250));
+    chart.SetPrintResolution(0);
+    QCOMPARE(chart.Layout(QRectF(0, 0, 1090, 500)).rect, QRectF(0, 0, 1090, 500));
+  }
+
+  void bufferingDoesNotChangeThePicture() {
+    BarChart chart(1);
+    chart.resize(545, 250);
+    chart.Series(0).AddXY(1, 10, QStringLiteral("10"));
+    chart.Series(0).AddXY(2, 30, QStringLiteral("30"));
+    QVERIFY(chart.DoubleBuffered());
+    const QImage buffered = chart.grab().toImage();
+    chart.SetDoubleBuffered(false);
+    QVERIFY(!chart.DoubleBuffered());
+    QCOMPARE(chart.grab().toImage(), buffered);
+    // A change after buffering shows at once.
+    chart.SetDoubleBuffered(true);
+    chart.grab();
+    chart.Series(0).AddXY(3, 50, QStringLiteral("50"));
+    QVERIFY(chart.grab().toImage() != buffered);
+  }
+
+  void pointsKeepAscendingX() {
+    BarChart chart(1);
+    chart.Series(0).AddXY(3, 30, QStringLiteral("c"));
+    chart.Series(0).AddXY(1, 10, QStringLiteral("a"));
+    chart.Series(0).AddXY(2, 20, QStringLiteral("b"));
+    chart.Series(0).AddXY(2, 21, QStringLiteral("b2"));
+    QCOMPARE(chart.Series(0).Count(), 4);
+    const QStringList labels{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b2"),
+                             QStringLiteral("c")};
+    for (int i = 0; i < 4; ++i) QCOMPARE(chart.Series(0).Point(i).label, labels[i]);
+    chart.Series(0).Clear();
+    QCOMPARE(chart.Series(0).Count(), 0);
+  }
+
+  void settingsKeepToTheirRanges() {
+    BarChart chart(1);
+    QVERIFY(chart.View3D());
+    QCOMPARE(chart.Chart3DPercent(), 15);
+    QVERIFY(chart.Orthogonal());
+    QCOMPARE(chart.Rotation(), 345);
+    QCOMPARE(chart.Elevation(), 345);
+    QCOMPARE(chart.Perspective(), 15);
+    QCOMPARE(chart.Series(0).SeriesColor(), QColor(Qt::red));
+    chart.SetChart3DPercent(0);
+    QCOMPARE(chart.Chart3DPercent(), 1);
+    chart.SetChart3DPercent(101);
+    QCOMPARE(chart.Chart3DPercent(), 100);
+    chart.SetRotation(400);
+    QCOMPARE(chart.Rotation(), 360);
+    chart.SetElevation(-5);
+    QCOMPARE(chart.Elevation(), 0);
+  }
+
+  void zoomByMouse_data() {
+    QTest::addColumn<bool>("animated");
+    QTest::newRow("immediate") << false;
+    QTest::newRow("animated") << true;
+  }
+  void zoomByMouse() {
+    QFETCH(bool, animated);
+    BarChart chart(1);
+    chart.resize(545, 250);
+    chart.SetAnimatedZoom(animated);
+    for (int i = 1; i <= 4; ++i) chart.Series(0).AddXY(i, 25 * i, QString::number(i));
+    const QRectF plot = chart.Layout(QRectF(chart.rect())).plotArea;
+    const QPoint from = plot.topLeft().toPoint() + QPoint(int(plot.width() / 4), 0);
+    const QPoint to = from + QPoint(int(plot.width() / 2), int(plot.height() / 2));
+    // Down and to the right: zoom into the rectangle.
+    QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&chart, to);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    QCOMPARE(chart.Zooming(), animated);
+    QTRY_VERIFY(!chart.Zooming());
+    const QRectF window = chart.ZoomWindow();
+    QVERIFY(std::fabs(window.left() - 0.25) < 0.02 && std::fabs(window.width() - 0.5) < 0.02);
+    QVERIFY(std::fabs(window.top()) < 0.02 && std::fabs(window.height() - 0.5) < 0.02);
+    const Scene zoomed = chart.Layout(QRectF(chart.rect()));
+    QVERIFY(zoomed.clipToPlot);
+    // Up and to the left: back to the whole chart.
+    QTest::mousePress(&chart, Qt::LeftButton, {}, to);
+    QTest::mouseMove(&chart, from);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, from);
+    QTRY_COMPARE(chart.ZoomWindow(), QRectF(0, 0, 1, 1));
+    // A click is no zoom.
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, to);
+    QCOMPARE(chart.ZoomWindow(), QRectF(0, 0, 1, 1));
+  }
+};
+
+QTEST_MAIN(ChartTest)
+#include "chart_test.moc"

@@ -1,0 +1,658 @@
+// The charts window: its picks, 3D switches and bars, its layout, and its opening through the
+// main window's charts command. Message boxes are answered by a timer while they block.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "core/analysis_state.h"
+#include "core/estimates_table.h"
+#include "tests/ui/modal_driver.h"
+#include "ui/Graphunit.h"
+#include "ui/Platform.h"
+#include "ui/Startup.h"
+#include "ui/chart/bar_chart.h"
+
+using ocenium::chart::BarChart;
+using ocenium::ui::testing::ModalDriver;
+
+namespace {
+
+const QString kTableWarning = QStringLiteral("Заполните таблицу критериев и альтернатив.");
+
+/// A point as the chart holds it.
+struct P {
+  double x;
+  double y;
+  QString label;
+};
+
+QList<P> Points(BarChart& chart, int series) {
+  QList<P> points;
+  for (int i = 0; i < chart.Series(series).Count(); ++i) {
+    const auto& p = chart.Series(series).Point(i);
+    points.push_back({p.x, p.y, p.label});
+  }
+  return points;
+}
+
+bool operator==(const P& a, const P& b) { return a.x == b.x && a.y == b.y && a.label == b.label; }
+
+char* toString(const P& p) {
+  return QTest::toString(QStringLiteral("(%1, %2, %3)").arg(p.x).arg(p.y).arg(p.label));
+}
+
+QList<int> ActiveSeries(BarChart& chart) {
+  QList<int> active;
+  for (int k = 0; k < chart.SeriesCount(); ++k)
+    if (chart.Series(k).Active()) active.push_back(k);
+  return active;
+}
+
+/// Picks entry `index` of a list as a user does: the list shows it, then the pick is reported.
+void Pick(QComboBox* list, int index) {
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+/// A table of n alternatives and m criteria; cell (k, i) holds `cell(k, i)`.
+void Table(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, int n, int m,
+           const std::function<std::string(int, int)>& cell, bool accepted = true) {
+  state = {};
+  state.AlternativeCount = n;
+  state.CriterionCount = m;
+  state.EstimatesAccepted = accepted;
+  table.SetColCount(m + 1);
+  table.SetRowCount(n + 1);
+  for (int k = 1; k <= m; ++k)
+    for (int i = 1; i <= n; ++i) table.SetCell(k, i, cell(k, i));
+}
+
+std::string TenTimes(int k, int i) { return std::to_string(10 * k + i); }
+
+QString Local(QString text) {
+  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
+}
+
+}  // namespace
+
+class GraphFormTest : public QObject {
+  Q_OBJECT
+
+  ocenium::AnalysisState state_;
+  ocenium::EstimatesTable table_;
+  std::unique_ptr<TGraphForm> form_;
+
+ private slots:
+  void init() {
+    state_ = {};
+    table_ = {};
+    form_ = std::make_unique<TGraphForm>(state_, table_);
+  }
+  void cleanup() { form_.reset(); }
+
+  // -------------------------------------------------------------------------------------------
+  // The window as designed
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Chart1") << "Chart1" << QRect(8, 8, 545, 250) << "По критериям";
+    QTest::newRow("Chart2") << "Chart2" << QRect(8, 272, 545, 250) << "Общая оценка";
+    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(568, 8, 145, 21) << "Выберите критерий";
+    QTest::newRow("CheckBox1") << "CheckBox1" << QRect(612, 32, 97, 17) << "3D";
+    QTest::newRow("ScrollBar1") << "ScrollBar1" << QRect(576, 50, 121, 17) << "";
+    QTest::newRow("Label2") << "Label2" << QRect(600, 72, 65, 16) << "Поворот";
+    QTest::newRow("ScrollBar2") << "ScrollBar2" << QRect(576, 88, 121, 17) << "";
+    QTest::newRow("Label3") << "Label3" << QRect(600, 112, 75, 16) << "Вращение";
+    QTest::newRow("ScrollBar3") << "ScrollBar3" << QRect(576, 128, 121, 17) << "";
+    QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(568, 160, 145, 65) << "Сохранение:";
+    QTest::newRow("BitBtn2") << "BitBtn2" << QRect(592, 227, 89, 30) << "Сохранить";
+    QTest::newRow("RadioGroup2") << "RadioGroup2" << QRect(568, 272, 145, 65) << "Печать:";
+    QTest::newRow("BitBtn1") << "BitBtn1" << QRect(592, 339, 89, 29) << "   Печать";
+    QTest::newRow("ComboBox2") << "ComboBox2" << QRect(568, 376, 145, 21) << "Выберите метод";
+    QTest::newRow("CheckBox2") << "CheckBox2" << QRect(610, 400, 97, 17) << "3D";
+    QTest::newRow("ScrollBar4") << "ScrollBar4" << QRect(576, 418, 121, 17) << "";
+    QTest::newRow("Label5") << "Label5" << QRect(608, 440, 65, 16) << "Поворот";
+    QTest::newRow("ScrollBar5") << "ScrollBar5" << QRect(576, 456, 121, 17) << "";
+    QTest::newRow("Label6") << "Label6" << QRect(608, 480, 75, 16) << "Вращение";
+    QTest::newRow("ScrollBar6") << "ScrollBar6" << QRect(576, 496, 121, 17) << "";
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->pos(), place.topLeft());
+    QCOMPARE(control->height(), place.height());
+    // Labels may grow to fit their text in this font; nothing else changes size.
+    if (qobject_cast<QLabel*>(control) != nullptr)
+      QVERIFY(control->width() >= place.width());
+    else
+      QCOMPARE(control->width(), place.width());
+    QVERIFY(QRect(QPoint(0, 0), form_->size()).contains(control->geometry()));
+    if (auto* label = qobject_cast<QLabel*>(control)) QCOMPARE(label->text(), text);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->text(), text);
+    if (auto* group = qobject_cast<QGroupBox*>(control)) QCOMPARE(group->title(), text);
+    if (auto* list = qobject_cast<QComboBox*>(control)) QCOMPARE(list->currentText(), text);
+    if (auto* chart = qobject_cast<BarChart*>(control)) QCOMPARE(chart->Title(), text);
+    // What a screen reader says: the visible caption (a bar's: what it turns, and of which chart).
+    QVERIFY(!control->accessibleName().isEmpty());
+    if (!text.trimmed().isEmpty() && qobject_cast<QCheckBox*>(control) == nullptr)
+      QCOMPARE(control->accessibleName(), text.trimmed());
+    // No text is cut off.
+    if (auto* label = qobject_cast<QLabel*>(control))
+      QVERIFY(label->width() >= label->sizeHint().width());
+  }
+
+  void windowAndChartDesign() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Графики"));
+    QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
+    BarChart& c1 = form_->Chart1();
+    BarChart& c2 = form_->Chart2();
+    QCOMPARE(c1.SeriesCount(), 20);
+    QCOMPARE(c2.SeriesCount(), 1);
+    QCOMPARE(c1.GradientStart(), QColor(Qt::white));
+    QCOMPARE(c1.GradientEnd(), QColor(Qt::blue));
+    QCOMPARE(c2.GradientStart(), QColor(Qt::blue));
+    QCOMPARE(c2.GradientEnd(), QColor(Qt::white));
+    for (BarChart* chart : {&c1, &c2}) {
+      QVERIFY(chart->GradientVisible());
+      QCOMPARE(chart->GradientDirectionValue(), ocenium::chart::GradientDirection::TopBottom);
+      QVERIFY(chart->BackWallClear());
+      QCOMPARE(chart->BackWallColor(), QColor(Qt::white));
+      QVERIFY(!chart->BottomAxisVisible());
+      QCOMPARE(chart->LegendTextValue(), ocenium::chart::LegendText::XValue);
+      QCOMPARE(chart->LegendColorWidth(), 30);
+      QCOMPARE(chart->MultiBarValue(), ocenium::chart::MultiBar::Side);
+      // The component's initial 3D state, which the window relies on.
+      QVERIFY(chart->View3D());
+      QCOMPARE(chart->Chart3DPercent(), 15);
+      QVERIFY(chart->Orthogonal());
+      QCOMPARE(chart->Rotation(), 345);
+      QCOMPARE(chart->Elevation(), 345);
+      QCOMPARE(chart->Perspective(), 15);
+      for (int k = 0; k < chart->SeriesCount(); ++k) {
+        auto& s = chart->Series(k);
+        QVERIFY(s.ColorEachPoint());
+        QCOMPARE(s.BarStyle(), ocenium::chart::BarStyle::RectGradient);
+        QVERIFY(s.MarksVisible());
+        QCOMPARE(s.MarksStyle(), ocenium::chart::MarksStyle::Label);
+        QCOMPARE(s.ArrowLength(), 20);
+        QCOMPARE(s.SeriesColor(), QColor(Qt::red));
+      }
+    }
+    QVERIFY(c1.DepthAxisVisible() && !c1.DepthAxisLabels());
+    QVERIFY(!c2.DepthAxisVisible());
+    QCOMPARE(c1.LegendStyleValue(), ocenium::chart::LegendStyle::Values);
+    QCOMPARE(c2.LegendStyleValue(), ocenium::chart::LegendStyle::Automatic);
+    QVERIFY(c1.AnimatedZoom());
+    QVERIFY(!c2.AnimatedZoom());
+    // Bars: ranges, positions, step 1.
+    const struct {
+      QScrollBar* bar;
+      int min, max, pos;
+    } bars[] = {{form_->ScrollBar1, 1, 100, 15},  {form_->ScrollBar2, 0, 360, 360},
+                {form_->ScrollBar3, 0, 360, 360}, {form_->ScrollBar4, 1, 100, 15},
+                {form_->ScrollBar5, 0, 360, 360}, {form_->ScrollBar6, 0, 360, 360}};
+    for (const auto& b : bars) {
+      QCOMPARE(b.bar->minimum(), b.min);
+      QCOMPARE(b.bar->maximum(), b.max);
+      QCOMPARE(b.bar->value(), b.pos);
+      QCOMPARE(b.bar->singleStep(), 1);
+      QCOMPARE(b.bar->pageStep(), 1);
+      QVERIFY(b.bar->isEnabled());
+    }
+    // The save and print choices.
+    for (TRadioGroup* group : {form_->RadioGroup1, form_->RadioGroup2}) {
+      QCOMPARE(group->Count(), 3);
+      QCOMPARE(group->ItemIndex(), 0);
+      QCOMPARE(group->Button(0)->text(), QStringLiteral("1-й график"));
+      QCOMPARE(group->Button(1)->text(), QStringLiteral("2-й график"));
+      QCOMPARE(group->Button(2)->text(), QStringLiteral("Все графики"));
+    }
+    // The method list: seven fixed entries, no selection.
+    const QStringList methods{
+        "Лексикографический анализ", "Обобщенный критерий", "Взвешанная сумма",
+        "Взвешанное произведение",   "Азартный игрок",      "Осторожный игрок",
+        "Критерий Гурвица"};
+    QCOMPARE(form_->ComboBox2->count(), 7);
+    for (int p = 0; p < 7; ++p) QCOMPARE(form_->ComboBox2->itemText(p), methods[p]);
+    QCOMPARE(form_->ComboBox2->currentIndex(), -1);
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // Criterion list
+
+  void criterionListEntries_data() {
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("no table yet") << 0 << QStringList{"Все критерии"};
+    QTest::newRow("3 criteria") << 3
+                                << QStringList{"Все критерии", "Критерий 1", "Критерий 2",
+                                               "Критерий 3"};
+    QStringList twelve{"Все критерии"};
+    for (int k = 1; k <= 12; ++k) twelve << QStringLiteral("Критерий %1").arg(k);
+    QTest::newRow("12 criteria: 10 after 9") << 12 << twelve;
+  }
+  void criterionListEntries() {
+    QFETCH(int, m);
+    QFETCH(QStringList, entries);
+    form_->FillCriterionList(5);  // an earlier opening with more criteria
+    form_->FillCriterionList(m);
+    QStringList items;
+    for (int i = 0; i < form_->ComboBox1->count(); ++i) items << form_->ComboBox1->itemText(i);
+    QCOMPARE(items, entries);
+    QCOMPARE(form_->ComboBox1->currentIndex(), -1);
+    QCOMPARE(form_->ComboBox1->currentText(), QStringLiteral("Выберите критерий"));
+  }
+
+  void criterionPicks_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QList<int>>("active");
+    QTest::addColumn<QList<QList<P>>>("points");  // of each active series
+    const auto pts = [](int k, int n) {
+      QList<P> list;
+      for (int i = 1; i <= n; ++i)
+        list.push_back({double(i), 10.0 * k + i, QString::number(10 * k + i)});
+      return list;
+    };
+    QTest::newRow("all criteria, 3 x 2")
+        << 3 << 2 << 0 << QList<int>{0, 1} << QList<QList<P>>{pts(1, 3), pts(2, 3)};
+    QTest::newRow("criterion 2 of 2") << 3 << 2 << 2 << QList<int>{0} << QList<QList<P>>{pts(2, 3)};
+    QTest::newRow("criterion 10 of 12")
+        << 4 << 12 << 10 << QList<int>{0} << QList<QList<P>>{pts(10, 4)};
+    QList<int> all20;
+    QList<QList<P>> points20;
+    for (int k = 1; k <= 20; ++k) {
+      all20 << k - 1;
+      points20 << pts(k, 2);
+    }
+    QTest::newRow("all 20 criteria") << 2 << 20 << 0 << all20 << points20;
+  }
+  void criterionPicks() {
+    QFETCH(int, n);
+    QFETCH(int, m);
+    QFETCH(int, entry);
+    QFETCH(QList<int>, active);
+    QFETCH(QList<QList<P>>, points);
+    ModalDriver driver;
+    Table(state_, table_, n, m, TenTimes);
+    form_->FillCriterionList(m);
+    // A pick of another entry first: the next pick replaces it whole.
+    Pick(form_->ComboBox1, entry == 0 ? 1 : 0);
+    Pick(form_->ComboBox1, entry);
+    Pick(form_->ComboBox1, entry);  // the same again does not add points
+    QVERIFY(driver.boxes.isEmpty());
+    QCOMPARE(ActiveSeries(form_->Chart1()), active);
+    for (int a = 0; a < active.size(); ++a) QCOMPARE(Points(form_->Chart1(), active[a]), points[a]);
+    for (int k = 0; k < 20; ++k)
+      if (!active.contains(k)) QCOMPARE(form_->Chart1().Series(k).Count(), 0);
+    QCOMPARE(form_->ComboBox1->currentIndex(), entry);
+  }
+
+  void labelsAreTheCellTexts() {
+    // Hexadecimal and leading zeros convert, and the mark shows the text as typed.
+    ModalDriver driver;
+    const std::vector<std::string> cells{"007", "$1A", " 5"};
+    Table(state_, table_, 3, 1, [&](int, int i) { return cells[std::size_t(i - 1)]; });
+    form_->FillCriterionList(1);
+    Pick(form_->ComboBox1, 1);
+    QCOMPARE(Points(form_->Chart1(), 0), (QList<P>{{1, 7, "007"}, {2, 26, "$1A"}, {3, 5, " 5"}}));
+  }
+
+  void criterionRefusedWithoutAcceptedTable_data() {
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("no table: the only entry") << 0 << 0;
+    QTest::newRow("table being edited: all criteria") << 3 << 0;
+    QTest::newRow("table being edited: criterion 2") << 3 << 2;
+  }
+  void criterionRefusedWithoutAcceptedTable() {
+    QFETCH(int, m);
+    QFETCH(int, entry);
+    ModalDriver driver;
+    // Charts drawn earlier, then the table was put back into editing.
+    Table(state_, table_, 3, std::max(m, 1), TenTimes);
+    form_->FillCriterionList(m);
+    if (m > 0) Pick(form_->ComboBox1, 0);
+    state_.EstimatesAccepted = false;
+    Pick(form_->ComboBox1, entry);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(driver.boxes[0].caption, QStringLiteral("Внимание!"));
+    QCOMPARE(driver.boxes[0].text, kTableWarning);
+    // Blank and without selection, the prompt back in the field.
+    QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
+    for (int k = 0; k < 20; ++k) QCOMPARE(form_->Chart1().Series(k).Count(), 0);
+    QCOMPARE(form_->ComboBox1->currentIndex(), -1);
+    QCOMPARE(form_->ComboBox1->currentText(), QStringLiteral("Выберите критерий"));
+  }
+
+  void badCellEndsThePickKeepingEarlierPoints_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QList<int>>("active");
+    QTest::addColumn<QList<int>>("counts");  // points of series 0 and 1
+    // Cell (2, 2) is bad. All criteria: (1,1), (2,1), (1,2) come before it.
+    QTest::newRow("all criteria") << 0 << QList<int>{0, 1} << QList<int>{2, 1};
+    QTest::newRow("criterion 2") << 2 << QList<int>{0} << QList<int>{1, 0};
+  }
+  void badCellEndsThePickKeepingEarlierPoints() {
+    QFETCH(int, entry);
+    QFETCH(QList<int>, active);
+    QFETCH(QList<int>, counts);
+    ModalDriver driver;
+    // An opened file is not validated: acceptance does not rule the cell out.
+    Table(state_, table_, 3, 2, [](int k, int i) { return k == 2 && i == 2 ? "abc" : "50"; });
+    form_->FillCriterionList(2);
+    Pick(form_->ComboBox1, entry);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(driver.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(driver.boxes[0].text.contains(QStringLiteral("'abc' is not a valid integer value")),
+             qPrintable(driver.boxes[0].text));
+    QCOMPARE(ActiveSeries(form_->Chart1()), active);
+    QCOMPARE(form_->Chart1().Series(0).Count(), counts[0]);
+    QCOMPARE(form_->Chart1().Series(1).Count(), counts[1]);
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // Method list
+
+  void methodNotRun_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lexicographic") << 0 << "Произведите лексикографический анализ.";
+    QTest::newRow("generalized") << 1 << "Произведите анализ методом обобщенного критерия.";
+    QTest::newRow("weighted sum") << 2 << "Произведите анализ методом взвешанной суммы.";
+    QTest::newRow("weighted product")
+        << 3 << "Произведите анализ методом взвешанного произведения.";
+    QTest::newRow("gambler") << 4 << "Произведите анализ методом азартного игрока.";
+    QTest::newRow("cautious") << 5 << "Произведите анализ методом осторожного игрока.";
+    QTest::newRow("Hurwitz, no full stop") << 6 << "Произведите анализ методом Гурвица";
+  }
+  void methodNotRun() {
+    QFETCH(int, entry);
+    QFETCH(QString, message);
+    ModalDriver driver;
+    // Every other method has run; this one's results are from an older table.
+    Table(state_, table_, 3, 2, TenTimes);
+    state_.MethodDone.fill(true);
+    state_.LexRank = {1, 2, 3};
+    Pick(form_->ComboBox2, entry);
+    QCOMPARE(form_->Chart2().Series(0).Count(), 3);
+    state_.MethodDone[std::size_t(entry)] = false;
+    Pick(form_->ComboBox2, entry);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(driver.boxes[0].caption, QStringLiteral("Внимание!"));
+    QCOMPARE(driver.boxes[0].text, message);
+    // Blank but active; the prompt back in the field.
+    QVERIFY(form_->Chart2().Series(0).Active());
+    QCOMPARE(form_->Chart2().Series(0).Count(), 0);
+    QCOMPARE(form_->ComboBox2->currentIndex(), -1);
+    QCOMPARE(form_->ComboBox2->currentText(), QStringLiteral("Выберите метод"));
+  }
+
+  void methodPicks_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QList<P>>("points");
+    QTest::newRow("lexicographic: first place tallest, marks the ranks")
+        << 0 << QList<P>{{1, 1, "3"}, {2, 2, "2"}, {3, 3, "1"}};
+    QTest::newRow("generalized") << 1
+                                 << QList<P>{{1, 52.5, Local("52,5")},
+                                             {2, 85, "85"},
+                                             {3, 1.0 / 3, Local("0,333333333333333")}};
+    QTest::newRow("weighted sum") << 2
+                                  << QList<P>{{1, 2, "2"}, {2, 0, "0"}, {3, 0.25, Local("0,25")}};
+    QTest::newRow("weighted product")
+        << 3 << QList<P>{{1, 3, "3"}, {2, 0, "0"}, {3, 0.25, Local("0,25")}};
+    QTest::newRow("gambler: 85 without a decimal part")
+        << 4 << QList<P>{{1, 85, "85"}, {2, 52.5, Local("52,5")}, {3, 100, "100"}};
+    QTest::newRow("cautious") << 5 << QList<P>{{1, 5, "5"}, {2, 0, "0"}, {3, 0.25, Local("0,25")}};
+    QTest::newRow("Hurwitz") << 6 << QList<P>{{1, 6, "6"}, {2, 0, "0"}, {3, 0.25, Local("0,25")}};
+  }
+  void methodPicks() {
+    QFETCH(int, entry);
+    QFETCH(QList<P>, points);
+    ModalDriver driver;
+    // The method chart does not look at the table's acceptance, only at the method's flag.
+    Table(state_, table_, 3, 2, TenTimes, /*accepted=*/false);
+    state_.LexRank = {3, 2, 1};
+    state_.GeneralizedScores = {52.5, 85, 1.0 / 3};
+    state_.WeightedSumScores = {2, 0, 0.25};
+    state_.WeightedProductScores = {3, 0, 0.25};
+    state_.GamblerScores = {85, 52.5, 100};
+    state_.CautiousScores = {5, 0, 0.25};
+    state_.HurwitzScores = {6, 0, 0.25, 99};  // entry 3 lies beyond n: not charted
+    state_.MethodDone[std::size_t(entry)] = true;
+    Pick(form_->ComboBox2, (entry + 1) % 7);  // another method first (refused)
+    Pick(form_->ComboBox2, entry);
+    Pick(form_->ComboBox2, entry);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(Points(form_->Chart2(), 0), points);
+    QVERIFY(form_->Chart2().Series(0).Active());
+    QCOMPARE(form_->ComboBox2->currentIndex(), entry);
+  }
+
+  void typedTextPicksNothing() {
+    ModalDriver driver;
+    Table(state_, table_, 3, 2, TenTimes);
+    form_->FillCriterionList(2);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->ComboBox1->setFocus();
+    // Typed (an entry's exact text, which Qt would otherwise pick on Enter), then Enter.
+    form_->ComboBox1->lineEdit()->setText(QStringLiteral("Критерий 1"));
+    QTest::keyClicks(form_->ComboBox1->lineEdit(), QStringLiteral(" "));
+    QTest::keyClick(form_->ComboBox1->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(form_->ComboBox1->lineEdit(), Qt::Key_Return);
+    QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
+    QVERIFY(driver.boxes.isEmpty());
+    QCOMPARE(form_->ComboBox1->count(), 3);
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // 3D controls
+
+  void threeDSwitchAndBars_data() {
+    QTest::addColumn<int>("chart");  // 1 or 2
+    QTest::newRow("Chart1") << 1;
+    QTest::newRow("Chart2") << 2;
+  }
+  void threeDSwitchAndBars() {
+    QFETCH(int, chart);
+    BarChart& c = chart == 1 ? form_->Chart1() : form_->Chart2();
+    BarChart& other = chart == 1 ? form_->Chart2() : form_->Chart1();
+    QCheckBox* box = chart == 1 ? form_->CheckBox1 : form_->CheckBox2;
+    QScrollBar* depth = chart == 1 ? form_->ScrollBar1 : form_->ScrollBar4;
+    QScrollBar* rotation = chart == 1 ? form_->ScrollBar2 : form_->ScrollBar5;
+    QScrollBar* elevation = chart == 1 ? form_->ScrollBar3 : form_->ScrollBar6;
+
+    // Depth reaches the chart.
+    depth->setValue(40);
+    QCOMPARE(c.Chart3DPercent(), 40);
+    QVERIFY(c.Orthogonal());
+    // Rotation alone: the free view with the new rotation and the initial elevation.
+    rotation->setValue(300);
+    QVERIFY(!c.Orthogonal());
+    QCOMPARE(c.Rotation(), 300);
+    QCOMPARE(c.Elevation(), 345);
+    elevation->setValue(10);
+    QCOMPARE(c.Elevation(), 10);
+    // 3D off: the three bars are disabled, everything else stays.
+    box->click();
+    QVERIFY(!c.View3D());
+    for (QScrollBar* bar : {depth, rotation, elevation}) QVERIFY(!bar->isEnabled());
+    QCOMPARE(c.Chart3DPercent(), 40);
+    QCOMPARE(rotation->value(), 300);
+    // A disabled angle bar changes nothing; the depth bar still does.
+    rotation->setValue(100);
+    QCOMPARE(c.Rotation(), 300);
+    depth->setValue(60);
+    QCOMPARE(c.Chart3DPercent(), 60);
+    // 3D on again: the settings apply again, and the free view stays for good.
+    box->click();
+    QVERIFY(c.View3D());
+    for (QScrollBar* bar : {depth, rotation, elevation}) QVERIFY(bar->isEnabled());
+    QVERIFY(!c.Orthogonal());
+    QCOMPARE(c.Rotation(), 300);
+    QCOMPARE(c.Elevation(), 10);
+    // The other chart is untouched.
+    QVERIFY(other.Orthogonal());
+    QCOMPARE(other.Chart3DPercent(), 15);
+    QVERIFY(other.View3D());
+  }
+
+  void elevationAloneKeepsTheRotation() {
+    form_->ScrollBar6->setValue(330);
+    QVERIFY(!form_->Chart2().Orthogonal());
+    QCOMPARE(form_->Chart2().Elevation(), 330);
+    QCOMPARE(form_->Chart2().Rotation(), 345);
+  }
+
+  void keyboardReachesEveryControl() {
+    // Tab walks down the column; the arrow keys turn a bar that has the focus.
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->ComboBox1->setFocus();
+    const QList<QWidget*> road{form_->CheckBox1,
+                               form_->ScrollBar1,
+                               form_->ScrollBar2,
+                               form_->ScrollBar3,
+                               form_->RadioGroup1->Button(0),
+                               form_->BitBtn2,
+                               form_->RadioGroup2->Button(0),
+                               form_->BitBtn1,
+                               form_->ComboBox2,
+                               form_->CheckBox2,
+                               form_->ScrollBar4,
+                               form_->ScrollBar5,
+                               form_->ScrollBar6};
+    for (QWidget* next : road) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* focus = QApplication::focusWidget();
+      // A list's text field stands for its list.
+      if (focus != nullptr && focus->parentWidget() == next) focus = next;
+      QCOMPARE(focus ? focus->objectName() : QString(), next->objectName());
+    }
+    QTest::keyClick(form_->ScrollBar6, Qt::Key_Left);
+    QCOMPARE(form_->ScrollBar6->value(), 359);
+    QCOMPARE(form_->Chart2().Elevation(), 359);
+    QVERIFY(!form_->Chart2().Orthogonal());
+  }
+
+  void saveAndPrintButtonsDoNothingYet() {
+    ModalDriver driver;
+    form_->BitBtn2->click();
+    form_->BitBtn1->click();
+    QVERIFY(driver.boxes.isEmpty());
+    QVERIFY(driver.dialogs.isEmpty());
+  }
+};
+
+// The charts command of the main window, driven through its menu entry while the charts window
+// waits in exec().
+class ChartsCommandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void openingBlanksKeepsAndClears() {
+    ocenium::ui::TWindows windows;
+    TForm1& main = *windows.Form1;
+    TGraphForm& charts = *windows.GraphForm;
+    QAction* command = main.findChild<QAction*>(QStringLiteral("N36"));
+    QVERIFY(command != nullptr);
+    ModalDriver driver;
+
+    // Before any table: only "Все критерии", and picking it warns.
+    driver.Then([&](QDialog* dialog) {
+      QCOMPARE(dialog, &charts);
+      QCOMPARE(charts.ComboBox1->count(), 1);
+      QCOMPARE(charts.ComboBox1->itemText(0), QStringLiteral("Все критерии"));
+      QTimer::singleShot(0, &charts, [&] {
+        Pick(charts.ComboBox1, 0);
+        charts.ScrollBar2->setValue(200);  // leaves the orthogonal view
+        charts.CheckBox2->click();         // chart 2 to 2D
+        charts.RadioGroup1->SetItemIndex(2);
+        charts.reject();
+      });
+    });
+    command->trigger();
+    QCOMPARE(driver.pendingHandlers(), 0);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(driver.boxes[0].text, kTableWarning);
+    // A refused pick left the prompt: it stays after closing.
+    QCOMPARE(charts.ComboBox1->currentText(), QStringLiteral("Выберите критерий"));
+
+    // A table with 3 criteria, accepted by hand as the table commands would.
+    ocenium::AnalysisState& state = main.State();
+    Table(state, main.Table(), 2, 3, TenTimes);
+    state.MethodDone[ocenium::miGambler] = true;
+    state.GamblerScores = {40, 60};
+    driver.Then([&](QDialog*) {
+      QCOMPARE(charts.ComboBox1->count(), 4);
+      // Kept from the last visit: 3D settings, bar positions, save choice.
+      QVERIFY(!charts.Chart1().Orthogonal());
+      QCOMPARE(charts.Chart1().Rotation(), 200);
+      QCOMPARE(charts.ScrollBar2->value(), 200);
+      QVERIFY(!charts.Chart2().View3D());
+      QVERIFY(!charts.ScrollBar5->isEnabled());
+      QCOMPARE(charts.RadioGroup1->ItemIndex(), 2);
+      QTimer::singleShot(0, &charts, [&] {
+        Pick(charts.ComboBox1, 0);
+        Pick(charts.ComboBox2, ocenium::miGambler);
+        QCOMPARE(charts.Chart1().Series(2).Count(), 2);
+        QCOMPARE(charts.Chart2().Series(0).Count(), 2);
+        charts.reject();
+      });
+    });
+    command->trigger();
+    QCOMPARE(driver.pendingHandlers(), 0);
+    // Both lists lose their selection and their text; the charts keep their points while hidden.
+    for (QComboBox* list : {charts.ComboBox1, charts.ComboBox2}) {
+      QCOMPARE(list->currentIndex(), -1);
+      QCOMPARE(list->currentText(), QString());
+    }
+    QCOMPARE(charts.Chart2().Series(0).Count(), 2);
+
+    // The next opening shows both charts blank.
+    driver.Then([&](QDialog*) {
+      for (int k = 0; k < 20; ++k) {
+        QVERIFY(!charts.Chart1().Series(k).Active());
+        QCOMPARE(charts.Chart1().Series(k).Count(), 0);
+      }
+      QVERIFY(!charts.Chart2().Series(0).Active());
+      QCOMPARE(charts.Chart2().Series(0).Count(), 0);
+      QTimer::singleShot(0, &charts, [&] { charts.reject(); });
+    });
+    command->trigger();
+    QCOMPARE(driver.pendingHandlers(), 0);
+    QCOMPARE(driver.boxes.size(), 1);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int status = 0;
+  {
+    GraphFormTest test;
+    status |= QTest::qExec(&test, argc, argv);
+  }
+  {
+    ChartsCommandTest test;
+    status |= QTest::qExec(&test, argc, argv);
+  }
+  return status;
+}
+
+#include "graphform_test.moc"

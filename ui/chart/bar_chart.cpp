@@ -1,0 +1,323 @@
+#include "ui/chart/bar_chart.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <algorithm>
+
+#include "ui/chart/chart_painter.h"
+
+namespace ocenium::chart {
+
+namespace {
+
+// A drag shorter than this is a click, not a zoom.
+constexpr int kMinimumDrag = 4;
+constexpr int kZoomMilliseconds = 250;
+const QSize kDefaultSurface(545, 250);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// BarSeries
+
+SeriesData& BarSeries::Data() { return chart_->model_.series[index_]; }
+const SeriesData& BarSeries::Data() const { return chart_->model_.series[index_]; }
+void BarSeries::Changed() { chart_->Changed(); }
+
+bool BarSeries::Active() const { return Data().active; }
+void BarSeries::SetActive(bool active) {
+  if (Data().active == active) return;
+  Data().active = active;
+  Changed();
+}
+
+void BarSeries::Clear() {
+  if (Data().points.empty()) return;
+  Data().points.clear();
+  Changed();
+}
+
+void BarSeries::AddXY(double x, double y, const QString& label) {
+  std::vector<BarPoint>& points = Data().points;
+  const auto at = std::upper_bound(points.begin(), points.end(), x,
+                                   [](double value, const BarPoint& p) { return value < p.x; });
+  points.insert(at, BarPoint{x, y, label});
+  Changed();
+}
+
+int BarSeries::Count() const { return static_cast<int>(Data().points.size()); }
+const BarPoint& BarSeries::Point(int index) const {
+  return Data().points.at(static_cast<std::size_t>(index));
+}
+
+QString BarSeries::Title() const { return Data().title; }
+void BarSeries::SetTitle(const QString& title) {
+  Data().title = title;
+  Changed();
+}
+QColor BarSeries::SeriesColor() const { return Data().seriesColor; }
+void BarSeries::SetSeriesColor(const QColor& color) {
+  Data().seriesColor = color;
+  Changed();
+}
+bool BarSeries::ColorEachPoint() const { return Data().colorEachPoint; }
+void BarSeries::SetColorEachPoint(bool on) {
+  Data().colorEachPoint = on;
+  Changed();
+}
+QColor BarSeries::PointColor(int index) const {
+  return Data().colorEachPoint ? PaletteColor(index) : Data().seriesColor;
+}
+BarStyle BarSeries::BarStyle() const { return Data().barStyle; }
+void BarSeries::SetBarStyle(ocenium::chart::BarStyle style) {
+  Data().barStyle = style;
+  Changed();
+}
+bool BarSeries::MarksVisible() const { return Data().marksVisible; }
+void BarSeries::SetMarksVisible(bool visible) {
+  Data().marksVisible = visible;
+  Changed();
+}
+MarksStyle BarSeries::MarksStyle() const { return Data().marksStyle; }
+void BarSeries::SetMarksStyle(ocenium::chart::MarksStyle style) {
+  Data().marksStyle = style;
+  Changed();
+}
+int BarSeries::ArrowLength() const { return Data().arrowLength; }
+void BarSeries::SetArrowLength(int length) {
+  Data().arrowLength = std::max(0, length);
+  Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// BarChart
+
+BarChart::BarChart(int seriesCount, QWidget* parent) : QWidget(parent) {
+  seriesCount = std::max(0, seriesCount);
+  model_.series.resize(static_cast<std::size_t>(seriesCount));
+  for (int i = 0; i < seriesCount; ++i) {
+    model_.series[static_cast<std::size_t>(i)].title = QStringLiteral("Series%1").arg(i + 1);
+    series_.push_back(std::unique_ptr<BarSeries>(new BarSeries(this, static_cast<std::size_t>(i))));
+  }
+  // The whole widget is painted every time: no background to clear first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+  zoomAnimation_ = new QVariantAnimation(this);
+  zoomAnimation_->setDuration(kZoomMilliseconds);
+  zoomAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+  connect(zoomAnimation_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { SetZoomWindow(value.toRectF()); });
+}
+
+BarChart::~BarChart() = default;
+
+BarSeries& BarChart::Series(int index) { return *series_.at(static_cast<std::size_t>(index)); }
+
+void BarChart::Changed() {
+  bufferValid_ = false;
+  update();
+}
+
+void BarChart::SetTitle(const QString& title) {
+  model_.title = title;
+  Changed();
+}
+
+void BarChart::SetGradient(bool visible, const QColor& start, const QColor& end,
+                           GradientDirection direction) {
+  model_.gradientVisible = visible;
+  model_.gradientStart = start;
+  model_.gradientEnd = end;
+  model_.gradientDirection = direction;
+  Changed();
+}
+
+void BarChart::SetBackWall(const QColor& color, bool clear) {
+  model_.backWallColor = color;
+  model_.backWallClear = clear;
+  Changed();
+}
+
+void BarChart::SetBottomAxisVisible(bool visible) {
+  model_.bottomAxisVisible = visible;
+  Changed();
+}
+
+void BarChart::SetDepthAxis(bool visible, bool labels) {
+  model_.depthAxisVisible = visible;
+  model_.depthAxisLabels = labels;
+  Changed();
+}
+
+void BarChart::SetLegend(LegendStyle style, LegendText text, int colorWidth) {
+  model_.legendStyle = style;
+  model_.legendText = text;
+  model_.legendColorWidth = std::max(0, colorWidth);
+  Changed();
+}
+
+void BarChart::SetMultiBar(MultiBar mode) {
+  model_.multiBar = mode;
+  Changed();
+}
+
+void BarChart::SetView3D(bool on) {
+  model_.view3D = on;
+  Changed();
+}
+
+void BarChart::SetChart3DPercent(int percent) {
+  model_.chart3DPercent = std::clamp(percent, 1, 100);
+  Changed();
+}
+
+void BarChart::SetOrthogonal(bool on) {
+  model_.view3DOptions.orthogonal = on;
+  Changed();
+}
+
+void BarChart::SetRotation(int degrees) {
+  model_.view3DOptions.rotation = std::clamp(degrees, 0, 360);
+  Changed();
+}
+
+void BarChart::SetElevation(int degrees) {
+  model_.view3DOptions.elevation = std::clamp(degrees, 0, 360);
+  Changed();
+}
+
+void BarChart::SetPerspective(int percent) {
+  model_.view3DOptions.perspective = std::clamp(percent, 0, 100);
+  Changed();
+}
+
+void BarChart::SetDoubleBuffered(bool on) {
+  doubleBuffered_ = on;
+  if (!on) buffer_ = QImage();
+  bufferValid_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+void BarChart::SetZoomWindow(const QRectF& window) {
+  model_.zoom = window;
+  Changed();
+}
+
+void BarChart::MoveZoomTo(const QRectF& window) {
+  zoomAnimation_->stop();
+  if (!animatedZoom_) {
+    SetZoomWindow(window);
+    return;
+  }
+  zoomAnimation_->setStartValue(model_.zoom);
+  zoomAnimation_->setEndValue(window);
+  zoomAnimation_->start();
+}
+
+bool BarChart::Zooming() const { return zoomAnimation_->state() == QAbstractAnimation::Running; }
+
+void BarChart::ZoomInto(const QRectF& area) {
+  const QRectF plot = BuildScene(model_, QRectF(rect()), 1.0, this).plotArea;
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+  const QRectF part = area.normalized().intersected(plot);
+  if (part.width() < 1 || part.height() < 1) return;
+  // The dragged part of what is in view now, as fractions of the plot area, inside the window.
+  const QRectF& z = zoomAnimation_->state() == QAbstractAnimation::Running
+                        ? zoomAnimation_->endValue().toRectF()
+                        : model_.zoom;
+  const double fx = (part.left() - plot.left()) / plot.width();
+  const double fy = (part.top() - plot.top()) / plot.height();
+  const double fw = part.width() / plot.width();
+  const double fh = part.height() / plot.height();
+  MoveZoomTo(QRectF(z.left() + fx * z.width(), z.top() + fy * z.height(), fw * z.width(),
+                    fh * z.height()));
+}
+
+void BarChart::UndoZoom() { MoveZoomTo(QRectF(0, 0, 1, 1)); }
+
+void BarChart::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  dragStart_ = dragEnd_ = event->position().toPoint();
+}
+
+void BarChart::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return QWidget::mouseMoveEvent(event);
+  dragEnd_ = event->position().toPoint();
+  update();
+}
+
+void BarChart::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  dragging_ = false;
+  dragEnd_ = event->position().toPoint();
+  const QPoint d = dragEnd_ - dragStart_;
+  if (d.x() >= kMinimumDrag && d.y() >= kMinimumDrag)
+    ZoomInto(QRectF(dragStart_, dragEnd_));
+  else if (d.x() <= -kMinimumDrag && d.y() <= -kMinimumDrag)
+    UndoZoom();
+  update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+Scene BarChart::Layout(const QRectF& rect, const QPaintDevice* device) const {
+  QSizeF surface = SurfaceSize();
+  if (surface.isEmpty()) surface = kDefaultSurface;
+  if (printResolution_ > 0) {
+    const QSizeF logical = surface * (printResolution_ / 100.0);
+    return BuildScene(model_, QRectF(QPointF(0, 0), logical), printResolution_ / 100.0, device);
+  }
+  const double scale = std::min(rect.width() / surface.width(), rect.height() / surface.height());
+  return BuildScene(model_, rect, std::max(scale, 0.05), device);
+}
+
+void BarChart::Render(QPainter& painter, const QRectF& rect) {
+  if (rect.width() <= 0 || rect.height() <= 0) return;
+  const Scene scene = Layout(rect, painter.device());
+  // Everything is laid out inside `rect` (marks are kept in, the zoom clips itself), so no clip
+  // is needed here: clipping every fill would slow the raster engine down.
+  painter.save();
+  if (printResolution_ > 0) {
+    // Laid out at the window's size, then stretched over the rectangle.
+    painter.translate(rect.topLeft());
+    painter.scale(rect.width() / scene.rect.width(), rect.height() / scene.rect.height());
+  }
+  DrawScene(painter, scene);
+  painter.restore();
+}
+
+void BarChart::resizeEvent(QResizeEvent* event) {
+  bufferValid_ = false;
+  QWidget::resizeEvent(event);
+}
+
+void BarChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRectF area(rect());
+  if (doubleBuffered_) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (area.size() * ratio).toSize();
+    if (!bufferValid_ || buffer_.size() != pixels) {
+      buffer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      buffer_.setDevicePixelRatio(ratio);
+      QPainter image(&buffer_);
+      DrawScene(image, BuildScene(model_, area, 1.0, &buffer_));
+      bufferValid_ = true;
+    }
+    painter.drawImage(QPointF(0, 0), buffer_);
+  } else {
+    DrawScene(painter, BuildScene(model_, area, 1.0, this));
+  }
+  if (dragging_) {
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(dragStart_, dragEnd_).normalized());
+  }
+}
+
+}  // namespace ocenium::chart

@@ -1,0 +1,799 @@
+#include "ui/chart/chart_geometry.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ocenium::chart {
+
+namespace {
+
+// Sizes at the chart's window size; a scene multiplies them by its scale.
+constexpr double kMargin = 4.0;
+constexpr double kTitlePixels = 13.0;
+constexpr double kTextPixels = 11.0;
+constexpr double kMarkPixels = 11.0;
+constexpr double kMarkPadding = 2.0;
+constexpr double kTickLength = 4.0;
+constexpr double kLegendPadding = 4.0;
+
+const QColor kPalette[kPaletteSize] = {
+    QColor(0xe6, 0x19, 0x4b), QColor(0x3c, 0xb4, 0x4b), QColor(0xff, 0xe1, 0x19),
+    QColor(0x43, 0x63, 0xd8), QColor(0xf5, 0x82, 0x31), QColor(0x91, 0x1e, 0xb4),
+    QColor(0x42, 0xd4, 0xf4), QColor(0xf0, 0x32, 0xe6), QColor(0xbf, 0xef, 0x45),
+    QColor(0xfa, 0xbe, 0xd4), QColor(0x46, 0x99, 0x90), QColor(0xdc, 0xbe, 0xff),
+    QColor(0x9a, 0x63, 0x24), QColor(0xa9, 0xa9, 0xa9), QColor(0x80, 0x00, 0x00),
+    QColor(0xaa, 0xff, 0xc3), QColor(0x80, 0x80, 0x00), QColor(0xff, 0xd8, 0xb1),
+    QColor(0x00, 0x00, 0x75), QColor(0x55, 0x55, 0x55),
+};
+
+double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+double Luminance(const QColor& c) {
+  auto channel = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+QFont PixelFont(double pixels, bool bold) {
+  QFont font;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  font.setBold(bold);
+  return font;
+}
+
+/// The panel's colour at a point, for choosing a readable text colour over it.
+QColor PanelColorAt(const Scene& scene, const QPointF& at) {
+  if (!scene.gradientVisible) return scene.panelColor;
+  const QPointF d = scene.gradientTo - scene.gradientFrom;
+  const double length2 = d.x() * d.x() + d.y() * d.y();
+  if (length2 <= 0.0) return scene.gradientStart;
+  const QPointF v = at - scene.gradientFrom;
+  const double t = std::clamp((v.x() * d.x() + v.y() * d.y()) / length2, 0.0, 1.0);
+  return Mix(scene.gradientStart, scene.gradientEnd, t);
+}
+
+struct LegendEntry {
+  QColor color;
+  QString text;
+};
+
+std::vector<LegendEntry> LegendEntries(const ChartModel& model) {
+  std::vector<LegendEntry> entries;
+  if (!model.legendVisible) return entries;
+  int active = 0;
+  for (const SeriesData& s : model.series) active += s.active ? 1 : 0;
+  LegendStyle style = model.legendStyle;
+  if (style == LegendStyle::Automatic)
+    style = active <= 1 ? LegendStyle::Values : LegendStyle::Series;
+  if (style == LegendStyle::Series) {
+    for (const SeriesData& s : model.series)
+      if (s.active) entries.push_back({s.seriesColor, s.title});
+    return entries;
+  }
+  for (const SeriesData& s : model.series) {
+    if (!s.active) continue;
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+      const BarPoint& p = s.points[i];
+      entries.push_back({s.colorEachPoint ? PaletteColor(static_cast<int>(i)) : s.seriesColor,
+                         model.legendText == LegendText::XValue ? NumberText(p.x) : p.label});
+    }
+    break;  // the points of the first active series
+  }
+  return entries;
+}
+
+}  // namespace
+
+QColor PaletteColor(int index) {
+  const int i = ((index % kPaletteSize) + kPaletteSize) % kPaletteSize;
+  return kPalette[i];
+}
+
+QColor ContrastingText(const QColor& background) {
+  const double l = Luminance(background);
+  const double againstBlack = (l + 0.05) / 0.05;
+  const double againstWhite = 1.05 / (l + 0.05);
+  return againstBlack >= againstWhite ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QString NumberText(double value) {
+  if (std::isfinite(value) && value == std::round(value) && std::fabs(value) < 1e15)
+    return QString::number(static_cast<qlonglong>(value));
+  QString text = QString::number(value, 'g', 15);
+  return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+}
+
+std::vector<double> AxisScale::Ticks() const {
+  std::vector<double> ticks;
+  if (!(step > 0.0)) return ticks;
+  const auto count = static_cast<int>(std::floor((high - low) / step + 1e-9));
+  for (int i = 0; i <= count; ++i) {
+    const double t = low + step * i;
+    ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
+  }
+  return ticks;
+}
+
+AxisScale NiceScale(double low, double high, int maxTicks) {
+  low = std::min(low, 0.0);
+  high = std::max(high, 0.0);
+  if (!std::isfinite(low) || !std::isfinite(high)) return {};
+  if (high - low <= 0.0) high = low + 1.0;
+  maxTicks = std::max(1, maxTicks);
+  const double rough = (high - low) / maxTicks;
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power * 10.0;
+  for (const double f : {1.0, 2.0, 5.0, 10.0}) {
+    const double candidate = f * power;
+    if (std::ceil(high / candidate - 1e-9) - std::floor(low / candidate + 1e-9) <= maxTicks) {
+      step = candidate;
+      break;
+    }
+  }
+  AxisScale scale;
+  scale.step = step;
+  scale.low = std::floor(low / step + 1e-9) * step;
+  scale.high = std::ceil(high / step - 1e-9) * step;
+  if (scale.high <= scale.low) scale.high = scale.low + step;
+  return scale;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projection
+
+Projection Projection::Oblique(double depthShift) {
+  Projection p;
+  p.oblique_ = true;
+  p.shift_ = depthShift;
+  // Points along (-k, -k, 1) land on the same spot: that is the direction of sight.
+  p.direction_ = {-depthShift, -depthShift, 1.0};
+  return p;
+}
+
+Projection Projection::Rotated(const Vec3& boxSize, int rotation, int elevation, int perspective) {
+  Projection p;
+  p.oblique_ = false;
+  p.centre_ = {boxSize.x / 2, boxSize.y / 2, boxSize.z / 2};
+  // Turning the scene by -rotation shows the bars' right sides for rotations just below 360,
+  // as the orthogonal view does; elevations just below 360 look from above.
+  const double theta = -rotation * std::numbers::pi / 180.0;
+  const double phi = elevation * std::numbers::pi / 180.0;
+  const double ct = std::cos(theta), st = std::sin(theta);
+  const double cp = std::cos(phi), sp = std::sin(phi);
+  p.m_ = {ct, 0.0, st, st * sp, cp, -ct * sp, -st * cp, sp, ct * cp};
+  p.direction_ = {p.m_[6], p.m_[7], p.m_[8]};
+  perspective = std::clamp(perspective, 0, 100);
+  if (perspective > 0) {
+    const double diagonal = std::sqrt(Dot(boxSize, boxSize));
+    // Always farther than the box's half diagonal, so no corner comes near the eye.
+    p.distance_ = std::max(diagonal, 1.0) * (0.6 + 30.0 / perspective);
+    p.eye_ = {p.centre_.x - p.distance_ * p.direction_.x,
+              p.centre_.y - p.distance_ * p.direction_.y,
+              p.centre_.z - p.distance_ * p.direction_.z};
+  }
+  return p;
+}
+
+QPointF Projection::Project(const Vec3& w) const {
+  if (oblique_) return {w.x + w.z * shift_, -w.y - w.z * shift_};
+  const Vec3 v = Minus(w, centre_);
+  const double x = m_[0] * v.x + m_[1] * v.y + m_[2] * v.z;
+  const double y = m_[3] * v.x + m_[4] * v.y + m_[5] * v.z;
+  const double z = m_[6] * v.x + m_[7] * v.y + m_[8] * v.z;
+  if (distance_ <= 0.0) return {x, -y};
+  const double f = distance_ / (distance_ + z);
+  return {x * f, -y * f};
+}
+
+bool Projection::Faces(const Vec3& point, const Vec3& normal) const {
+  if (!oblique_ && distance_ > 0.0) return Dot(normal, Minus(eye_, point)) > 1e-9;
+  return -Dot(normal, direction_) > 1e-9;
+}
+
+double Projection::Remoteness(const Vec3& centre) const {
+  if (!oblique_ && distance_ > 0.0) return std::fabs(centre.x - eye_.x);
+  return centre.x * direction_.x;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene
+
+Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
+                 const QPaintDevice* device) {
+  Scene scene;
+  scene.rect = rect;
+  scene.scale = scale;
+  const double margin = kMargin * scale;
+  scene.titleFont = PixelFont(kTitlePixels * scale, true);
+  scene.textFont = PixelFont(kTextPixels * scale, false);
+  scene.markFont = PixelFont(kMarkPixels * scale, false);
+  scene.penWidth = std::max(scale, 0.5);
+  const QFontMetricsF titleMetrics(scene.titleFont, device);
+  const QFontMetricsF textMetrics(scene.textFont, device);
+  const QFontMetricsF markMetrics(scene.markFont, device);
+
+  // Panel.
+  scene.panelColor = model.panelColor;
+  scene.gradientVisible = model.gradientVisible;
+  scene.gradientStart = model.gradientStart;
+  scene.gradientEnd = model.gradientEnd;
+  switch (model.gradientDirection) {
+    case GradientDirection::TopBottom:
+      scene.gradientFrom = rect.topLeft();
+      scene.gradientTo = rect.bottomLeft();
+      break;
+    case GradientDirection::BottomTop:
+      scene.gradientFrom = rect.bottomLeft();
+      scene.gradientTo = rect.topLeft();
+      break;
+    case GradientDirection::LeftRight:
+      scene.gradientFrom = rect.topLeft();
+      scene.gradientTo = rect.topRight();
+      break;
+    case GradientDirection::RightLeft:
+      scene.gradientFrom = rect.topRight();
+      scene.gradientTo = rect.topLeft();
+      break;
+  }
+
+  // Title band.
+  double top = rect.top() + margin;
+  if (!model.title.isEmpty()) {
+    scene.title.rect = QRectF(rect.left(), top, rect.width(), titleMetrics.height());
+    scene.title.text = model.title;
+    scene.title.flags = Qt::AlignCenter;
+    scene.title.color = model.titleColor.isValid()
+                            ? model.titleColor
+                            : ContrastingText(PanelColorAt(scene, scene.title.rect.center()));
+    top = scene.title.rect.bottom() + margin;
+  }
+  const double bottom = rect.bottom() - margin;
+
+  // Legend on the right, in as many columns as its items need.
+  double plotRight = rect.right() - margin;
+  const std::vector<LegendEntry> entries = LegendEntries(model);
+  if (!entries.empty()) {
+    const double pad = kLegendPadding * scale;
+    const double itemHeight = textMetrics.height() * 1.15;
+    const double boxWidth = model.legendColorWidth * scale;
+    const double boxHeight = textMetrics.height() * 0.7;
+    double textWidth = 0.0;
+    for (const LegendEntry& e : entries)
+      textWidth = std::max(textWidth, textMetrics.horizontalAdvance(e.text));
+    const double columnWidth = boxWidth + pad + textWidth;
+    const int count = static_cast<int>(entries.size());
+    const int fit =
+        std::max(1, static_cast<int>(std::floor((bottom - top - 2 * pad) / itemHeight)));
+    const int columns = (count + fit - 1) / fit;
+    const int rows = (count + columns - 1) / columns;
+    const double width = columns * columnWidth + (columns - 1) * 2 * pad + 2 * pad;
+    const double height = rows * itemHeight + 2 * pad;
+    scene.legendBox = QRectF(rect.right() - margin - width,
+                             top + std::max(0.0, (bottom - top - height) / 2), width, height);
+    for (int i = 0; i < count; ++i) {
+      const int column = i / rows;
+      const int row = i % rows;
+      const double x = scene.legendBox.left() + pad + column * (columnWidth + 2 * pad);
+      const double y = scene.legendBox.top() + pad + row * itemHeight;
+      LegendItem item;
+      item.color = entries[static_cast<std::size_t>(i)].color;
+      item.text = entries[static_cast<std::size_t>(i)].text;
+      item.colorBox = QRectF(x, y + (itemHeight - boxHeight) / 2, boxWidth, boxHeight);
+      item.textRect = QRectF(x + boxWidth + pad, y, textWidth, itemHeight);
+      scene.legendItems.push_back(item);
+    }
+    plotRight = scene.legendBox.left() - 2 * margin;
+  }
+
+  const QRectF plot(rect.left() + margin, top, std::max(0.0, plotRight - rect.left() - margin),
+                    std::max(0.0, bottom - top));
+  scene.plotArea = plot;
+
+  // Values and x positions of the active series.
+  std::vector<double> xs;
+  double minY = 0.0, maxY = 0.0;
+  bool anyPoint = false, positiveMarks = false, negativeMarks = false;
+  double arrow = 0.0;
+  int activeCount = 0;
+  for (const SeriesData& s : model.series) {
+    if (!s.active) continue;
+    ++activeCount;
+    for (const BarPoint& p : s.points) {
+      xs.push_back(p.x);
+      minY = anyPoint ? std::min(minY, p.y) : p.y;
+      maxY = anyPoint ? std::max(maxY, p.y) : p.y;
+      anyPoint = true;
+      if (s.marksVisible) {
+        (p.y < 0 ? negativeMarks : positiveMarks) = true;
+        arrow = std::max(arrow, s.arrowLength * scale);
+      }
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+
+  const double markHeight = markMetrics.height() + 2 * kMarkPadding * scale;
+  const double halfText = textMetrics.height() / 2;
+  const double topReserve = positiveMarks ? arrow + markHeight : halfText;
+  double bottomReserve = negativeMarks ? arrow + markHeight : halfText;
+  if (model.bottomAxisVisible) bottomReserve += textMetrics.height() + kTickLength * scale;
+
+  const double axisHeight = plot.height() - topReserve - bottomReserve;
+  const int maxTicks =
+      std::clamp(static_cast<int>(axisHeight / (textMetrics.height() * 1.8)), 1, 10);
+  const AxisScale axis = NiceScale(anyPoint ? minY : 0.0, anyPoint ? maxY : 1.0, maxTicks);
+  const std::vector<double> ticks = axis.Ticks();
+  double labelWidth = 0.0;
+  if (model.leftAxisVisible) {
+    for (const double t : ticks)
+      labelWidth = std::max(labelWidth, textMetrics.horizontalAdvance(NumberText(t)));
+    labelWidth += (kTickLength + 2) * scale;
+  }
+
+  // The box the walls enclose, fitted into what is left of the plot area.
+  const bool depth = model.view3D;
+  const bool oblique = !depth || model.view3DOptions.orthogonal;
+  const double percent = std::clamp(model.chart3DPercent, 1, 100) / 100.0;
+  const View3DOptions& options = model.view3DOptions;
+  // Depth follows the plot's width, so a chart keeps its proportions in wider rectangles, and
+  // stays shallow enough for the box to keep a front.
+  auto depthFor = [&](const QRectF& r) {
+    return std::min(percent * 0.4 * r.width(), 0.9 * std::min(r.width(), r.height()));
+  };
+  auto innerFor = [&](bool axisOnLeft) {
+    return QRectF(plot.left() + (axisOnLeft ? labelWidth : margin), plot.top() + topReserve,
+                  plot.width() - labelWidth - margin, axisHeight);
+  };
+  QRectF inner = innerFor(true);
+  Projection projection = Projection::Oblique();
+  Vec3 box;
+  if (oblique) {
+    const double d = depth ? depthFor(inner) : 0.0;
+    const double k = Projection::kObliqueShift;
+    box = {inner.width() - k * d, inner.height() - k * d, d};
+  } else {
+    box = {inner.width(), inner.height(), depthFor(inner)};
+    projection = Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
+    // The value axis stands on the wall farthest from the eye; its labels go on its side.
+    const double wallX = projection.Faces({0, 0, 0}, {1, 0, 0}) ? 0.0 : box.x;
+    const bool left = projection.Project({wallX, box.y / 2, 0}).x() <=
+                      projection.Project({box.x / 2, box.y / 2, box.z / 2}).x();
+    if (!left) {
+      inner = innerFor(false);
+      box = {inner.width(), inner.height(), depthFor(inner)};
+      projection =
+          Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
+    }
+  }
+  if (inner.width() < 1.0 || inner.height() < 1.0 || box.x <= 0.0 || box.y <= 0.0) return scene;
+
+  // Fit the projected box into `inner`, centred, then apply the zoom window over the plot area.
+  double minX = 0, maxX = 0, minSY = 0, maxSY = 0;
+  for (int c = 0; c < 8; ++c) {
+    const QPointF q =
+        projection.Project({(c & 1) ? box.x : 0.0, (c & 2) ? box.y : 0.0, (c & 4) ? box.z : 0.0});
+    minX = c == 0 ? q.x() : std::min(minX, q.x());
+    maxX = c == 0 ? q.x() : std::max(maxX, q.x());
+    minSY = c == 0 ? q.y() : std::min(minSY, q.y());
+    maxSY = c == 0 ? q.y() : std::max(maxSY, q.y());
+  }
+  const QRectF bounds(QPointF(minX, minSY), QPointF(maxX, maxSY));
+  const double fit = std::min(inner.width() / std::max(bounds.width(), 1e-9),
+                              inner.height() / std::max(bounds.height(), 1e-9));
+  const QRectF zoom = model.zoom.isValid() ? model.zoom : QRectF(0, 0, 1, 1);
+  scene.clipToPlot = zoom != QRectF(0, 0, 1, 1);
+  auto toScreen = [&](const Vec3& w) {
+    const QPointF q = inner.center() + (projection.Project(w) - bounds.center()) * fit;
+    const double zx = (q.x() - plot.left()) / std::max(plot.width(), 1e-9);
+    const double zy = (q.y() - plot.top()) / std::max(plot.height(), 1e-9);
+    return QPointF(plot.left() + (zx - zoom.left()) / zoom.width() * plot.width(),
+                   plot.top() + (zy - zoom.top()) / zoom.height() * plot.height());
+  };
+  auto polygon = [&](std::initializer_list<Vec3> corners) {
+    QPolygonF poly;
+    for (const Vec3& c : corners) poly << toScreen(c);
+    return poly;
+  };
+  auto valueY = [&](double v) { return (v - axis.low) / (axis.high - axis.low) * box.y; };
+
+  // Walls: those whose inner side faces the eye, so they stand behind the bars.
+  const double backZ = projection.Faces({0, 0, box.z}, {0, 0, -1}) ? box.z : 0.0;
+  const double frontZ = box.z - backZ;
+  const double wallX = projection.Faces({0, 0, 0}, {1, 0, 0}) ? 0.0 : box.x;
+  scene.backWall =
+      polygon({{0, 0, backZ}, {box.x, 0, backZ}, {box.x, box.y, backZ}, {0, box.y, backZ}});
+  scene.backWallColor = model.backWallColor;
+  scene.backWallFilled = !model.backWallClear;
+  if (depth) {
+    scene.sideWalls.push_back(
+        polygon({{wallX, 0, 0}, {wallX, 0, box.z}, {wallX, box.y, box.z}, {wallX, box.y, 0}}));
+    if (projection.Faces({0, 0, 0}, {0, 1, 0}))
+      scene.sideWalls.push_back(
+          polygon({{0, 0, 0}, {box.x, 0, 0}, {box.x, 0, box.z}, {0, 0, box.z}}));
+  }
+  for (const double t : ticks) {
+    const double y = valueY(t);
+    scene.gridLines.emplace_back(toScreen({0, y, backZ}), toScreen({box.x, y, backZ}));
+    if (depth) scene.gridLines.emplace_back(toScreen({wallX, y, 0}), toScreen({wallX, y, box.z}));
+  }
+
+  // Axes.
+  const QPointF centre = toScreen({box.x / 2, box.y / 2, box.z / 2});
+  if (model.leftAxisVisible) {
+    const QPointF axisLow = toScreen({wallX, 0, frontZ});
+    scene.axisLines.emplace_back(axisLow, toScreen({wallX, box.y, frontZ}));
+    const double side = axisLow.x() <= centre.x() ? -1.0 : 1.0;
+    const double tick = kTickLength * scale;
+    for (const double t : ticks) {
+      const QPointF at = toScreen({wallX, valueY(t), frontZ});
+      const QPointF end(at.x() + side * tick, at.y());
+      scene.tickLines.emplace_back(at, end);
+      TextItem label;
+      label.text = NumberText(t);
+      const double w = textMetrics.horizontalAdvance(label.text) + scale;
+      const double h = textMetrics.height();
+      label.rect = side < 0 ? QRectF(end.x() - scale - w, at.y() - h / 2, w, h)
+                            : QRectF(end.x() + scale, at.y() - h / 2, w, h);
+      label.flags =
+          static_cast<int>((side < 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      label.color = ContrastingText(PanelColorAt(scene, label.rect.center()));
+      // Seen steeply from above or below the axis is short: labels that would run into one
+      // another are left out.
+      const bool crowded =
+          std::any_of(scene.axisLabels.begin(), scene.axisLabels.end(),
+                      [&](const TextItem& other) { return other.rect.intersects(label.rect); });
+      if (!crowded) scene.axisLabels.push_back(label);
+    }
+  }
+  if (depth && model.depthAxisVisible)
+    scene.axisLines.emplace_back(toScreen({box.x - wallX, 0, 0}),
+                                 toScreen({box.x - wallX, 0, box.z}));
+
+  // Bars, side by side within each x's slot.
+  const double first = xs.empty() ? 0.0 : xs.front();
+  double unit = 1.0;
+  for (std::size_t i = 1; i < xs.size(); ++i)
+    unit = i == 1 ? xs[i] - xs[i - 1] : std::min(unit, xs[i] - xs[i - 1]);
+  if (!(unit > 0.0)) unit = 1.0;
+  const double span = xs.empty() ? 1.0 : xs.back() - first + unit;
+  const double slot = unit / span * box.x;
+  const double group = slot * std::clamp(model.barWidthPercent, 1, 100) / 100.0;
+  const bool side = model.multiBar == MultiBar::Side;
+  const double barWidth = side ? group / std::max(activeCount, 1) : group;
+  const double zero = valueY(0.0);
+  int ordinal = 0;
+  for (std::size_t si = 0; si < model.series.size(); ++si) {
+    const SeriesData& s = model.series[si];
+    if (!s.active) continue;
+    for (std::size_t pi = 0; pi < s.points.size(); ++pi) {
+      const BarPoint& p = s.points[pi];
+      const double centreX = (p.x - first + unit / 2) / span * box.x;
+      const double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      const double y = valueY(p.y);
+      BarGeometry bar;
+      bar.series = static_cast<int>(si);
+      bar.point = static_cast<int>(pi);
+      bar.color = s.colorEachPoint ? PaletteColor(static_cast<int>(pi)) : s.seriesColor;
+      bar.negative = p.y < 0;
+      bar.low = {left, std::min(zero, y), 0.0};
+      bar.high = {left + barWidth, std::max(zero, y), box.z};
+      const Vec3 anchor{left + barWidth / 2, bar.negative ? bar.low.y : bar.high.y, frontZ};
+      bar.anchor = toScreen(anchor);
+      scene.bars.push_back(bar);
+    }
+    ++ordinal;
+  }
+
+  // Faces, back to front. The bars of one x stand side by side and touch, so they are painted
+  // as a group: farther x groups first; within a group every face turned upwards or downwards,
+  // then the sides, then the faces turned to the eye along the depth, each set from the farthest
+  // bar to the nearest. A nearer bar can only cover a farther bar's top (by its side or front)
+  // and never its own neighbour's side or front, so this order is back to front, and faces of
+  // one set and one colour can be filled in one go. A side is cut to the part its touching
+  // neighbour does not cover.
+  std::vector<std::size_t> order(scene.bars.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto remoteness = [&](std::size_t i) {
+    const BarGeometry& b = scene.bars[i];
+    return projection.Remoteness(
+        {(b.low.x + b.high.x) / 2, (b.low.y + b.high.y) / 2, (b.low.z + b.high.z) / 2});
+  };
+  // The x a bar belongs to; bars of other x never touch it.
+  std::vector<double> slotOf(scene.bars.size());
+  for (std::size_t i = 0; i < scene.bars.size(); ++i) {
+    const BarGeometry& b = scene.bars[i];
+    slotOf[i] = model.series[static_cast<std::size_t>(b.series)]
+                    .points[static_cast<std::size_t>(b.point)]
+                    .x;
+  }
+  auto slotRemoteness = [&](double x) {
+    const double middle = (x - first + unit / 2) / span * box.x;
+    return projection.Remoteness({middle, box.y / 2, box.z / 2});
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (side && slotOf[a] != slotOf[b])
+      return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
+    return remoteness(a) > remoteness(b);
+  });
+  // Shared gradients: light at the end of the value axis away from zero, full colour at zero.
+  const QPointF zeroAt = toScreen({box.x / 2, zero, 0});
+  auto gradientEnds = [&](bool negative) {
+    const QPointF far = toScreen({box.x / 2, negative ? 0.0 : box.y, 0});
+    return std::pair{QPointF(0, far.y()), QPointF(0, zeroAt.y())};
+  };
+  const auto [upLight, upFull] = gradientEnds(false);
+  const auto [downLight, downFull] = gradientEnds(true);
+  // Touching neighbours within an x: the bar just left and just right of each bar.
+  std::vector<int> leftOf(scene.bars.size(), -1), rightOf(scene.bars.size(), -1);
+  if (side) {
+    std::vector<std::size_t> byLeft(scene.bars.size());
+    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
+      return scene.bars[a].low.x < scene.bars[b].low.x;
+    });
+    for (std::size_t k = 1; k < byLeft.size(); ++k) {
+      const std::size_t a = byLeft[k - 1], b = byLeft[k];
+      if (slotOf[a] == slotOf[b] &&
+          std::fabs(scene.bars[b].low.x - scene.bars[a].high.x) < 1e-9 * (1 + box.x)) {
+        rightOf[a] = static_cast<int>(b);
+        leftOf[b] = static_cast<int>(a);
+      }
+    }
+  }
+  auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
+                     bool shaded) {
+    const BarGeometry& b = scene.bars[bi];
+    const bool gradient =
+        model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
+    Face f;
+    f.bar = static_cast<int>(bi);
+    f.kind = kind;
+    f.polygon = std::move(poly);
+    f.color = color;
+    f.lightColor = gradient && shaded ? Mix(color, Qt::white, 0.55) : color;
+    // Straight down the screen: the raster engine fills such gradients line by line.
+    f.gradientStart = b.negative ? downLight : upLight;
+    f.gradientEnd = b.negative ? downFull : upFull;
+    scene.faces.push_back(std::move(f));
+  };
+  // The part of a side at x = `x` that the touching bar `other` (or none) leaves in sight.
+  auto sideSpan = [&](const BarGeometry& b, int other) {
+    double lo = b.low.y, hi = b.high.y;
+    if (other >= 0) {
+      const BarGeometry& n = scene.bars[static_cast<std::size_t>(other)];
+      if (n.negative == b.negative) {
+        if (b.negative)
+          hi = std::min(hi, n.low.y);
+        else
+          lo = std::max(lo, n.high.y);
+      }
+    }
+    return std::pair{lo, hi};
+  };
+  for (std::size_t start = 0; start < order.size();) {
+    std::size_t stop = start + 1;
+    while (stop < order.size() && side && slotOf[order[stop]] == slotOf[order[start]]) ++stop;
+    for (int set = 0; set < 3; ++set) {
+      for (std::size_t o = start; o < stop; ++o) {
+        const std::size_t bi = order[o];
+        const BarGeometry& b = scene.bars[bi];
+        const Vec3 lo = b.low, hi = b.high;
+        const double midX = (lo.x + hi.x) / 2, midZ = (lo.z + hi.z) / 2;
+        const bool tall = hi.y - lo.y > 1e-9;
+        const QColor sideColor = b.color.darker(135);
+        const bool gradient =
+            model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
+        if (!depth) {
+          if (set == 2 && tall)
+            addFace(bi, FaceKind::Front,
+                    polygon({{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}),
+                    b.color, true);
+          continue;
+        }
+        if (set == 0) {
+          if (projection.Faces({midX, lo.y, midZ}, {0, -1, 0}))
+            addFace(bi, FaceKind::Bottom,
+                    polygon({{lo.x, lo.y, lo.z},
+                             {hi.x, lo.y, lo.z},
+                             {hi.x, lo.y, hi.z},
+                             {lo.x, lo.y, hi.z}}),
+                    b.color.darker(150), false);
+          if (projection.Faces({midX, hi.y, midZ}, {0, 1, 0}))
+            addFace(bi, FaceKind::Top,
+                    polygon({{lo.x, hi.y, lo.z},
+                             {hi.x, hi.y, lo.z},
+                             {hi.x, hi.y, hi.z},
+                             {lo.x, hi.y, hi.z}}),
+                    gradient ? Mix(b.color, Qt::white, b.negative ? 0.0 : 0.4) : b.color, false);
+        } else if (set == 1 && tall) {
+          const bool right = projection.Faces({hi.x, lo.y, midZ}, {1, 0, 0});
+          const bool left = projection.Faces({lo.x, lo.y, midZ}, {-1, 0, 0});
+          if (!right && !left) continue;
+          const double x = right ? hi.x : lo.x;
+          const auto [y0, y1] = sideSpan(b, right ? rightOf[bi] : leftOf[bi]);
+          if (y1 - y0 <= 1e-9) continue;
+          addFace(bi, right ? FaceKind::Right : FaceKind::Left,
+                  polygon({{x, y0, lo.z}, {x, y0, hi.z}, {x, y1, hi.z}, {x, y1, lo.z}}), sideColor,
+                  true);
+        } else if (set == 2 && tall) {
+          if (projection.Faces({midX, lo.y, lo.z}, {0, 0, -1}))
+            addFace(bi, FaceKind::Front,
+                    polygon({{lo.x, lo.y, lo.z},
+                             {hi.x, lo.y, lo.z},
+                             {hi.x, hi.y, lo.z},
+                             {lo.x, hi.y, lo.z}}),
+                    b.color, true);
+          else if (projection.Faces({midX, lo.y, hi.z}, {0, 0, 1}))
+            addFace(bi, FaceKind::Back,
+                    polygon({{lo.x, lo.y, hi.z},
+                             {hi.x, lo.y, hi.z},
+                             {hi.x, hi.y, hi.z},
+                             {lo.x, hi.y, hi.z}}),
+                    sideColor, true);
+        }
+      }
+    }
+    start = stop;
+  }
+
+  // Runs of faces for painting: one fill and one batch of lines each instead of one per face.
+  auto sameBrush = [](const Face& a, const Face& b) {
+    return a.color == b.color && a.lightColor == b.lightColor &&
+           a.gradientStart == b.gradientStart && a.gradientEnd == b.gradientEnd;
+  };
+  auto addEdges = [](FaceRun& run, const QPolygonF& poly) {
+    for (qsizetype k = 0; k < poly.size(); ++k)
+      run.edges.emplace_back(poly[k], poly[(k + 1) % poly.size()]);
+  };
+  // A top seen as a sliver narrower than two pixels is all outline: its fill shows it better.
+  const double sliver = 2.0 * std::max(scale, 0.5);
+  for (std::size_t i = 0; i < scene.faces.size();) {
+    const Face& head = scene.faces[i];
+    FaceRun run;
+    run.color = head.color;
+    run.lightColor = head.lightColor;
+    run.gradientStart = head.gradientStart;
+    run.gradientEnd = head.gradientEnd;
+    run.edgeColor = head.color.darker(170);
+    std::size_t j = i;
+    while (j < scene.faces.size() && sameBrush(scene.faces[j], head)) ++j;
+    // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
+    std::vector<std::size_t> flat;
+    for (std::size_t k = i; k < j; ++k) {
+      const Face& f = scene.faces[k];
+      if (f.kind == FaceKind::Front || f.kind == FaceKind::Back)
+        flat.push_back(k);
+      else {
+        run.polygons.push_back(f.polygon);
+        // Its first edge runs across the bar.
+        const bool thin = (f.kind == FaceKind::Top || f.kind == FaceKind::Bottom) &&
+                          QLineF(f.polygon[0], f.polygon[1]).length() < sliver;
+        if (f.kind == FaceKind::Left || f.kind == FaceKind::Right) {
+          // Its last edge, at the front, is already the front's outline.
+          for (qsizetype e = 0; e + 1 < f.polygon.size(); ++e)
+            run.edges.emplace_back(f.polygon[e], f.polygon[e + 1]);
+        } else if (!thin) {
+          addEdges(run, f.polygon);
+        }
+      }
+    }
+    std::sort(flat.begin(), flat.end(), [&](std::size_t a, std::size_t b) {
+      return scene.bars[static_cast<std::size_t>(scene.faces[a].bar)].low.x <
+             scene.bars[static_cast<std::size_t>(scene.faces[b].bar)].low.x;
+    });
+    for (std::size_t k = 0; k < flat.size();) {
+      const BarGeometry& firstBar = scene.bars[static_cast<std::size_t>(scene.faces[flat[k]].bar)];
+      const double z =
+          scene.faces[flat[k]].kind == FaceKind::Front ? firstBar.low.z : firstBar.high.z;
+      const bool negative = firstBar.negative;
+      std::size_t m = k + 1;
+      auto barAt = [&](std::size_t n) -> const BarGeometry& {
+        return scene.bars[static_cast<std::size_t>(scene.faces[flat[n]].bar)];
+      };
+      while (m < flat.size() && barAt(m).negative == negative &&
+             std::fabs(barAt(m).low.x - barAt(m - 1).high.x) < 1e-9 * (1 + box.x))
+        ++m;
+      // Base along zero, then the far ends of the bars from left to right.
+      const double base = negative ? barAt(k).high.y : barAt(k).low.y;
+      auto end = [&](std::size_t n) { return negative ? barAt(n).low.y : barAt(n).high.y; };
+      QPolygonF sky;
+      sky << toScreen({barAt(k).low.x, base, z});
+      for (std::size_t n = k; n < m; ++n) {
+        sky << toScreen({barAt(n).low.x, end(n), z}) << toScreen({barAt(n).high.x, end(n), z});
+        const double across =
+            QLineF(toScreen({barAt(n).low.x, base, z}), toScreen({barAt(n).high.x, base, z}))
+                .length();
+        if (n + 1 < m && across >= sliver) {
+          // The line between two bars, up to the lower of the two (bars too thin to show a
+          // fill beside it go without).
+          const double shared =
+              negative ? std::max(end(n), end(n + 1)) : std::min(end(n), end(n + 1));
+          run.edges.emplace_back(toScreen({barAt(n).high.x, base, z}),
+                                 toScreen({barAt(n).high.x, shared, z}));
+        }
+      }
+      sky << toScreen({barAt(m - 1).high.x, base, z});
+      run.polygons.push_back(sky);
+      addEdges(run, sky);
+      k = m;
+    }
+    scene.runs.push_back(std::move(run));
+    i = j;
+  }
+
+  // Marks above their bars (below for negative values), kept inside the plot area. A mark that
+  // would cover an earlier mark or the top of another bar is left out rather than drawn
+  // unreadable; the bars farthest from zero place theirs first.
+  std::vector<std::size_t> byX(scene.bars.size());
+  for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+  auto outward = [&](std::size_t i) {
+    const BarGeometry& b = scene.bars[i];
+    return b.negative ? b.anchor.y() : -b.anchor.y();
+  };
+  std::stable_sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+    if (outward(a) != outward(b)) return outward(a) > outward(b);
+    return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
+  });
+  const double gap = std::max(1.0, scale);
+  QHash<QString, double> widths;  // marks repeat the same few texts
+  std::vector<std::size_t> anchorsByX(scene.bars.size());
+  for (std::size_t i = 0; i < anchorsByX.size(); ++i) anchorsByX[i] = i;
+  std::sort(anchorsByX.begin(), anchorsByX.end(), [&](std::size_t a, std::size_t b) {
+    return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
+  });
+  for (const std::size_t bi : byX) {
+    const BarGeometry& b = scene.bars[bi];
+    const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
+    if (!s.marksVisible) continue;
+    if (!plot.contains(b.anchor)) continue;  // zoomed out of sight
+    const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
+    Mark mark;
+    mark.bar = static_cast<int>(bi);
+    mark.text = s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
+    auto cached = widths.find(mark.text);
+    if (cached == widths.end())
+      cached = widths.insert(mark.text, markMetrics.horizontalAdvance(mark.text));
+    const double width = *cached + 2 * kMarkPadding * scale;
+    const double length = s.arrowLength * scale;
+    const double direction = b.negative ? 1.0 : -1.0;
+    const QPointF end(b.anchor.x(), b.anchor.y() + direction * length);
+    QRectF markBox(end.x() - width / 2, b.negative ? end.y() : end.y() - markHeight, width,
+                   markHeight);
+    markBox.moveLeft(
+        std::clamp(markBox.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
+    markBox.moveTop(
+        std::clamp(markBox.top(), plot.top(), std::max(plot.top(), plot.bottom() - markHeight)));
+    const QRectF guard = markBox.adjusted(-gap, -gap, gap, gap);
+    const bool covers =
+        std::any_of(scene.marks.begin(), scene.marks.end(),
+                    [&](const Mark& m) { return m.box.intersects(guard); }) ||
+        std::any_of(
+            std::lower_bound(anchorsByX.begin(), anchorsByX.end(), guard.left(),
+                             [&](std::size_t a, double x) { return scene.bars[a].anchor.x() < x; }),
+            anchorsByX.end(), [&](std::size_t other) {
+              const QPointF& at = scene.bars[other].anchor;
+              if (at.x() > guard.right()) return false;
+              return other != bi && guard.contains(at);
+            });
+    if (covers) continue;
+    mark.box = markBox;
+    const double tipX = std::clamp(b.anchor.x(), markBox.left(), markBox.right());
+    mark.arrow = QLineF(b.anchor, QPointF(tipX, b.negative ? markBox.top() : markBox.bottom()));
+    scene.marks.push_back(mark);
+  }
+  return scene;
+}
+
+}  // namespace ocenium::chart

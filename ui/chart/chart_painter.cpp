@@ -1,0 +1,128 @@
+#include "ui/chart/chart_painter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/chart/chart_geometry.h"
+
+namespace ocenium::chart {
+
+namespace {
+
+const QColor kWallLine(0x80, 0x80, 0x80);
+const QColor kGridLine(0x80, 0x80, 0x80, 0xa0);
+const QColor kSideWall(0xff, 0xff, 0xff, 0x50);
+const QColor kMarkFill(0xff, 0xff, 0xe1);
+const QColor kMarkArrow(0x30, 0x30, 0x30);
+
+void DrawText(QPainter& painter, const TextItem& item) {
+  if (item.text.isEmpty()) return;
+  painter.setPen(item.color);
+  painter.drawText(item.rect, item.flags, item.text);
+}
+
+}  // namespace
+
+void DrawScene(QPainter& painter, const Scene& scene) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  const double pen = scene.penWidth;
+
+  // Panel.
+  if (scene.gradientVisible) {
+    QLinearGradient gradient(scene.gradientFrom, scene.gradientTo);
+    gradient.setColorAt(0.0, scene.gradientStart);
+    gradient.setColorAt(1.0, scene.gradientEnd);
+    painter.fillRect(scene.rect, gradient);
+  } else {
+    painter.fillRect(scene.rect, scene.panelColor);
+  }
+  painter.setFont(scene.titleFont);
+  DrawText(painter, scene.title);
+
+  painter.save();
+  if (scene.clipToPlot) painter.setClipRect(scene.plotArea);
+
+  // Walls and grid.
+  if (!scene.backWall.isEmpty()) {
+    painter.setPen(QPen(kWallLine, pen));
+    painter.setBrush(scene.backWallFilled ? QBrush(scene.backWallColor) : QBrush(Qt::NoBrush));
+    painter.drawPolygon(scene.backWall);
+  }
+  painter.setBrush(kSideWall);
+  for (const QPolygonF& wall : scene.sideWalls) painter.drawPolygon(wall);
+  painter.setPen(QPen(kGridLine, pen * 0.8, Qt::DotLine));
+  painter.drawLines(scene.gridLines.data(), static_cast<int>(scene.gridLines.size()));
+
+  // Bars, run by run: one aliased fill per run (its edges are outlined anyway), then its
+  // outlines, one device pixel wide on screen.
+  const bool screen = scene.scale <= 1.5;
+  QPen outline(Qt::black, screen ? 0.0 : pen * 0.6);
+  outline.setCosmetic(screen);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const FaceRun& run : scene.runs) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& polygon : run.polygons) {
+      path.addPolygon(polygon);
+      path.closeSubpath();
+    }
+    if (run.lightColor != run.color) {
+      QLinearGradient gradient(run.gradientStart, run.gradientEnd);
+      gradient.setColorAt(0.0, run.lightColor);
+      gradient.setColorAt(1.0, run.color);
+      painter.setBrush(gradient);
+    } else {
+      painter.setBrush(run.color);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.drawPath(path);
+    outline.setColor(run.edgeColor);
+    painter.setPen(outline);
+    painter.drawLines(run.edges.data(), static_cast<int>(run.edges.size()));
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+
+  // Axes over the bars' feet, then their labels.
+  painter.setPen(QPen(Qt::black, pen));
+  painter.drawLines(scene.axisLines.data(), static_cast<int>(scene.axisLines.size()));
+  painter.drawLines(scene.tickLines.data(), static_cast<int>(scene.tickLines.size()));
+  painter.setFont(scene.textFont);
+  for (const TextItem& label : scene.axisLabels) DrawText(painter, label);
+
+  // Marks on top of everything in the plot.
+  painter.setFont(scene.markFont);
+  for (const Mark& mark : scene.marks) {
+    painter.setPen(QPen(kMarkArrow, pen));
+    painter.drawLine(mark.arrow);
+    painter.setBrush(kMarkFill);
+    painter.drawRect(mark.box);
+    painter.setPen(Qt::black);
+    painter.drawText(mark.box, Qt::AlignCenter, mark.text);
+  }
+  painter.restore();
+
+  // Legend with a shadow, as a card over the panel.
+  if (!scene.legendItems.empty()) {
+    const double shadow = 3.0 * scene.scale;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 0x60));
+    painter.drawRect(scene.legendBox.translated(shadow, shadow));
+    painter.setPen(QPen(Qt::black, pen));
+    painter.setBrush(Qt::white);
+    painter.drawRect(scene.legendBox);
+    painter.setFont(scene.textFont);
+    for (const LegendItem& item : scene.legendItems) {
+      painter.setPen(QPen(item.color.darker(170), pen * 0.6));
+      painter.setBrush(item.color);
+      painter.drawRect(item.colorBox);
+      painter.setPen(Qt::black);
+      painter.drawText(item.textRect, Qt::AlignLeft | Qt::AlignVCenter, item.text);
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace ocenium::chart
