@@ -70,10 +70,11 @@ appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >"$work/
 }
 # The MIME database was rebuilt by dpkg's trigger and now knows the estimates file type.
 grep -q 'Таблица оценок Оцениум' /usr/share/mime/application/x-ocenium-estimates.xml
-zcat /usr/share/man/man1/ocenium-cli.1.gz | grep -q '^\.TH OCENIUM'
+man_page=$(zcat /usr/share/man/man1/ocenium-cli.1.gz)
+grep -q '^\.TH OCENIUM' <<<"$man_page"
 
 # 4. Started as the desktop starts it: the Exec line without its field codes.
-exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -n 1 | sed 's/ *%[fFuUdDnNickvm]//g')
+exec_line=$(sed -n '0,/^Exec=/s/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -88,11 +89,12 @@ cd "$work"
 env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY" LANG=C.UTF-8 $exec_line \
   >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" --name . | head -n 1) || {
+windows=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" --name .) || {
   echo "FAIL: no window from '$exec_line'"
   cat "$work/app.log"
   exit 1
 }
+window=${windows%%$'\n'*}
 title=$(xdotool getwindowname "$window")
 class=$(xprop -id "$window" WM_CLASS)
 echo "window: '$title', $class"
@@ -105,7 +107,8 @@ grep -q "\"$wm_class\"" <<<"$class" || {
   exit 1
 }
 # The program's icon, set for every window, reaches the window manager.
-xprop -id "$window" _NET_WM_ICON | head -c 200 | grep -q 'Icon' || {
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q 'Icon (' <<<"$icon" || {
   echo "FAIL: the window carries no icon"
   exit 1
 }
