@@ -2,7 +2,7 @@
 # Start-up of the program against the toolkit's floor, side by side: launches build/app/ocenium
 # and build/bench/startup/startup_floor alternately N times (default 21) on a private Xvfb, each
 # through startup_probe (time from process start to the main window mapped and painted, peak
-# resident memory), and prints the medians and the two ratios.
+# resident memory, CPU time), and prints the medians and their ratios.
 # Then Open of a 20 by 20 table and four commands on it (ui_timings).
 # Usage: bench/startup/run.sh [N] [BUILD_DIR]   (build the targets ocenium, startup_floor and
 # startup_probe, and ui_timings, first; preferably in a Release build)
@@ -49,12 +49,15 @@ p_ms=$(cut -d' ' -f1 "$work/program" | median)
 f_ms=$(cut -d' ' -f1 "$work/floor" | median)
 p_kb=$(cut -d' ' -f2 "$work/program" | median)
 f_kb=$(cut -d' ' -f2 "$work/floor" | median)
-awk -v runs="$runs" -v pm="$p_ms" -v fm="$f_ms" -v pk="$p_kb" -v fk="$f_kb" 'BEGIN {
+p_cpu=$(cut -d' ' -f3 "$work/program" | median)
+f_cpu=$(cut -d' ' -f3 "$work/floor" | median)
+awk -v runs="$runs" -v pm="$p_ms" -v fm="$f_ms" -v pk="$p_kb" -v fk="$f_kb" \
+  -v pc="$p_cpu" -v fc="$f_cpu" 'BEGIN {
   printf "runs: %d of each, alternating; medians\n", runs
-  printf "%-10s %12s %12s\n", "", "start-up", "peak RSS"
-  printf "%-10s %9.1f ms %9.1f MB\n", "ocenium", pm, pk / 1024
-  printf "%-10s %9.1f ms %9.1f MB\n", "floor", fm, fk / 1024
-  printf "%-10s %12.3f %12.3f\n", "ratio", pm / fm, pk / fk
+  printf "%-10s %12s %12s %12s\n", "", "start-up", "peak RSS", "CPU time"
+  printf "%-10s %9.1f ms %9.1f MB %9.1f ms\n", "ocenium", pm, pk / 1024, pc
+  printf "%-10s %9.1f ms %9.1f MB %9.1f ms\n", "floor", fm, fk / 1024, fc
+  printf "%-10s %12.3f %12.3f %12.3f\n", "ratio", pm / fm, pk / fk, pc / fc
 }'
 
 # Open of the largest table and commands on it, on the same display.

@@ -5,9 +5,11 @@
 //
 //   startup_probe [--settle MS] PROGRAM [ARGS...]
 //
-// prints "<milliseconds to painted> <peak resident KiB>". After the paint the program runs
-// --settle milliseconds more (default 500) before it is ended, so work it puts off until just
-// after showing its window still counts in its memory.
+// prints "<milliseconds to painted> <peak resident KiB> <CPU milliseconds>". After the paint the
+// program runs --settle milliseconds more (default 500) before it is ended, so work it puts off
+// until just after showing its window still counts in its memory and CPU time. The CPU time
+// (user and system, whole run) says the same as the start-up time on a machine busy with other
+// work, where waiting for a core inflates the latter.
 
 #include <poll.h>
 #include <signal.h>
@@ -150,6 +152,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "startup_probe: no window of %s was painted\n", argv[first]);
     return 1;
   }
-  std::printf("%.1f %ld\n", paintedMs, usage.ru_maxrss);
+  const double cpuMs = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  std::printf("%.1f %ld %.1f\n", paintedMs, usage.ru_maxrss, cpuMs);
   return 0;
 }
