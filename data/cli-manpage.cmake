@@ -52,7 +52,10 @@ foreach(line IN LISTS lines)
       set(start_paragraph TRUE)
       continue()
     endif()
+    # "Использование: ocenium-cli ..." and further forms start at the margin, continuations
+    # are indented.
     string(REGEX REPLACE "^[^ :]+: " "" line "${line}")
+    string(REGEX REPLACE "^ +(ocenium-cli )" "\\1" line "${line}")
     string(REGEX REPLACE "^ +" "    " line "${line}")
     roff_line("${line}" text)
     string(APPEND page "${text}")
