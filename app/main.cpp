@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <exception>
 
+#include "ui/Icons.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 
@@ -34,6 +35,11 @@ int main(int argc, char* argv[]) {
   // The application's name stays the executable's, which the default error report shows.
   TApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(true);
+  // The desktop entry that launched us (Wayland's app id, the desktop's grouping of windows);
+  // X11 matches by WM_CLASS, "ocenium" from the executable, as the entry's StartupWMClass says.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ru.ocenium.Ocenium"));
+  // Every window, the dialogs and message boxes included, carries the program's icon.
+  QApplication::setWindowIcon(ocenium::ui::ApplicationIcon());
   // The program speaks Russian whatever the desktop's language, and so do Qt's own dialogs
   // (file dialogs, buttons) when the translations are installed.
   QTranslator qtTranslator;

@@ -44,11 +44,16 @@ void BM_Lexicographic(benchmark::State& s) {
 }
 BENCHMARK(BM_Lexicographic)->ArgName("tiedUpToLast")->Arg(0)->Arg(1);
 
+// `allColumns`: alternative 1 holds every column's maximum, so nearly every other alternative
+// is examined on all 20 criteria, the Pareto set's longest road.
 void BM_ParetoSet(benchmark::State& s) {
-  const Board b = FullBoard();
+  Board b = FullBoard();
+  if (s.range(0) != 0) {
+    for (int k = 1; k <= kMaxCount; ++k) b.table.SetCell(k, 1, "100");
+  }
   for (auto _ : s) benchmark::DoNotOptimize(ParetoSet(b.state, b.table));
 }
-BENCHMARK(BM_ParetoSet);
+BENCHMARK(BM_ParetoSet)->ArgName("allColumns")->Arg(0)->Arg(1);
 
 template <AnalysisOutcome (*Method)(AnalysisState&, const EstimatesTable&, char)>
 void BM_Score(benchmark::State& s) {

@@ -48,6 +48,44 @@ std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1);
 
 std::string AltName(int alternative) { return "Альт." + IntToStr(alternative); }
 
+// The estimates of one command. Each cell is converted on its first read and remembered, so the
+// cells that convert (and the first one that fails) come in the order the analysis first asks
+// for them, and a cell read again costs a lookup instead of a conversion.
+class Estimates {
+ public:
+  explicit Estimates(const EstimatesTable& table) : table_(table) {}
+
+  std::int32_t operator()(int criterion, int alternative) {
+    const std::size_t at = Index(criterion) * kMaxCount + Index(alternative);
+    if (!known_[at]) {
+      values_[at] = CellValue(table_, criterion, alternative);
+      known_[at] = true;
+    }
+    return values_[at];
+  }
+
+ private:
+  const EstimatesTable& table_;
+  std::array<std::int32_t, kMaxCount * kMaxCount> values_{};
+  std::array<bool, kMaxCount * kMaxCount> known_{};
+};
+
+// Up to 20 alternative numbers in ascending order, without allocating.
+struct Group {
+  std::array<int, kMaxCount> members{};
+  int size = 0;
+
+  void Add(int alternative) { members[static_cast<std::size_t>(size++)] = alternative; }
+  /// Removes `alternative` (a member) keeping the order; returns the new size.
+  int Remove(int alternative) {
+    const auto end = members.begin() + size;
+    size = static_cast<int>(std::remove(members.begin(), end, alternative) - members.begin());
+    return size;
+  }
+  const int* begin() const { return members.data(); }
+  const int* end() const { return members.data() + size; }
+};
+
 // Stores the scores, marks the method done and ranks; called only after every cell was read,
 // so a bad cell leaves the state as it was.
 template <typename Work>
@@ -67,52 +105,76 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
   const int n = Alternatives(state);
   const int m = Criteria(state);
+  Estimates estimate(table);
 
-  // LexRank is written as ranks are found: a bad cell met later leaves the ranks given
-  // before it, as the program always did.
+  // The program's passes: over criterion 1 with every unranked alternative, then criterion by
+  // criterion over the alternatives that hold the maximum so far, until one alone holds it; that
+  // one takes the next rank and the scan restarts at criterion 1. chain[d] is the tie set after
+  // criterion d + 1 of the current scan (two members or more, nested, ascending).
+  //
+  // A restart after ranking w would find chain[d] without w again, reading only cells it has
+  // read before; so instead of repeating those passes the chain drops w, and the first tie set
+  // left with one member ranks that member as its pass would. Only the passes that can read a
+  // new cell run, in the order the program runs them, so the ranks, the duplicate group and the
+  // first cell that fails to convert are the same. LexRank is written as ranks are found: a bad
+  // cell met later leaves the ranks given before it, as the program always did.
+  std::array<Group, kMaxCount> chain;
+  int depth = 0;
   int nextRank = 1;
-  int criterion = 1;
-  bool tieMode = false;
-  std::vector<int> tieSet;  // ascending alternative numbers
-  while (criterion <= m) {
-    std::vector<int> candidates;
-    if (tieMode) {
-      candidates = tieSet;
+  Group tieSet;
+  auto rank = [&](int alternative) { state.LexRank[Index(alternative)] = nextRank++; };
+  while (depth < m) {
+    Group candidates;
+    if (depth > 0) {
+      candidates = chain[Index(depth)];
     } else {
       for (int i = 1; i <= n; ++i) {
-        if (state.LexRank[Index(i)] < 0) candidates.push_back(i);
+        if (state.LexRank[Index(i)] < 0) candidates.Add(i);
       }
+      if (candidates.size == 0) break;  // everything ranked
     }
+    const int criterion = depth + 1;
     // The program started the maximum at 0, which is the true maximum for estimates of
     // 0..100. Starting below every estimate keeps that and, in a table opened from a file
     // with negative estimates, still finds a maximum, so the tie set is never empty and
     // every reported duplicate group is real.
+    // One scan finds the maximum and its holders; it reads the cells in the program's order.
     std::int32_t maximum = std::numeric_limits<std::int32_t>::min();
-    for (int i : candidates) maximum = std::max(maximum, CellValue(table, criterion, i));
-    std::vector<int> narrowed;
+    Group narrowed;
     for (int i : candidates) {
-      if (CellValue(table, criterion, i) == maximum) narrowed.push_back(i);
+      const std::int32_t value = estimate(criterion, i);
+      if (value > maximum) {
+        maximum = value;
+        narrowed.size = 0;
+      }
+      if (value == maximum) narrowed.Add(i);
     }
-    if (!narrowed.empty()) {
-      tieMode = true;
-      tieSet = std::move(narrowed);
-    } else {
-      tieSet.clear();
+    if (narrowed.size >= 2) {
+      tieSet = narrowed;
+      if (criterion == m) break;  // identical alternatives: nothing separates them
+      chain[Index(++depth)] = narrowed;
+      continue;
     }
-    if (tieSet.size() == 1) {
-      state.LexRank[Index(tieSet.front())] = nextRank++;
-      tieMode = false;
-      criterion = 1;
-    } else {
-      ++criterion;
+    int ranked = narrowed.members[0];
+    rank(ranked);
+    for (;;) {
+      int single = 0;
+      while (single < depth && chain[static_cast<std::size_t>(single)].Remove(ranked) >= 2) {
+        ++single;
+      }
+      if (single == depth) break;
+      // The program's restart reaches this tie set, now of one member, and ranks it.
+      ranked = chain[static_cast<std::size_t>(single)].members[0];
+      rank(ranked);
+      depth = single;
     }
   }
 
   if (nextRank == n + 1) {
     std::string line;
-    for (int rank = 1; rank <= n; ++rank) {
-      const auto it = std::find(state.LexRank.begin(), state.LexRank.begin() + n, rank);
-      if (rank > 1) line += " -> ";
+    for (int r = 1; r <= n; ++r) {
+      const auto it = std::find(state.LexRank.begin(), state.LexRank.begin() + n, r);
+      if (r > 1) line += " -> ";
       line += AltName(static_cast<int>(it - state.LexRank.begin()) + 1);
     }
     state.MethodDone[miLexicographic] = true;
@@ -132,21 +194,35 @@ AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& tabl
   const int m = Criteria(state);
 
   // The program's rule: q is a member when on some criterion nobody beats it and it beats
-  // somebody. -100 is a sentinel that at most 18 later increments cannot lift above 0.
+  // somebody; it scored q against every alternative (with -100 as a sentinel that at most 18
+  // later increments cannot lift above 0), criterion after criterion until one scored above 0.
+  // That score is positive exactly when q holds the column's maximum and the column's minimum
+  // is lower, so each column is converted once, when some q first examines it, in the order the
+  // program read it then: q's own cell, then alternatives 1..n.
+  Estimates estimate(table);
+  std::array<bool, kMaxCount> columnRead{};
+  std::array<std::int32_t, kMaxCount> columnMax{};
+  std::array<std::int32_t, kMaxCount> columnMin{};
   std::array<bool, kMaxCount> member{};
   for (int q = 1; q <= n; ++q) {
-    int score = 0;
     for (int r = 1; r <= m; ++r) {
-      score = 0;
-      for (int s = 1; s <= n; ++s) {
-        const std::int32_t own = CellValue(table, r, q);
-        const std::int32_t other = CellValue(table, r, s);
-        if (own > other) score += 1;
-        if (own < other) score = -100;
+      const std::int32_t own = estimate(r, q);
+      if (!columnRead[Index(r)]) {
+        std::int32_t high = own;
+        std::int32_t low = own;
+        for (int s = 1; s <= n; ++s) {
+          high = std::max(high, estimate(r, s));
+          low = std::min(low, estimate(r, s));
+        }
+        columnMax[Index(r)] = high;
+        columnMin[Index(r)] = low;
+        columnRead[Index(r)] = true;
       }
-      if (score >= 1) break;
+      if (own == columnMax[Index(r)] && columnMin[Index(r)] < own) {
+        member[Index(q)] = true;
+        break;
+      }
     }
-    member[Index(q)] = score > 0;
   }
 
   const auto count = std::count(member.begin(), member.begin() + n, true);

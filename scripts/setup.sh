@@ -22,7 +22,8 @@ packages=(
 )
 
 # Testing: the test frameworks, the tools the tests compare with, and the private X session,
-# window manager and accessibility bus the window tests start.
+# window manager and accessibility bus the window tests start; what the start-up benchmark, the
+# desktop data's validators and the Debian package's test use.
 test_packages=(
   git
   clang-format
@@ -44,6 +45,12 @@ test_packages=(
   cups
   printer-driver-cups-pdf
   poppler-utils
+  # The start-up benchmark and the package test.
+  libxcb-damage0-dev
+  desktop-file-utils
+  appstream
+  shared-mime-info
+  dpkg-dev
 )
 
 if [ "${1:-}" = "--test" ]; then

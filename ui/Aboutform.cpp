@@ -10,9 +10,6 @@
 #include "ui/Icons.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-  using ocenium::ui::FormFont;
-  using ocenium::ui::NameControl;
-
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("О программе"));
   // A fixed dialog frame: title and close box, nothing to resize, minimize or maximize.
@@ -20,6 +17,20 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setModal(false);
+}
+
+// The box lives from start-up to the end but most runs never show it: its panel, picture and
+// button are made just before it first appears, so start-up does not pay for them, and kept
+// from then on.
+void TAboutBox::setVisible(bool visible) {
+  if (visible && OKButton == nullptr) CreateContents();
+  QDialog::setVisible(visible);
+}
+
+void TAboutBox::CreateContents() {
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
+
   setFont(FormFont(13));
   const QIcon icon = ocenium::ui::ApplicationIcon();
   setWindowIcon(icon);

@@ -15,7 +15,9 @@ class TAboutBox : public QDialog {
 
   /// Shows the box, or brings it forward when it is already visible.
   void ShowOrRaise();
+  void setVisible(bool visible) override;
 
+  // Built when the box is first shown (most runs never show it); null until then.
   QFrame* Panel1 = nullptr;
   QLabel* ProgramIcon = nullptr;
   QLabel* ProductName = nullptr;
@@ -27,4 +29,7 @@ class TAboutBox : public QDialog {
 
  private slots:
   void OKButtonClick();
+
+ private:
+  void CreateContents();
 };

@@ -1,0 +1,55 @@
+// Open and Save of the largest table (20 by 20) through a real file, the part of the Open and
+// Save commands that is the program's own (the rest is the file dialog and the repaint, which
+// startup/ui_timings measures on a display).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/estimates_file.h"
+#include "core/table_commands.h"
+
+namespace ocenium {
+namespace {
+
+struct LargestTable {
+  AnalysisState state;
+  EstimatesTable table;
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("ocenium-bench-" + std::to_string(::getpid()) + ".ocm");
+
+  LargestTable() {
+    LayOutTable(table, kMaxCount, kMaxCount);
+    for (int i = 1; i <= kMaxCount; ++i) {
+      for (int k = 1; k <= kMaxCount; ++k)
+        table.SetCell(k, i, std::to_string((i * 37 + k * 11) % 101));
+    }
+    state.AlternativeCount = state.CriterionCount = kMaxCount;
+    state.EstimatesAccepted = true;
+    SaveEstimatesFile(state, table, path);
+  }
+  ~LargestTable() { std::filesystem::remove(path); }
+  LargestTable(const LargestTable&) = delete;
+  LargestTable& operator=(const LargestTable&) = delete;
+};
+
+void BM_OpenLargestTable(benchmark::State& s) {
+  LargestTable file;
+  for (auto _ : s) {
+    AnalysisState state;
+    EstimatesTable table;
+    benchmark::DoNotOptimize(OpenEstimatesFile(state, table, file.path));
+  }
+}
+BENCHMARK(BM_OpenLargestTable);
+
+void BM_SaveLargestTable(benchmark::State& s) {
+  LargestTable file;
+  for (auto _ : s) SaveEstimatesFile(file.state, file.table, file.path);
+}
+BENCHMARK(BM_SaveLargestTable);
+
+}  // namespace
+}  // namespace ocenium

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build directory, installs it with apt-get as a user would
+# (so its dependencies resolve), validates the installed desktop data, starts the program from
+# its desktop entry's Exec line under a private X display, reads its window title, class and icon,
+# then removes the package. Exit 77 (skipped) without root or password-less sudo.
+# Usage: scripts/package-test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+app_id=ru.ocenium.Ocenium
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! sudo -n true 2>/dev/null; then
+    echo "package test skipped: needs root or password-less sudo"
+    exit 77
+  fi
+  sudo_cmd=(sudo -n)
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+installed=0
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ "$installed" = 1 ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -q \
+      -o DPkg::Lock::Timeout=300 ocenium >"$work/remove.log" 2>&1 || cat "$work/remove.log"
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# 1. The package.
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || {
+  cat "$work/cpack.log"
+  exit 1
+}
+deb=$(ls "$work"/pkg/ocenium_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "package: $(basename "$deb"), Depends: $depends"
+grep -q 'libqt6widgets6' <<<"$depends" || {
+  echo "FAIL: dpkg-shlibdeps found no Qt dependency"
+  exit 1
+}
+
+# 2. Installed the way a user installs a downloaded package.
+installed=1
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q \
+  -o DPkg::Lock::Timeout=300 "$deb" >"$work/install.log" 2>&1 || {
+  cat "$work/install.log"
+  exit 1
+}
+
+# 3. What the desktop reads.
+desktop=/usr/share/applications/$app_id.desktop
+for f in /usr/bin/ocenium /usr/bin/ocenium-cli "$desktop" /usr/share/metainfo/$app_id.metainfo.xml \
+  /usr/share/icons/hicolor/scalable/apps/$app_id.svg /usr/share/icons/hicolor/48x48/apps/$app_id.png \
+  /usr/share/mime/packages/ocenium.xml /usr/share/man/man1/ocenium-cli.1.gz; do
+  [ -e "$f" ] || {
+    echo "FAIL: $f not installed"
+    exit 1
+  }
+done
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >"$work/as.log" || {
+  cat "$work/as.log"
+  exit 1
+}
+# The MIME database was rebuilt by dpkg's trigger and now knows the estimates file type.
+grep -q 'Таблица оценок Оцениум' /usr/share/mime/application/x-ocenium-estimates.xml
+man_page=$(zcat /usr/share/man/man1/ocenium-cli.1.gz)
+grep -q '^\.TH OCENIUM' <<<"$man_page"
+
+# 4. Started as the desktop starts it: the Exec line without its field codes.
+exec_line=$(sed -n '0,/^Exec=/s/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset QT_QPA_PLATFORM
+cd "$work"
+# shellcheck disable=SC2086  # the Exec line is split into words as the desktop splits it
+env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY" LANG=C.UTF-8 $exec_line \
+  >"$work/app.log" 2>&1 &
+app_pid=$!
+windows=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" --name .) || {
+  echo "FAIL: no window from '$exec_line'"
+  cat "$work/app.log"
+  exit 1
+}
+window=${windows%%$'\n'*}
+title=$(xdotool getwindowname "$window")
+class=$(xprop -id "$window" WM_CLASS)
+echo "window: '$title', $class"
+[ "$title" = "Оцениум" ] || {
+  echo "FAIL: title '$title'"
+  exit 1
+}
+grep -q "\"$wm_class\"" <<<"$class" || {
+  echo "FAIL: WM_CLASS does not match StartupWMClass=$wm_class"
+  exit 1
+}
+# The program's icon, set for every window, reaches the window manager.
+icon=$(xprop -id "$window" _NET_WM_ICON)
+grep -q 'Icon (' <<<"$icon" || {
+  echo "FAIL: the window carries no icon"
+  exit 1
+}
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# 5. Removed again, nothing of it left in /usr/bin.
+installed=0
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -q \
+  -o DPkg::Lock::Timeout=300 ocenium >"$work/remove.log" 2>&1 || {
+  cat "$work/remove.log"
+  exit 1
+}
+[ ! -e /usr/bin/ocenium ] && [ ! -e "$desktop" ] || {
+  echo "FAIL: files left after removal"
+  exit 1
+}
+echo "package test passed"
