@@ -36,5 +36,6 @@ target_link_libraries(ui_print_charts_window PRIVATE ocenium_ui ocenium_core Qt6
 add_test(NAME ui_print_e2e_window
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh
                  ${CMAKE_CURRENT_BINARY_DIR}/print_e2e_window $<TARGET_FILE:ui_print_charts_window>)
+# Without root there is no private queue to print on: reported as skipped, with the reason.
 set_tests_properties(ui_print_e2e_window PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PRINT_E2E_REFUSED=0" TIMEOUT 180)
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PRINT_E2E_REFUSED=0" TIMEOUT 180 SKIP_RETURN_CODE 77)

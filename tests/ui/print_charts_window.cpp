@@ -6,7 +6,7 @@
 // under a private scheduler.
 //
 // Exit status 0 when the page was handed over without a message; 1 with every message box's text
-// on stderr otherwise.
+// on stderr otherwise; 77 (skipped) when asked for a PDF file instead.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,10 +48,12 @@ void Pick(QComboBox* list, int index) {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   if (application.arguments().contains(QStringLiteral("--pdf"))) {
+    // print_e2e.sh asks for a PDF file when no private print queue can run (not root); the
+    // window prints only on the default printer, so this run is skipped, and says why.
     std::fprintf(stderr,
-                 "ui_print_charts_window: the charts window prints on the default printer only; "
-                 "a private print queue needs root\n");
-    return 1;
+                 "ui_print_charts_window: SKIPPED: the charts window prints on the default "
+                 "printer only, and a private print queue needs root\n");
+    return 77;
   }
   ocenium::ui::TWindows windows;
   TForm1& main = *windows.Form1;
