@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "core/conversions.h"
+#include "ui/ChartExport.h"
 #include "ui/DialogKit.h"
 #include "ui/Icons.h"
 #include "ui/Platform.h"
@@ -507,7 +508,19 @@ void TGraphForm::ScrollBar5Change() { Turn(*chart2_, *ScrollBar5, /*rotation=*/t
 void TGraphForm::ScrollBar6Change() { Turn(*chart2_, *ScrollBar6, /*rotation=*/false); }
 
 // ---------------------------------------------------------------------------------------------
-// Save and print: wired to their commands separately.
+// Save and print
 
-void TGraphForm::BitBtn2Click() {}
-void TGraphForm::BitBtn1Click() {}
+void TGraphForm::BitBtn2Click() {
+  ocenium::ui::RunGuarded([this] {
+    // Made on the first save, then kept for the run so it offers the last name again.
+    if (SaveDialog1 == nullptr) SaveDialog1 = ocenium::ui::CreateChartSaveDialog(this);
+    ocenium::ui::SaveCharts(*SaveDialog1, RadioGroup1->ItemIndex(), *chart1_, *chart2_);
+  });
+}
+
+void TGraphForm::BitBtn1Click() {
+  ocenium::ui::RunGuarded([this] {
+    const auto printer = ocenium::ui::CreateDefaultChartPrinter();
+    ocenium::ui::PrintCharts(*printer, RadioGroup2->ItemIndex(), *chart1_, *chart2_);
+  });
+}

@@ -17,6 +17,7 @@
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QFileDialog;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -78,6 +79,8 @@ class TGraphForm : public QDialog {
   QScrollBar* ScrollBar5 = nullptr;  ///< rotation of Chart2
   QLabel* Label6 = nullptr;
   QScrollBar* ScrollBar6 = nullptr;  ///< elevation of Chart2
+  /// "Сохранение графиков", made on the first save and kept for the run.
+  QFileDialog* SaveDialog1 = nullptr;
 
   static const QString kCriterionPrompt;
   static const QString kMethodPrompt;

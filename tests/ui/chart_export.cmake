@@ -27,3 +27,15 @@ set_tests_properties(ui_print_e2e PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscr
 # e.g. `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
 add_executable(ui_chart_export_render ${CMAKE_CURRENT_LIST_DIR}/chart_export_render.cpp)
 target_link_libraries(ui_chart_export_render PRIVATE ocenium_ui Qt6::Widgets ocenium_warnings)
+
+# The same page printed from the real charts window, reached through the main window's commands
+# as a user reaches it.
+add_executable(ui_print_charts_window ${CMAKE_CURRENT_LIST_DIR}/print_charts_window.cpp)
+target_link_libraries(ui_print_charts_window PRIVATE ocenium_ui ocenium_core Qt6::Widgets
+                      Qt6::Test ocenium_warnings)
+add_test(NAME ui_print_e2e_window
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh
+                 ${CMAKE_CURRENT_BINARY_DIR}/print_e2e_window $<TARGET_FILE:ui_print_charts_window>)
+# Without root there is no private queue to print on: reported as skipped, with the reason.
+set_tests_properties(ui_print_e2e_window PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PRINT_E2E_REFUSED=0" TIMEOUT 180 SKIP_RETURN_CODE 77)

@@ -5,10 +5,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -551,12 +556,129 @@ class GraphFormTest : public QObject {
     QVERIFY(!form_->Chart2().Orthogonal());
   }
 
-  void saveAndPrintButtonsDoNothingYet() {
+  // -------------------------------------------------------------------------------------------
+  // "Сохранить" through the real save dialog, answered by a timer
+
+  /// Fills both charts: every criterion in Chart1, the gambler's scores in Chart2.
+  void FillCharts() {
+    Table(state_, table_, 3, 2, TenTimes);
+    state_.MethodDone[ocenium::miGambler] = true;
+    state_.GamblerScores = {40, 60, 50};
+    form_->FillCriterionList(2);
+    Pick(form_->ComboBox1, 0);
+    Pick(form_->ComboBox2, ocenium::miGambler);
+  }
+
+  /// Presses "Сохранить" and types `name` into the save dialog.
+  void Save(ModalDriver& driver, const QString& name) {
+    driver.Then([name](QDialog* dialog) {
+      QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранение графиков"));
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(edit != nullptr);
+      edit->setText(name);
+      QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
+    });
+    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
+    QCOMPARE(driver.pendingHandlers(), 0);
+  }
+
+  static QStringList Listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  /// How many pixels of two images of one size differ by more than `tolerance` in a channel.
+  static int FarPixels(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size()) return -1;
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y);
+        const QRgb q = b.pixel(x, y);
+        if (std::abs(qRed(p) - qRed(q)) > tolerance ||
+            std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+            std::abs(qBlue(p) - qBlue(q)) > tolerance)
+          ++far;
+      }
+    }
+    return far;
+  }
+
+  static QImage ReadBmp(const QString& path) {
+    QImageReader reader(path);
+    return reader.format() == "bmp" ? reader.read().convertToFormat(QImage::Format_RGB32)
+                                    : QImage();
+  }
+
+  void saveEachChoice_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1-й график") << 0 << QSize(545, 250);
+    QTest::newRow("2-й график") << 1 << QSize(545, 250);
+    QTest::newRow("Все графики") << 2 << QSize(545, 500);
+  }
+  void saveEachChoice() {
+    QFETCH(int, choice);
+    QFETCH(QSize, size);
+    FillCharts();
+    QTemporaryDir folder;
     ModalDriver driver;
-    form_->BitBtn2->click();
-    form_->BitBtn1->click();
+    form_->RadioGroup1->Button(choice)->click();
+    Save(driver, folder.filePath(QStringLiteral("charts")));
     QVERIFY(driver.boxes.isEmpty());
-    QVERIFY(driver.dialogs.isEmpty());
+    QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("charts.BMP")});
+    const QImage saved = ReadBmp(folder.filePath(QStringLiteral("charts.BMP")));
+    QCOMPARE(saved.size(), size);
+    QVERIFY(form_->Chart1().DoubleBuffered());
+    QVERIFY(form_->Chart2().DoubleBuffered());
+
+    // The same charts drawn straight into an image of their own, for comparison.
+    const auto drawn = [](BarChart& chart, QSize at) {
+      QImage image(at, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(at)));
+      return image;
+    };
+    if (choice != 2) {
+      BarChart& chart = choice == 0 ? form_->Chart1() : form_->Chart2();
+      QCOMPARE(saved, drawn(chart, {545, 250}));
+      return;
+    }
+    QCOMPARE(saved.copy(0, 0, 545, 250), drawn(form_->Chart1(), {545, 250}));
+    const QImage white = [] {
+      QImage row(545, 1, QImage::Format_RGB32);
+      row.fill(Qt::white);
+      return row;
+    }();
+    QCOMPARE(saved.copy(0, 250, 545, 1), white);
+    // Drawn one row lower, its gradients round a step differently here and there.
+    QCOMPARE(FarPixels(saved.copy(0, 251, 545, 249), drawn(form_->Chart2(), {545, 249}), 1), 0);
+  }
+
+  void saveRefusedOrCancelled() {
+    FillCharts();
+    QTemporaryDir folder;
+    ModalDriver driver;
+    // A plain file where the name wants a folder: nothing can be written under it.
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString path = folder.filePath(QStringLiteral("plain/charts.bmp"));
+    Save(driver, path);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(driver.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(driver.boxes[0].text,
+             QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("plain")});
+    QVERIFY(form_->Chart1().DoubleBuffered());
+    QVERIFY(form_->Chart2().DoubleBuffered());
+
+    // Cancelled (the driver rejects the dialog): nothing is written, nothing is reported.
+    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
+    QCOMPARE(driver.dialogs.size(), 2);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("plain")});
   }
 };
 
