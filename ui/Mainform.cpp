@@ -104,7 +104,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateToolbar();
   CreateGrid();
   CreateOutputAreas();
-  CreateFileDialogs();
 
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(1, 0, 1, 2);
@@ -385,42 +384,55 @@ void TForm1::CreateOutputAreas() {
   fillGroup(GroupBox2, {{Label3, Memo3}});
 }
 
-void TForm1::CreateFileDialogs() {
-  const auto makeDialog = [this](const char* name, const QString& title,
-                                 QFileDialog::AcceptMode mode) {
-    auto* dialog = new QFileDialog(this, title);
-    dialog->setObjectName(QString::fromLatin1(name));
-    // The same dialog on every desktop, so it looks and behaves as described.
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setAcceptMode(mode);
-    dialog->setNameFilter(QStringLiteral("Таблица оценок (*.ocm)"));
-    dialog->setDefaultSuffix(QStringLiteral("ocm"));
-    dialog->setSizeGripEnabled(true);
-    // Opens large enough to read the name, size, type and date of each file and the places
-    // beside them without resizing (its default size hid the columns), within the screen.
-    dialog->setViewMode(QFileDialog::Detail);
-    QSize size(kFileDialogWidth, kFileDialogHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
-      size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    dialog->resize(size);
-    if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-      QHeaderView* columns = files->header();
-      columns->setStretchLastSection(false);
-      columns->setSectionResizeMode(0, QHeaderView::Stretch);
-      for (int column = 1; column < columns->count(); ++column)
-        columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    }
-    if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
-      split->setSizes({kFileDialogSidebar, size.width() - kFileDialogSidebar});
-    return dialog;
-  };
-  SaveDialog1 = makeDialog("SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
-                           QFileDialog::AcceptSave);
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);  // asks before overwriting by default
-  OpenDialog1 =
-      makeDialog("OpenDialog1", QStringLiteral("Загрузка таблицы оценок"), QFileDialog::AcceptOpen);
-  // The chosen file need not exist: a missing one ends in the "Cannot open file" report.
-  OpenDialog1->setFileMode(QFileDialog::AnyFile);
+// Qt's file dialogs build a file-system model with threads of its own, an icon provider and a
+// completer: each is made on its first use, not at start-up, and kept for the run so that it
+// offers the last folder again.
+namespace {
+QFileDialog* MakeFileDialog(QWidget* parent, const char* name, const QString& title,
+                            QFileDialog::AcceptMode mode) {
+  auto* dialog = new QFileDialog(parent, title);
+  dialog->setObjectName(QString::fromLatin1(name));
+  // The same dialog on every desktop, so it looks and behaves as described.
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setAcceptMode(mode);
+  // The chosen file need not exist when opening: a missing one ends in the "Cannot open file"
+  // report; saving asks before overwriting by default.
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilter(QStringLiteral("Таблица оценок (*.ocm)"));
+  dialog->setDefaultSuffix(QStringLiteral("ocm"));
+  dialog->setSizeGripEnabled(true);
+  // Opens large enough to read the name, size, type and date of each file and the places
+  // beside them without resizing (its default size hid the columns), within the screen.
+  dialog->setViewMode(QFileDialog::Detail);
+  QSize size(kFileDialogWidth, kFileDialogHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  dialog->resize(size);
+  if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* columns = files->header();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < columns->count(); ++column)
+      columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
+    split->setSizes({kFileDialogSidebar, size.width() - kFileDialogSidebar});
+  return dialog;
+}
+}  // namespace
+
+QFileDialog* TForm1::SaveDialog() {
+  if (SaveDialog1 == nullptr)
+    SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
+                                 QFileDialog::AcceptSave);
+  return SaveDialog1;
+}
+
+QFileDialog* TForm1::OpenDialog() {
+  if (OpenDialog1 == nullptr)
+    OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QStringLiteral("Загрузка таблицы оценок"),
+                                 QFileDialog::AcceptOpen);
+  return OpenDialog1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -577,7 +589,7 @@ void TForm1::N34Click() {
       Warn(guard);
       return;
     }
-    const QString path = ChooseFile(SaveDialog1);
+    const QString path = ChooseFile(SaveDialog());
     if (path.isEmpty()) return;
     ocenium::SaveEstimatesFile(state_, table_, std::filesystem::path(path.toStdU16String()));
   });
@@ -585,7 +597,7 @@ void TForm1::N34Click() {
 
 void TForm1::N35Click() {
   RunCommand([this] {
-    const QString path = ChooseFile(OpenDialog1);
+    const QString path = ChooseFile(OpenDialog());
     if (path.isEmpty()) return;
     Warn(ocenium::OpenEstimatesFile(state_, table_, std::filesystem::path(path.toStdU16String())));
   });

@@ -72,11 +72,11 @@ class TForm1 : public QMainWindow {
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;  ///< lexicographic ordering
-  QPlainTextEdit* Memo2 = nullptr;  ///< Pareto set
-  QPlainTextEdit* Memo3 = nullptr;  ///< the six score methods
-  QFileDialog* SaveDialog1 = nullptr;
-  QFileDialog* OpenDialog1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;     ///< lexicographic ordering
+  QPlainTextEdit* Memo2 = nullptr;     ///< Pareto set
+  QPlainTextEdit* Memo3 = nullptr;     ///< the six score methods
+  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
+  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
 
  signals:
   /// The main window was closed: the program ends.
@@ -121,7 +121,9 @@ class TForm1 : public QMainWindow {
   void CreateToolbar();
   void CreateGrid();
   void CreateOutputAreas();
-  void CreateFileDialogs();
+  /// The file dialogs, made on first use.
+  QFileDialog* SaveDialog();
+  QFileDialog* OpenDialog();
   QAction* AddAction(QMenu* menu, const char* name, const QString& text, int storedShortcut,
                      Slot slot);
 
