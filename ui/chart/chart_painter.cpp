@@ -11,10 +11,29 @@ namespace ocenium::chart {
 namespace {
 
 const QColor kWallLine(0x80, 0x80, 0x80);
-const QColor kGridLine(0x80, 0x80, 0x80, 0xa0);
-const QColor kSideWall(0xff, 0xff, 0xff, 0x50);
+// Every colour is opaque: one see-through colour makes a printer's PDF or PostScript page a
+// single picture instead of lines and text.
+const QColor kGridLine(0x9f, 0x9f, 0x9f);
+// The side walls lighten the panel behind them by this much towards white.
+constexpr double kSideWallLightening = 0x50 / 255.0;
 const QColor kMarkFill(0xff, 0xff, 0xe1);
 const QColor kMarkArrow(0x30, 0x30, 0x30);
+
+QColor TowardsWhite(const QColor& color, double amount) {
+  const auto mix = [amount](int channel) {
+    return static_cast<int>(channel + (255 - channel) * amount + 0.5);
+  };
+  return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
+}
+
+// The panel's own gradient or colour, lightened: looks as a white veil over the panel would.
+QBrush SideWallBrush(const Scene& scene) {
+  if (!scene.gradientVisible) return TowardsWhite(scene.panelColor, kSideWallLightening);
+  QLinearGradient gradient(scene.gradientFrom, scene.gradientTo);
+  gradient.setColorAt(0.0, TowardsWhite(scene.gradientStart, kSideWallLightening));
+  gradient.setColorAt(1.0, TowardsWhite(scene.gradientEnd, kSideWallLightening));
+  return gradient;
+}
 
 void DrawText(QPainter& painter, const TextItem& item) {
   if (item.text.isEmpty()) return;
@@ -51,7 +70,7 @@ void DrawScene(QPainter& painter, const Scene& scene) {
     painter.setBrush(scene.backWallFilled ? QBrush(scene.backWallColor) : QBrush(Qt::NoBrush));
     painter.drawPolygon(scene.backWall);
   }
-  painter.setBrush(kSideWall);
+  painter.setBrush(SideWallBrush(scene));
   for (const QPolygonF& wall : scene.sideWalls) painter.drawPolygon(wall);
   painter.setPen(QPen(kGridLine, pen * 0.8, Qt::DotLine));
   painter.drawLines(scene.gridLines.data(), static_cast<int>(scene.gridLines.size()));
@@ -108,7 +127,7 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   if (!scene.legendItems.empty()) {
     const double shadow = 3.0 * scene.scale;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 0x60));
+    painter.setBrush(QColor(0x70, 0x70, 0x78));
     painter.drawRect(scene.legendBox.translated(shadow, shadow));
     painter.setPen(QPen(Qt::black, pen));
     painter.setBrush(Qt::white);
