@@ -56,7 +56,7 @@ void SetDefaultCursor() {
 QFileDialog* CreateChartSaveDialog(QWidget* parent) {
   auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранение графиков"));
   dialog->setObjectName(QStringLiteral("SaveDialog1"));
-  dialog->setAccessibleName(QStringLiteral("SaveDialog1"));
+  dialog->setAccessibleName(dialog->windowTitle());  // spoken as a sighted user reads it
   // The same dialog on every desktop, like the program's other file dialogs.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
