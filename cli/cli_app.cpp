@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -270,7 +271,9 @@ std::string CellPlace(int alternative, int criterion) {
 void AnalyseFile(const std::string& file, const RunSettings& settings, FileReport& report) {
   AnalysisState& state = report.state;
   EstimatesTable table;
-  const std::string refusal = OpenEstimatesFile(state, table, std::filesystem::path(file));
+  // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives it.
+  const std::string refusal =
+      OpenEstimatesFile(state, table, std::filesystem::path(file), std::chrono::seconds(10));
   if (!refusal.empty()) {
     report.error = refusal;
     return;
