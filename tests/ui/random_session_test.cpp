@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -263,7 +264,11 @@ class RandomSessionTest : public QObject {
   void Activate() {
     if (QApplication::activeWindow() == windows_->Form1.get()) return;
     windows_->Form1->activateWindow();
-    QTRY_VERIFY(QApplication::activeWindow() == windows_->Form1.get());
+    // QTRY_VERIFY would sleep 50 ms a time; the activation is only a posted event away.
+    const QDeadlineTimer deadline(5000);
+    while (QApplication::activeWindow() != windows_->Form1.get() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QVERIFY(QApplication::activeWindow() == windows_->Form1.get());
   }
   int Pick(int bound) { return static_cast<int>(random_.bounded(static_cast<quint32>(bound))); }
   bool Chance(int percent) { return Pick(100) < percent; }

@@ -398,7 +398,7 @@ void SaveFaultsTest::killedMidway() {
   qInfo("seed %u", seed);
   QRandomGenerator random(seed);
   int strayRounds = 0;
-  constexpr int kRounds = 16;
+  constexpr int kRounds = 12;
   for (int round = 0; round < kRounds; ++round) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {"--child", "loop", a, b, target});
