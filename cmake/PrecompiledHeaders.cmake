@@ -1,8 +1,9 @@
-# Precompiled headers for the targets whose files spend most of their compile time parsing the
-# same large headers: GoogleTest in the core and command-line tests, Qt Widgets in the windows
-# and their tests. Each target gets its own (their compile definitions differ), so a header is
-# parsed once per target instead of once per file. Targets are looked up by name, so a target
-# that does not exist in this tree is simply skipped.
+# Precompiled headers for the targets whose many files spend most of their compile time parsing
+# the same large headers: GoogleTest in the core and command-line tests, Qt Widgets in the
+# windows. Each target gets its own (their compile definitions differ), so a header is parsed
+# once per target instead of once per file. The window tests are left out: each is one file,
+# and precompiling its headers costs as much as compiling it. Targets are looked up by name, so
+# one that does not exist in this tree is skipped.
 
 set(OCENIUM_PCH_STD <algorithm> <functional> <memory> <string> <string_view> <vector>)
 set(OCENIUM_PCH_QT <QApplication> <QDialog> <QLabel> <QLineEdit> <QMainWindow> <QMessageBox>
@@ -19,8 +20,3 @@ foreach(target core_tests cli_tests)
 endforeach()
 
 ocenium_precompile(ocenium_ui ${OCENIUM_PCH_STD} ${OCENIUM_PCH_QT})
-foreach(target ui_tests ui_dialogs_tests ui_save_faults_test ui_random_session_test
-               ui_render_main)
-  ocenium_precompile(${target} ${OCENIUM_PCH_STD} ${OCENIUM_PCH_QT} <QTest>)
-endforeach()
-ocenium_precompile(ui_dialogs_render ${OCENIUM_PCH_STD} ${OCENIUM_PCH_QT})
