@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -405,7 +406,8 @@ std::string OpenFile(const std::string& file, std::istream& in, AnalysisState& s
                      EstimatesTable& table, FileReport& report) {
   if (file != "-") {
     try {
-      return OpenEstimatesFile(state, table, std::filesystem::path(file));
+      // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives it.
+      return OpenEstimatesFile(state, table, std::filesystem::path(file), std::chrono::seconds(10));
     } catch (const FileError&) {
       report.stage = Stage::Read;
       throw;

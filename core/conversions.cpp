@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/estimates_table.h"
+#include "core/visible_text.h"
 
 namespace ocenium {
 
@@ -23,11 +24,11 @@ int HexDigitValue(char c) {
 }
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
-  throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+  throw ConversionError("'" + QuotedStart(text) + "' is not a valid integer value");
 }
 
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
-  throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+  throw ConversionError("'" + QuotedStart(text) + "' is not a valid floating point value");
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace ocenium {
 class EstimatesTable;
 
 /// A text that does not convert. what() is the message shown to the user, e.g.
-/// "'abc' is not a valid integer value".
+/// "'abc' is not a valid integer value"; it quotes QuotedStart of the text, so it is short and
+/// holds no control character.
 class ConversionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -20,7 +21,7 @@ class ConversionError : public std::runtime_error {
 
 /// Leading blanks, then an optionally signed decimal number in the 32-bit range, or a
 /// hexadecimal number with prefix "$", "x", "X", "0x" or "0X" read as 32-bit two's complement.
-/// Nothing may follow. Throws ConversionError("'<text>' is not a valid integer value").
+/// Nothing may follow. Throws ConversionError("'<quoted text>' is not a valid integer value").
 std::int32_t StrToInt(std::string_view text);
 
 /// The estimate of alternative `alternative` on criterion `criterion` (both from 1): the text
@@ -29,7 +30,7 @@ std::int32_t CellValue(const EstimatesTable& table, int criterion, int alternati
 
 /// Optional blanks, sign, digits, `separator` and digits, exponent, optional blanks; read in
 /// extended precision, then rounded to the nearest double.
-/// Throws ConversionError("'<text>' is not a valid floating point value").
+/// Throws ConversionError("'<quoted text>' is not a valid floating point value").
 double StrToFloat(std::string_view text, char separator);
 
 /// General format, 15 significant digits; fixed notation for 1e-4 <= |x| < 1e15, otherwise

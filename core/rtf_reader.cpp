@@ -359,6 +359,7 @@ class Reader {
     FlushBytes();
     FlushSurrogate();
     if (lines_.size() >= maxLines_) throw DocumentRefused(kTooManyLines);
+    if (CharCount(line_) > kMaxLineChars) throw DocumentRefused(kTooLongLine);
     lines_.push_back(std::move(line_));
     line_.clear();
   }
@@ -380,6 +381,14 @@ class Reader {
 };
 
 }  // namespace
+
+std::size_t CharCount(std::string_view utf8) {
+  std::size_t count = 0;
+  for (char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
 
 std::vector<std::string> ReadRtfLines(std::string_view bytes, std::size_t maxLines) {
   return Reader(bytes, maxLines).Run();

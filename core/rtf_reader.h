@@ -13,9 +13,16 @@ namespace ocenium::rtf {
 inline constexpr const char* kTooManyLines =
     "Файл не является таблицей оценок: в нём слишком много строк.";
 
+/// The refusal of a document with a line longer than kMaxLineChars.
+inline constexpr const char* kTooLongLine =
+    "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.";
+
+/// Characters (code points) of UTF-8 text.
+std::size_t CharCount(std::string_view utf8);
+
 /// The plain text of the RTF document `bytes` (which starts with "{\rtf") as UTF-8 lines.
-/// Throws DocumentRefused when groups nest deeper than kMaxRtfDepth or the document has more
-/// than `maxLines` lines.
+/// Throws DocumentRefused when groups nest deeper than kMaxRtfDepth, the document has more
+/// than `maxLines` lines or a line longer than kMaxLineChars.
 std::vector<std::string> ReadRtfLines(std::string_view bytes, std::size_t maxLines);
 
 }  // namespace ocenium::rtf

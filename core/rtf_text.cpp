@@ -172,6 +172,8 @@ bool IsValidUtf8(std::string_view text) {
 
 std::optional<unsigned char> EncodeCp1251(char32_t cp) {
   if (cp < 0x80) return static_cast<unsigned char>(cp);
+  // А..я, the letters of nearly every Cyrillic text, lie in one run at 0xC0.
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<unsigned char>(0xC0 + (cp - 0x0410));
   for (std::size_t i = 0; i < kCp1251.size(); ++i) {
     if (kCp1251[i] == cp) return static_cast<unsigned char>(0x80 + i);
   }

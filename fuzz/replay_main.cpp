@@ -28,21 +28,20 @@ int RunFile(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int failures = 0;
-  std::size_t count = 0;
+  // Every path is taken before the first input runs: a target may change the working folder.
+  std::vector<std::filesystem::path> paths;
   for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path arg(argv[i]);
+    const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
     if (std::filesystem::is_directory(arg)) {
       for (const auto& entry : std::filesystem::recursive_directory_iterator(arg)) {
-        if (!entry.is_regular_file()) continue;
-        failures += RunFile(entry.path());
-        ++count;
+        if (entry.is_regular_file()) paths.push_back(entry.path());
       }
     } else {
-      failures += RunFile(arg);
-      ++count;
+      paths.push_back(arg);
     }
   }
-  std::printf("replayed %zu inputs\n", count);
+  int failures = 0;
+  for (const auto& path : paths) failures += RunFile(path);
+  std::printf("replayed %zu inputs\n", paths.size());
   return failures == 0 ? 0 : 1;
 }

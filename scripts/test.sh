@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (core, windows offscreen, command line).
+# Builds everything and runs every test (core, windows offscreen, command line, fuzz replays,
+# fault injection, the random session) twice: in build/ as the program ships, then in
+# build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
+# SANITIZERS=0 skips the second round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
-cd build
-ctest --output-on-failure --parallel "$(nproc)"
+jobs="$(nproc)"
+SANITIZE=0 scripts/build.sh
+(cd build && ctest --output-on-failure --parallel "$jobs")
+if [ "${SANITIZERS:-1}" != 0 ]; then
+  SANITIZE=1 scripts/build.sh
+  ctest --preset asan --parallel "$jobs"
+fi

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/estimates_table.h"
+#include "core/visible_text.h"
 #include "tests/core/separator_text.h"
 
 namespace ocenium {
@@ -38,7 +39,7 @@ TEST_P(StrToIntRefuses, WithTheTextInTheMessage) {
     StrToInt(text);
     FAIL() << "accepted '" << text << "'";
   } catch (const ConversionError& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
+    EXPECT_EQ(std::string(e.what()), "'" + VisibleText(text) + "' is not a valid integer value");
   }
 }
 
@@ -47,6 +48,48 @@ INSTANTIATE_TEST_SUITE_P(Forms, StrToIntRefuses,
                                            "2147483648", "-2147483649", "$100000000", "1.5", "1,5",
                                            "\t7", "abc", "12a", "0x-1", "$G", "1 2", "--1",
                                            "Критерий"));
+
+// A message quotes a readable start of the text: a megabyte does not become a megabyte of
+// message box, a NUL does not cut the message short, nothing in it drives a terminal.
+struct QuoteCase {
+  const char* name;
+  std::string text;
+  std::string quoted;
+};
+
+class ConversionMessage : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(ConversionMessage, QuotesAReadableStart) {
+  const QuoteCase& c = GetParam();
+  EXPECT_EQ(QuotedStart(c.text), c.quoted);
+  for (const bool integer : {true, false}) {
+    try {
+      integer ? StrToInt(c.text) : StrToFloat(c.text, ',');
+      FAIL() << "accepted " << c.name;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + c.quoted + "' is not a valid " +
+                                           (integer ? "integer" : "floating point") + " value");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConversionMessage,
+    ::testing::Values(
+        QuoteCase{"Nul", std::string("3\0\n2", 4), "3??2"},
+        QuoteCase{"ZipHeader", std::string("PK\3\4\x14\0\6\0", 8), "PK??????"},
+        QuoteCase{"Escape", "\x1b[31mred", "?[31mred"},
+        QuoteCase{"DelAndC1",
+                  "a\x7f\xc2\x85"
+                  "b",
+                  "a??b"},
+        QuoteCase{"BidiOverride", "1\u202e2\u2028", "1?2?"},
+        QuoteCase{"NotUtf8", "\xff\xc0\x80x", "???x"},
+        QuoteCase{"Forty", std::string(40, '7') + "x", std::string(40, '7') + "…"},
+        QuoteCase{"ExactlyForty", std::string(39, '7') + "x", std::string(39, '7') + "x"},
+        QuoteCase{"Megabyte", std::string(1 << 20, 'x'), std::string(40, 'x') + "…"},
+        QuoteCase{"Cyrillic", "Ж" + std::string(40, 'a'), "Ж" + std::string(39, 'a') + "…"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CellValue, ReadsTheTextAfreshEveryTime) {
   EstimatesTable table;
@@ -95,7 +138,8 @@ TEST_P(StrToFloatRefuses, WithTheTextInTheMessage) {
     StrToFloat(text, separator);
     FAIL() << "accepted '" << text << "'";
   } catch (const ConversionError& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
+    EXPECT_EQ(std::string(e.what()),
+              "'" + VisibleText(text) + "' is not a valid floating point value");
   }
 }
 

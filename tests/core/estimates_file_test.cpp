@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/conversions.h"
@@ -36,6 +38,8 @@ const std::string kTooLarge = "Файл не является таблицей �
 const std::string kTooDeep =
     "Файл не является таблицей оценок: слишком глубокая вложенность групп.";
 const std::string kTooManyLines = "Файл не является таблицей оценок: в нём слишком много строк.";
+const std::string kTooLongLine =
+    "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.";
 const std::string kBadCounts =
     "Файл не является таблицей оценок: количество альтернатив и критериев должно лежать в "
     "интервале [2..20].";
@@ -535,6 +539,180 @@ TEST(SaveEstimatesFile, KeepsPermissionsAndLinks) {
   EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "new.ocm"))[2], "99");
 }
 
+// Every table the program can hold saves as a file Open reads back: 20 x 20 cells of the
+// longest text, in the characters that cost the writer most.
+TEST(SaveEstimatesFile, LargestTableSavesAndReopens) {
+  auto repeat = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const std::vector<std::pair<const char*, std::string>> cells = {
+      {"Cyrillic", repeat("Ж", kMaxLineChars)},
+      {"NotInCp1251", repeat("中", kMaxLineChars)},
+      {"Supplementary", repeat("😀", kMaxLineChars)},
+      {"ControlAndTab", repeat("\x01\t", kMaxLineChars / 2)},
+      {"Braces", repeat("\\{", kMaxLineChars / 2)}};
+  for (const auto& [name, text] : cells) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    AnalysisState saved;
+    EstimatesTable savedTable;
+    MakeAcceptedTable(saved, savedTable, kMaxCount, kMaxCount, Lines(400, text));
+    SaveEstimatesFile(saved, savedTable, dir / "big.ocm");
+    EXPECT_LE(fs::file_size(dir / "big.ocm"), kMaxDocumentBytes);
+    AnalysisState state;
+    EstimatesTable table;
+    ASSERT_EQ(OpenEstimatesFile(state, table, dir / "big.ocm"), "");
+    EXPECT_EQ(EstimatesLines(state, table), EstimatesLines(saved, savedTable));
+  }
+}
+
+// Where writing in place would fail, the file is not replaced either; the old one stays.
+TEST(SaveEstimatesFile, ReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 2, 2, {"1", "2", "3", "4"});
+  WriteFile(dir / "ro.ocm", "old");
+  fs::permissions(dir / "ro.ocm", static_cast<fs::perms>(0444));
+  fs::create_symlink("ro.ocm", dir / "link.ocm");
+  for (const std::string name : {"ro.ocm", "link.ocm"}) {
+    try {
+      SaveEstimatesFile(state, table, dir / name);
+      ADD_FAILURE() << "saved " << name;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / name).string());
+    }
+  }
+  EXPECT_EQ(ReadFile(dir / "ro.ocm"), "old");
+  EXPECT_EQ(dir.Names(), (Lines{"link.ocm", "ro.ocm"}));
+}
+
+// A link whose file does not exist yet gets that file, and stays a link; so does a chain of
+// links, relative or absolute. A loop of links is refused.
+TEST(SaveEstimatesFile, DanglingLinkGetsItsFile) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 2, 2, {"1", "2", "3", "4"});
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("sub/new.ocm", dir / "dangling.ocm");
+  fs::create_symlink(dir / "dangling.ocm", dir / "sub" / "chain.ocm");
+  fs::create_symlink("loop2.ocm", dir / "loop1.ocm");
+  fs::create_symlink("loop1.ocm", dir / "loop2.ocm");
+  SaveEstimatesFile(state, table, dir / "sub" / "chain.ocm");
+  EXPECT_TRUE(fs::is_symlink(dir / "sub" / "chain.ocm"));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.ocm"));
+  EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "sub" / "new.ocm")),
+            (Lines{"2", "2", "1", "2", "3", "4"}));
+  EXPECT_THROW(SaveEstimatesFile(state, table, dir / "loop1.ocm"), FileError);
+  EXPECT_EQ(dir.Names(), (Lines{"dangling.ocm", "loop1.ocm", "loop2.ocm", "sub"}));
+}
+
+// Temporaries of killed saves go with the next save to that name; one a running save holds
+// (locked), other files that look alike, and temporaries of other names stay.
+TEST(SaveEstimatesFile, RemovesStaleTemporaries) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 2, 2, {"1", "2", "3", "4"});
+  for (const char* name : {".t.ocm.ocenium-Ab3dE9", ".t.ocm.ocenium-zzzzzz", ".t.ocm.ocenium-x",
+                           "t.ocm.backup", ".u.ocm.ocenium-Ab3dE9"}) {
+    WriteFile(dir / name, "stale");
+  }
+  const int held = ::open((dir / ".t.ocm.ocenium-zzzzzz").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  SaveEstimatesFile(state, table, dir / "t.ocm");
+  ::close(held);
+  EXPECT_EQ(dir.Names(), (Lines{".t.ocm.ocenium-x", ".t.ocm.ocenium-zzzzzz",
+                                ".u.ocm.ocenium-Ab3dE9", "t.ocm", "t.ocm.backup"}));
+}
+
+// A save killed at any moment leaves the old file or the new one, whole; a temporary it may
+// leave (only between naming it and renaming it) goes with the next save.
+TEST(SaveEstimatesFile, KilledSaveLeavesNoTemporary) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 20, 20, Lines(400, std::string(200, '7')));
+  const fs::path target = dir / "t.ocm";
+  SaveEstimatesFile(state, table, target);
+  const std::string whole = ReadFile(target);
+  for (int run = 0; run < 20; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) SaveEstimatesFile(state, table, target);
+    }
+    ::usleep(static_cast<useconds_t>(1000 + run * 700));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(ReadFile(target), whole);
+    for (const std::string& name : dir.Names()) {
+      EXPECT_TRUE(name == "t.ocm" || name.starts_with(".t.ocm.ocenium-")) << name;
+    }
+  }
+  SaveEstimatesFile(state, table, target);
+  EXPECT_EQ(dir.Names(), Lines{"t.ocm"});
+}
+
+// The file-size limit makes a save fail, not end the program.
+TEST(SaveEstimatesFile, FileSizeLimitIsAnErrorNotASignal) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 20, 20, Lines(400, "Оценка"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      SaveEstimatesFile(state, table, dir / "t.ocm");
+    } catch (const FileError&) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+  EXPECT_EQ(dir.Names(), Lines{});
+}
+
+// A pipe's writer may be slow to start: its data are waited for, within a bound.
+TEST(OpenEstimatesFile, WaitsForAPipeWithinABound) {
+  const std::string doc = Join(kEightLines, "\n");
+  for (const bool writes : {true, false}) {
+    SCOPED_TRACE(writes);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+      if (writes) {
+        ::usleep(300'000);
+        ASSERT_EQ(::write(fds[1], doc.data(), doc.size()), static_cast<ssize_t>(doc.size()));
+        ::close(fds[1]);
+      }
+    });
+    AnalysisState state;
+    EstimatesTable table;
+    const fs::path path = "/proc/self/fd/" + std::to_string(fds[0]);
+    if (writes) {
+      EXPECT_EQ(OpenEstimatesFile(state, table, path, std::chrono::seconds(10)), "");
+      EXPECT_EQ(EstimatesLines(state, table), kEightLines);
+    } else {
+      EXPECT_THROW(OpenEstimatesFile(state, table, path, std::chrono::milliseconds(200)),
+                   FileError);
+      ::close(fds[1]);
+    }
+    writer.join();
+    ::close(fds[0]);
+  }
+}
+
 // --- The RTF reader ------------------------------------------------------------------------
 
 struct RtfCase {
@@ -633,8 +811,10 @@ TEST(RtfReader, NestingDepthLimit) {
 }
 
 TEST(ReadDocumentLines, SizeAndLineLimits) {
-  std::string atLimit(kMaxDocumentBytes, 'a');
-  EXPECT_EQ(ReadDocumentLines(atLimit).size(), 1u);
+  std::string atLimit;
+  while (atLimit.size() < kMaxDocumentBytes) atLimit += std::string(kMaxLineChars - 1, 'a') + '\n';
+  atLimit.resize(kMaxDocumentBytes);
+  EXPECT_EQ(ReadDocumentLines(atLimit).size(), kMaxDocumentBytes / kMaxLineChars + 1);
   atLimit += 'a';
   try {
     ReadDocumentLines(atLimit);
@@ -655,6 +835,63 @@ TEST(ReadDocumentLines, SizeAndLineLimits) {
       EXPECT_EQ(std::string(e.what()), kTooManyLines);
     }
   }
+}
+
+// An estimates file's lines are short: a long one is refused before it reaches a cell or a
+// message, whether it is RTF or plain text, first or last, bytes or characters.
+TEST(ReadDocumentLines, LongLinesAreRefused) {
+  const std::string longest(kMaxLineChars, '7');
+  std::string longestCyrillic;
+  for (std::size_t i = 0; i < kMaxLineChars; ++i) longestCyrillic += "Ж";
+  EXPECT_EQ(ReadDocumentLines("3\n" + longest + "\n" + longestCyrillic),
+            (Lines{"3", longest, longestCyrillic}));
+  EXPECT_EQ(ReadDocumentLines(WriteRtfDocument({longestCyrillic, longest})),
+            (Lines{longestCyrillic, longest}));
+  const std::string tooLong = longest + "7";
+  const std::vector<std::string> documents = {
+      tooLong,
+      "3\r\n2\r\n" + tooLong + "\r\n5",
+      "3\n2\n" + longestCyrillic + "Ж",
+      std::string(1 << 20, 'x'),
+      "{\\rtf1 " + tooLong + "}",
+      "{\\rtf1 3\\par 2\\par " + std::string(1 << 20, 'x') + "\\par}",
+      WriteRtfDocument({"3", "2", longestCyrillic + "Ж"}),
+  };
+  for (const std::string& doc : documents) {
+    try {
+      ReadDocumentLines(doc);
+      ADD_FAILURE() << "read a line of " << doc.size() << " bytes";
+    } catch (const DocumentRefused& e) {
+      EXPECT_EQ(std::string(e.what()), kTooLongLine);
+    }
+  }
+}
+
+TEST(OpenEstimatesFile, HostileFilesChangeNothingAndQuoteLittle) {
+  TempDir dir;
+  WriteFile(dir / "junk.ocm", std::string(16 << 20, 'j'));
+  WriteFile(dir / "nul.ocm", std::string("3\0\n2\n1\n2\n3\n4\n5\n6\n", 18));
+  WriteFile(dir / "zip.ocm", std::string("PK\3\4\x14\0\6\0\x08\0", 10) + "\n2\n");
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  const AnalysisState stateBefore = state;
+  const EstimatesTable tableBefore = table;
+  EXPECT_EQ(OpenEstimatesFile(state, table, dir / "junk.ocm"), kTooLongLine);
+  // The whole line is in the message, control characters shown as '?'.
+  const std::map<std::string, std::string> messages = {
+      {"nul.ocm", "'3?' is not a valid integer value"},
+      {"zip.ocm", "'PK" + std::string(8, '?') + "' is not a valid integer value"}};
+  for (const auto& [name, message] : messages) {
+    try {
+      OpenEstimatesFile(state, table, dir / name);
+      ADD_FAILURE() << "opened " << name;
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+  EXPECT_EQ(state, stateBefore);
+  EXPECT_EQ(table, tableBefore);
 }
 
 // --- Other programs' RTF ---------------------------------------------------------------------
