@@ -26,8 +26,10 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
-  const std::string good = std::string(OCENIUM_CLI_FIXTURES) + "/example.ocm";
-  const std::string missing = std::string(OCENIUM_CLI_FIXTURES) + "/no_such_file.ocm";
+  // Joined as paths: GCC 12 gives a false -Warray-bounds for a literal appended to a string here.
+  const std::string good = (std::filesystem::path(OCENIUM_CLI_FIXTURES) / "example.ocm").string();
+  const std::string missing =
+      (std::filesystem::path(OCENIUM_CLI_FIXTURES) / "no_such_file.ocm").string();
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("ocenium-cli-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
