@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "core/estimates_file.h"
+
 namespace ocenium::ui {
 
 EstimatesModel::EstimatesModel(EstimatesTable& table, QObject* parent)
@@ -66,6 +68,8 @@ QWidget* EstimatesDelegate::createEditor(QWidget* parent, const QStyleOptionView
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
   editor->setObjectName(QStringLiteral("CellEditor"));
+  // No cell may hold more than the estimates file takes back: what Save writes, Open reads.
+  editor->setMaxLength(static_cast<int>(ocenium::kMaxLineChars));
   editor->setAccessibleName(QStringLiteral("StringGrid1"));
   editor->installEventFilter(shortcutFilter_);
   // Each keystroke goes into the table: commands read the cell as it is on screen.
