@@ -39,10 +39,10 @@ constexpr std::size_t kMaxDocumentLines = 100'000;
 
 // --- Writing RTF -----------------------------------------------------------------------------
 
-// The most bytes the writer spends on one character is a supplementary character's two \uN
-// with their fallbacks ("\u-10179?\u-8704?"). Lines are no longer than the reader takes, so
-// the largest table the program holds, 20 x 20 such cells, still saves as a file Open reads.
-constexpr std::size_t kMaxBytesPerChar = 18;
+// The most bytes the writer spends on one character (one UTF-16 unit) is the ten of a \uN with
+// its code page fallback ("\u1046\'c6"). Lines are no longer than the reader takes, so the
+// largest table the program holds, 20 x 20 such cells, still saves as a file Open reads.
+constexpr std::size_t kMaxBytesPerChar = 10;
 constexpr auto kMaxCells = static_cast<std::size_t>(kMaxCount * kMaxCount);
 static_assert(1024 + kMaxCells * (kMaxLineChars * kMaxBytesPerChar + 8) < kMaxDocumentBytes);
 
@@ -99,8 +99,21 @@ bool IsRtf(std::string_view bytes) {
   return bytes.substr(pos).starts_with("{\\rtf");
 }
 
+// A line of more bytes than this is too long in any encoding (a UTF-16 unit takes at most three
+// bytes), so a hostile file is refused before it is decoded.
+bool HasOverlongRawLine(std::string_view bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    if (end - start > 3 * (kMaxLineChars + 1)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::vector<std::string> ReadPlainLines(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+  if (HasOverlongRawLine(bytes)) throw DocumentRefused(rtf::kTooLongLine);
   // Text that is not UTF-8 as a whole is taken for the Cyrillic code page of old files.
   std::string decoded;
   if (!rtf::IsValidUtf8(bytes)) {

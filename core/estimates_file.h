@@ -33,10 +33,10 @@ class DocumentRefused : public std::runtime_error {
 inline constexpr std::size_t kMaxDocumentBytes = 16 * 1024 * 1024;
 /// Deepest nesting of RTF groups the reader accepts.
 inline constexpr int kMaxRtfDepth = 256;
-/// Longest line, in characters, the reader accepts, and so the longest cell text the program
-/// lets the user type: a count or an estimate is a few characters, so a longer line is not an
-/// estimates file, and every message about it stays short. A table of 20 x 20 cells this long
-/// in the characters the writer spends most bytes on still saves within kMaxDocumentBytes.
+/// Longest line, in characters (UTF-16 units), the reader accepts, and so the longest cell text
+/// the program lets the user type: a count or an estimate is a few characters, so a longer line is
+/// not an estimates file, and every message about it stays short. A table of 20 x 20 cells this
+/// long in the characters the writer spends most bytes on still saves within kMaxDocumentBytes.
 inline constexpr std::size_t kMaxLineChars = 1000;
 
 /// Valid RTF (code page 1251, other characters as \uN) with one paragraph per line.

@@ -310,6 +310,7 @@ class Reader {
   // Bytes of the current code page gather until something else comes, so that multi-byte code
   // pages decode whole characters.
   void AddByte(char c) {
+    RefuseLongLine();
     const int cp = CurrentCodePage();
     if (!bytes_.empty() && cp != bytesCodePage_) FlushBytes();
     FlushSurrogate();
@@ -330,6 +331,7 @@ class Reader {
   }
 
   void AddChar(char32_t cp) {
+    RefuseLongLine();
     FlushBytes();
     FlushSurrogate();
     AppendUtf8(line_, cp);
@@ -353,6 +355,13 @@ class Reader {
     } else {
       AppendUtf8(line_, static_cast<char32_t>(unit));  // a lone low surrogate becomes U+FFFD
     }
+  }
+
+  // A character takes at most three bytes of UTF-8 per UTF-16 unit, and a pending byte gives at
+  // least a third of a unit: past this size a line is too long for sure, and is refused before
+  // the rest of a hostile document is decoded.
+  void RefuseLongLine() const {
+    if (line_.size() + bytes_.size() > 3 * (kMaxLineChars + 1)) throw DocumentRefused(kTooLongLine);
   }
 
   void EndLine() {
@@ -385,7 +394,9 @@ class Reader {
 std::size_t CharCount(std::string_view utf8) {
   std::size_t count = 0;
   for (char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) != 0x80) ++count;
+    if (b >= 0xF0) ++count;  // beyond U+FFFF: two UTF-16 units, as the window counts it
   }
   return count;
 }

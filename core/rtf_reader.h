@@ -17,7 +17,8 @@ inline constexpr const char* kTooManyLines =
 inline constexpr const char* kTooLongLine =
     "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.";
 
-/// Characters (code points) of UTF-8 text.
+/// Characters of UTF-8 text as the window counts them: UTF-16 units, so a character beyond
+/// U+FFFF counts twice.
 std::size_t CharCount(std::string_view utf8);
 
 /// The plain text of the RTF document `bytes` (which starts with "{\rtf") as UTF-8 lines.

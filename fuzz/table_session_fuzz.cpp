@@ -42,8 +42,11 @@ void CheckInvariants(const AnalysisState& s, const EstimatesTable& t) {
   for (int i = 1; i <= s.AlternativeCount; ++i) {
     Check(t.Cell(0, i) == ocenium::AlternativeLabel(i));
   }
-  if (!s.WeightsEntered) {
-    for (int k = 1; k <= s.CriterionCount; ++k) Check(t.Cell(k, 0) == ocenium::CriterionHeading(k));
+  // A heading is plain or carries its coefficient; a cancelled New table or an interrupted
+  // coefficients dialog clears WeightsEntered without rewriting the headings.
+  for (int k = 1; k <= s.CriterionCount; ++k) {
+    const std::string plain = ocenium::CriterionHeading(k);
+    Check(t.Cell(k, 0) == plain || t.Cell(k, 0).starts_with(plain + " ("));
   }
   // Nothing is done on a table that is not accepted... except what survives Accept itself.
   for (bool done : s.MethodDone) Check(!done || s.EstimatesAccepted);
@@ -87,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int weights = -1;
     int done = -1;  // all MethodDone entries
     bool cellsKept = true;
+    bool plainHeadings = false;  // the command laid out the table or changed the criteria
     switch (command) {
       case 0: {  // New table
         const bool confirmed = (input.Byte() & 3) != 0;
@@ -98,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           accepted = 0;
           done = 0;
           cellsKept = false;
+          plainHeadings = true;
           Check(s.AlternativeCount == n && s.CriterionCount == m);
           for (int i = 1; i <= n; ++i) {
             for (int k = 1; k <= m; ++k) Check(t.Cell(k, i).empty());
@@ -130,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (exists && before.CriterionCount < 20) {
           accepted = 0, weights = 0, done = 0;
           cellsKept = false;
+          plainHeadings = true;
           Check(s.CriterionCount == before.CriterionCount + 1);
         }
         break;
@@ -146,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (exists && before.CriterionCount > 2) {
           weights = 0, done = 0;
           cellsKept = false;
+          plainHeadings = true;
           Check(s.CriterionCount == before.CriterionCount - 1);
         }
         break;
@@ -182,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(ocenium::EstimatesLines(s, t) == saved);
         accepted = 1, weights = 0, done = 0;
         cellsKept = false;
+        plainHeadings = true;
         break;
       }
       case 11: {  // Open of arbitrary bytes
@@ -192,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (warning.empty()) {
             accepted = 1, weights = 0, done = 0;
             cellsKept = false;
+            plainHeadings = true;
           } else {
             Check(s == before && t == tableBefore);
           }
@@ -301,6 +310,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (accepted >= 0) Check(s.EstimatesAccepted == (accepted == 1));
     if (accepted < 0) Check(s.EstimatesAccepted == before.EstimatesAccepted);
     if (weights >= 0) Check(s.WeightsEntered == (weights == 1));
+    for (int k = 1; plainHeadings && k <= s.CriterionCount; ++k) {
+      Check(t.Cell(k, 0) == ocenium::CriterionHeading(k));
+    }
     if (weights < 0 && command != 12) Check(s.WeightsEntered == before.WeightsEntered);
     if (done == 0) {
       for (bool d : s.MethodDone) Check(!d);

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QToolTip>
 
+#include "core/estimates_file.h"
+
 namespace ocenium::ui {
 
 EstimatesModel::EstimatesModel(EstimatesTable& table, QObject* parent)
@@ -72,6 +74,8 @@ QWidget* EstimatesDelegate::createEditor(QWidget* parent, const QStyleOptionView
   editor->setAccessibleName(index.model()->headerData(index.row(), Qt::Vertical).toString() +
                             QStringLiteral(", ") +
                             index.model()->headerData(index.column(), Qt::Horizontal).toString());
+  // No cell may hold more than the estimates file takes back: what Save writes, Open reads.
+  editor->setMaxLength(static_cast<int>(ocenium::kMaxLineChars));
   editor->installEventFilter(shortcutFilter_);
   // Each keystroke goes into the table: commands read the cell as it is on screen.
   connect(editor, &QLineEdit::textEdited, this,

@@ -550,7 +550,7 @@ TEST(SaveEstimatesFile, LargestTableSavesAndReopens) {
   const std::vector<std::pair<const char*, std::string>> cells = {
       {"Cyrillic", repeat("Ж", kMaxLineChars)},
       {"NotInCp1251", repeat("中", kMaxLineChars)},
-      {"Supplementary", repeat("😀", kMaxLineChars)},
+      {"Supplementary", repeat("😀", kMaxLineChars / 2)},
       {"ControlAndTab", repeat("\x01\t", kMaxLineChars / 2)},
       {"Braces", repeat("\\{", kMaxLineChars / 2)}};
   for (const auto& [name, text] : cells) {
@@ -852,6 +852,7 @@ TEST(ReadDocumentLines, LongLinesAreRefused) {
       tooLong,
       "3\r\n2\r\n" + tooLong + "\r\n5",
       "3\n2\n" + longestCyrillic + "Ж",
+      "3\n2\n" + std::string(kMaxLineChars - 1, '7') + "😀",
       std::string(1 << 20, 'x'),
       "{\\rtf1 " + tooLong + "}",
       "{\\rtf1 3\\par 2\\par " + std::string(1 << 20, 'x') + "\\par}",

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -92,6 +93,7 @@ class MainFormTest : public QObject {
   void saveAndOpenRoundTrip();
   void openedBadCellEndsInErrorReport();
   void openingAMissingFileReportsIt();
+  void hostileFilesAreReportedBriefly();
   void aboutIsASingleWindow();
   void helpDoesNothing();
   void exitClosesTheMainWindow();
@@ -846,6 +848,51 @@ void MainFormTest::openingAMissingFileReportsIt() {
            qPrintable(modals_->boxes[0].text));
   QCOMPARE(State().AlternativeCount, 0);
   QVERIFY(!Grid()->isEnabled());
+}
+
+// A file of one 16 MB line, a NUL in a count, a megabyte-sized cell typed in: each is refused
+// or quoted in a few words, the old table kept.
+void MainFormTest::hostileFilesAreReportedBriefly() {
+  QTemporaryDir dir;
+  auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+    return file.fileName();
+  };
+  const QString junk = write("junk.ocm", QByteArray(16 << 20, 'j'));
+  const QString nul = write("nul.ocm", QByteArray("3\0\n2\n1\n2\n3\n4\n5\n6\n", 18));
+  const QString longCell = write("cell.ocm", "2\n2\n" + QByteArray(1000, 'x') + "\n1\n2\n3\n");
+  QVERIFY(!junk.isEmpty() && !nul.isEmpty() && !longCell.isEmpty());
+  NewTable(2, 2);
+
+  QElapsedTimer timer;
+  timer.start();
+  modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), junk); });
+  Trigger("N35");
+  qInfo("a 16 MB line refused in %lld ms", static_cast<long long>(timer.elapsed()));
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral(
+               "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.")});
+  modals_->boxes.clear();
+  modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), nul); });
+  Trigger("N35");
+  QCOMPARE(Texts(modals_->boxes),
+           QStringList{QStringLiteral("'3?' is not a valid integer value.")});
+  QVERIFY(!State().EstimatesAccepted);  // still the new table, being typed
+  modals_->boxes.clear();
+
+  modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), longCell); });
+  Trigger("N35");
+  QVERIFY(State().EstimatesAccepted);
+  Trigger("N10");
+  QCOMPARE(Texts(modals_->boxes), QStringList{QStringLiteral("'") + QString(40, QLatin1Char('x')) +
+                                              QStringLiteral("…' is not a valid integer value.")});
+  modals_->boxes.clear();
+
+  // The cell editor takes no more than a file line holds.
+  Trigger("N23");
+  TypeCell(1, 1, QString(1010, QLatin1Char('7')));
+  QCOMPARE(Grid()->model()->index(0, 0).data().toString(), QString(1000, QLatin1Char('7')));
 }
 
 void MainFormTest::aboutIsASingleWindow() {
