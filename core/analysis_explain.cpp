@@ -62,12 +62,6 @@ std::string PlaceText(const LexPlaceStep& step) {
 }
 
 // Strictly better, as the score ranking compares: a NaN is never better, anything beats it.
-bool Better(double a, double b) {
-  if (std::isnan(a)) return false;
-  if (std::isnan(b)) return true;
-  return a > b;
-}
-
 std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? between : "") + parts[i];
@@ -75,25 +69,6 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
 }
 
 }  // namespace
-
-std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n) {
-  const int count = std::clamp(n, 0, kMaxCount);
-  std::vector<int> order;
-  std::array<bool, kMaxCount> taken{};
-  for (int pass = 0; pass < count; ++pass) {
-    int chosen = -1;
-    for (int i = 0; i < count; ++i) {
-      const auto index = static_cast<std::size_t>(i);
-      if (taken[index]) continue;
-      if (chosen < 0 || Better(scores[index], scores[static_cast<std::size_t>(chosen)])) {
-        chosen = i;
-      }
-    }
-    taken[static_cast<std::size_t>(chosen)] = true;
-    order.push_back(chosen + 1);
-  }
-  return order;
-}
 
 LexExplanation ExplainLexicographic(const AnalysisState& state, const EstimatesTable& table) {
   const int n = Alternatives(state);

@@ -13,6 +13,7 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "core/score_ranking.h"
 
 namespace ocenium {
 
@@ -95,10 +96,6 @@ struct ScoreExplanation {
   std::vector<ScoreStep> steps;  ///< alternatives 1..n
   std::vector<ScoreTie> ties;
 };
-
-/// The order of the score methods' line: descending score, equal scores by ascending number,
-/// a NaN after every number. Alternatives 1..n.
-std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n);
 
 LexExplanation ExplainLexicographic(const AnalysisState& state, const EstimatesTable& table);
 ParetoExplanation ExplainPareto(const AnalysisState& state, const EstimatesTable& table);

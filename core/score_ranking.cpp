@@ -21,14 +21,14 @@ bool Better(T a, T b) {
   return a > b;
 }
 
+// Each pass picks the first best of the entries not yet listed: equal scores go by ascending
+// number.
 template <typename T>
-std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::string& prefix,
-                 bool showScores, char separator) {
+std::vector<int> Order(const std::array<T, kMaxCount>& scores, int n) {
   const int count = std::clamp(n, 0, kMaxCount);
+  std::vector<int> order;
   std::array<bool, kMaxCount> taken{};
-  std::string line = prefix;
   for (int pass = 0; pass < count; ++pass) {
-    // The first best of the entries not yet listed: equal scores go by ascending number.
     int chosen = -1;
     for (int i = 0; i < count; ++i) {
       const auto index = static_cast<std::size_t>(i);
@@ -37,16 +37,27 @@ std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::strin
         chosen = i;
       }
     }
-    const auto picked = static_cast<std::size_t>(chosen);
-    taken[picked] = true;
+    taken[static_cast<std::size_t>(chosen)] = true;
+    order.push_back(chosen + 1);
+  }
+  return order;
+}
+
+template <typename T>
+std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::string& prefix,
+                 bool showScores, char separator) {
+  std::string line = prefix;
+  const std::vector<int> order = Order(scores, n);
+  for (std::size_t place = 0; place < order.size(); ++place) {
     line += "Альт.";
-    line += IntToStr(chosen + 1);
+    line += IntToStr(order[place]);
     if (showScores) {
       line += "(";
-      line += FloatToStr(static_cast<double>(scores[picked]), separator);
+      line += FloatToStr(static_cast<double>(scores[static_cast<std::size_t>(order[place] - 1)]),
+                         separator);
       line += ")";
     }
-    if (pass + 1 < count) line += " -> ";
+    if (place + 1 < order.size()) line += " -> ";
   }
   return line;
 }
@@ -56,6 +67,10 @@ std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::strin
 std::string ReportScoreRanking(const std::array<double, kMaxCount>& scores, int n,
                                const std::string& prefix, bool showScores, char separator) {
   return Rank(scores, n, prefix, showScores, separator);
+}
+
+std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n) {
+  return Order(scores, n);
 }
 
 std::string ReportScoreRanking(const std::array<std::int32_t, kMaxCount>& scores, int n,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/analysis_state.h"
 
@@ -19,6 +20,8 @@ namespace ocenium {
 /// For scores of at least 0 this is exactly the program's scan from -1 with the mark -2.
 std::string ReportScoreRanking(const std::array<double, kMaxCount>& scores, int n,
                                const std::string& prefix, bool showScores, char separator);
+/// The order of that line: alternatives 1..n, best first.
+std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n);
 /// The gambler's and the cautious player's whole-number working vector.
 std::string ReportScoreRanking(const std::array<std::int32_t, kMaxCount>& scores, int n,
                                const std::string& prefix, bool showScores, char separator);
