@@ -5,7 +5,7 @@
 # its saved corpus (fuzz/corpus/TARGET) and its dictionary (fuzz/TARGET.dict) if there is one;
 # new inputs stay in build-fuzz/corpus, crashes go to build-fuzz/findings/TARGET, the log to
 # build-fuzz/logs/TARGET.log. A finding worth keeping is copied into fuzz/corpus/TARGET so that
-# the ordinary tests replay it. Needs clang and libclang-rt-14-dev (libFuzzer).
+# the ordinary tests replay it. scripts/setup.sh --fuzz installs clang and libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...] [-- LIBFUZZER-OPTION...]}
@@ -17,6 +17,8 @@ extra=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
   for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
 fi
+
+scripts/setup.sh --test --fuzz
 
 # Absolute paths: a target may change its working folder.
 out=$PWD/build-fuzz

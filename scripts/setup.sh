@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what building and running the program needs; with --test,
-# also what the tests, benchmarks and fuzz targets need (scripts/test.sh asks for it).
+# also what the tests and benchmarks need (scripts/test.sh asks for it); with --fuzz, clang
+# and libFuzzer for scripts/fuzz.sh.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -53,9 +54,19 @@ test_packages=(
   dpkg-dev
 )
 
-if [ "${1:-}" = "--test" ]; then
-  packages+=("${test_packages[@]}")
-fi
+# Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.
+fuzz_packages=(
+  clang
+  libclang-rt-14-dev
+)
+
+for option in "$@"; do
+  case "$option" in
+    --test) packages+=("${test_packages[@]}") ;;
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) echo "usage: scripts/setup.sh [--test] [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
