@@ -127,6 +127,8 @@ QComboBox* ListBox(QWidget* parent, const QString& prompt) {
   box->setDuplicatesEnabled(true);
   box->setCompleter(nullptr);
   box->lineEdit()->installEventFilter(new IgnoreTypedEntry(box));
+  // Nor does leaving the field: Qt would pick the entry whose text was typed there.
+  QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
   box->setMaxVisibleItems(21);
   box->setCurrentIndex(-1);
   box->setEditText(prompt);
@@ -182,6 +184,13 @@ QAbstractButton* TRadioGroup::Button(int index) const { return group_->button(in
 
 const QString TGraphForm::kCriterionPrompt = QStringLiteral("Выберите критерий");
 const QString TGraphForm::kMethodPrompt = QStringLiteral("Выберите метод");
+
+TGraphForm::~TGraphForm() {
+  // QDialog's destructor hides the window and moves the focus, which must not reach the
+  // handlers of a window already half destroyed.
+  for (QObject* child : findChildren<QObject*>())
+    QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::EstimatesTable& table,
                        QWidget* parent)

@@ -48,6 +48,7 @@ class TGraphForm : public QDialog {
  public:
   TGraphForm(const ocenium::AnalysisState& state, const ocenium::EstimatesTable& table,
              QWidget* parent = nullptr);
+  ~TGraphForm() override;
 
   ocenium::chart::BarChart& Chart1() { return *chart1_; }
   ocenium::chart::BarChart& Chart2() { return *chart2_; }

@@ -462,6 +462,11 @@ class GraphFormTest : public QObject {
     QTest::keyClick(form_->ComboBox1->lineEdit(), Qt::Key_Backspace);
     QTest::keyClick(form_->ComboBox1->lineEdit(), Qt::Key_Return);
     QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
+    // Leaving the field picks nothing either (Qt picks a typed entry's text on focus out).
+    form_->CheckBox1->setFocus();
+    QApplication::processEvents();
+    QVERIFY(!form_->ComboBox1->lineEdit()->hasFocus());
+    QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
     QVERIFY(driver.boxes.isEmpty());
     QCOMPARE(form_->ComboBox1->count(), 3);
   }
