@@ -10,6 +10,7 @@
 
 #include "core/conversions.h"
 #include "core/table_commands.h"
+#include "tests/core/accepted_board.h"
 #include "tests/core/separator_text.h"
 
 namespace ocenium {
@@ -17,6 +18,8 @@ namespace {
 
 using Rows = std::vector<std::vector<long long>>;
 using Kind = AnalysisOutcome::Kind;
+using test_support::AcceptedBoard;
+using test_support::Board;
 
 constexpr const char* kTableWarning =
     "Вначале необходимо ввести в таблицу оценки альтернатив по критериям.";
@@ -25,28 +28,7 @@ constexpr const char* kWeightsWarning =
 constexpr const char* kHurwitzWarning = "Вначале необходимо ввести коэффициент Гурвица!";
 
 // An accepted table: rows are alternatives, alternative 1 first, criteria in column order.
-struct Board {
-  AnalysisState state;
-  EstimatesTable table;
-};
-
-Board MakeBoard(const Rows& rows) {
-  Board b;
-  const int n = static_cast<int>(rows.size());
-  const int m = static_cast<int>(rows.front().size());
-  LayOutTable(b.table, n, m);
-  for (int i = 1; i <= n; ++i) {
-    for (int k = 1; k <= m; ++k) {
-      b.table.SetCell(
-          k, i,
-          std::to_string(rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)]));
-    }
-  }
-  b.state.AlternativeCount = n;
-  b.state.CriterionCount = m;
-  b.state.EstimatesAccepted = true;
-  return b;
-}
+Board MakeBoard(const Rows& rows) { return AcceptedBoard(rows); }
 
 using test_support::WithSeparator;
 

@@ -14,32 +14,19 @@
 
 #include "core/conversions.h"
 #include "core/table_commands.h"
+#include "tests/core/accepted_board.h"
 #include "tests/core/separator_text.h"
 
 namespace ocenium {
 namespace {
 
 using Rows = std::vector<std::vector<int>>;
+using test_support::AcceptedBoard;
+using test_support::Board;
 using test_support::WithSeparator;
 
-struct Board {
-  AnalysisState state;
-  EstimatesTable table;
-};
-
 Board MakeBoard(const Rows& rows, const std::vector<std::string>& weights, char separator) {
-  Board b;
-  const int n = static_cast<int>(rows.size());
-  const int m = static_cast<int>(rows.front().size());
-  LayOutTable(b.table, n, m);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    for (std::size_t k = 0; k < rows[i].size(); ++k) {
-      b.table.SetCell(static_cast<int>(k) + 1, static_cast<int>(i) + 1, std::to_string(rows[i][k]));
-    }
-  }
-  b.state.AlternativeCount = n;
-  b.state.CriterionCount = m;
-  b.state.EstimatesAccepted = true;
+  Board b = AcceptedBoard(rows);
   for (std::size_t k = 0; k < weights.size(); ++k) {
     b.state.Weights[k] = StrToFloat(weights[k], separator);
   }
