@@ -33,6 +33,12 @@ constexpr const char* kHurwitzOutOfRange = "Коэффициент Гурвиц�
 constexpr const char* kHurwitzAccepted =
     "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!";
 
+// The weighted and Hurwitz scores are computed in the 80-bit extended format and rounded to
+// double at each step; the scores, down to the fifteenth digit shown, and so the ties and the
+// order, are those of that format. A port to another long double must fail here.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the score methods need the 80-bit extended long double (64-bit mantissa)");
+
 using Scores = std::array<double, kMaxCount>;
 using WholeScores = std::array<std::int32_t, kMaxCount>;
 

@@ -4,24 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "core/estimates_table.h"
+#include "core/number_text.h"
 #include "core/visible_text.h"
 
 namespace ocenium {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// StrToFloat reads in the 80-bit extended format and then rounds to double; a text halfway
+// between two doubles at extended precision rounds differently from a direct read. A port to a
+// platform with another long double must fail here rather than read other coefficients.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "StrToFloat needs the 80-bit extended long double (64-bit mantissa)");
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
   throw ConversionError("'" + QuotedStart(text) + "' is not a valid integer value");
@@ -83,57 +82,16 @@ std::int32_t CellValue(const EstimatesTable& table, int criterion, int alternati
 }
 
 double StrToFloat(std::string_view text, char separator) {
-  std::size_t i = 0;
-  const std::size_t size = text.size();
-  while (i < size && text[i] == ' ') ++i;
-
-  bool negative = false;
-  if (i < size && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-
-  // Mantissa digits are collected without the separator; the exponent is adjusted instead,
-  // so the number is read without depending on any locale.
-  std::string digits;
-  long long fractionDigits = 0;
-  bool sawDigitOrSeparator = false;
-  while (i < size && IsDigit(text[i])) {
-    digits.push_back(text[i++]);
-    sawDigitOrSeparator = true;
-  }
-  if (i < size && text[i] == separator) {
-    ++i;
-    sawDigitOrSeparator = true;
-    while (i < size && IsDigit(text[i])) {
-      digits.push_back(text[i++]);
-      ++fractionDigits;
-    }
-  }
-  if (!sawDigitOrSeparator) ThrowNotFloat(text);
-
-  long long exponent = 0;
-  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-      negativeExponent = text[i] == '-';
-      ++i;
-    }
-    if (i >= size || !IsDigit(text[i])) ThrowNotFloat(text);
-    while (i < size && IsDigit(text[i])) {
-      // Saturate: anything this large over- or underflows anyway.
-      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (negativeExponent) exponent = -exponent;
-  }
-  while (i < size && text[i] == ' ') ++i;
-  if (i != size) ThrowNotFloat(text);
-
-  if (digits.empty()) digits.push_back('0');  // a lone separator reads as 0
-  const std::string normal =
-      (negative ? "-" : "") + digits + "e" + std::to_string(exponent - fractionDigits);
+  const std::optional<DecimalText> number = ScanDecimal(text, separator);
+  if (!number) ThrowNotFloat(text);
+  // The digits are passed on without the separator and the exponent adjusted instead, so the
+  // number is read without depending on any locale.
+  std::string normal = number->negative ? "-" : "";
+  normal += number->integral;
+  normal += number->fraction;
+  if (number->integral.empty() && number->fraction.empty()) normal += '0';  // a lone separator
+  normal += 'e';
+  normal += std::to_string(number->exponent - static_cast<std::int64_t>(number->fraction.size()));
   // Read in extended precision, then round to the nearest double.
   const long double extended = std::strtold(normal.c_str(), nullptr);
   const double value = static_cast<double>(extended);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/number_text.h"
+
 namespace ocenium {
 
 namespace {
@@ -18,13 +20,6 @@ struct Decimal {
   bool IsZero() const { return digits.empty(); }
 };
 
-// Exponents beyond this are clamped. Clamping can merge two absurd exponents into one, but
-// both such numbers lie far outside a double; summing to 1 with them takes a negative
-// coefficient, which the sign test refuses anyway.
-constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 void Trim(Decimal& d) {
   const auto firstNonZero =
       std::find_if(d.digits.begin(), d.digits.end(), [](std::uint8_t x) { return x != 0; });
@@ -37,47 +32,20 @@ void Trim(Decimal& d) {
   }
 }
 
+// Exponents are clamped at kExponentLimit. Clamping can merge two absurd exponents into one,
+// but both such numbers lie far outside a double; summing to 1 with them takes a negative
+// coefficient, which the sign test refuses anyway.
 std::optional<Decimal> Parse(std::string_view text, char separator) {
-  std::size_t i = 0;
-  const std::size_t size = text.size();
-  while (i < size && text[i] == ' ') ++i;
+  const std::optional<DecimalText> number = ScanDecimal(text, separator);
+  if (!number) return std::nullopt;
   Decimal d;
-  if (i < size && (text[i] == '+' || text[i] == '-')) d.negative = text[i++] == '-';
-
-  std::vector<std::uint8_t> mostFirst;
-  std::int64_t fractionDigits = 0;
-  bool sawMantissa = false;
-  while (i < size && IsDigit(text[i])) {
-    mostFirst.push_back(static_cast<std::uint8_t>(text[i++] - '0'));
-    sawMantissa = true;
-  }
-  if (i < size && text[i] == separator) {
-    ++i;
-    sawMantissa = true;
-    while (i < size && IsDigit(text[i])) {
-      mostFirst.push_back(static_cast<std::uint8_t>(text[i++] - '0'));
-      ++fractionDigits;
+  d.negative = number->negative;
+  for (auto digits : {number->fraction, number->integral}) {
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+      d.digits.push_back(static_cast<std::uint8_t>(*it - '0'));
     }
   }
-  if (!sawMantissa) return std::nullopt;
-
-  std::int64_t exponent = 0;
-  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-    if (i >= size || !IsDigit(text[i])) return std::nullopt;
-    while (i < size && IsDigit(text[i])) {
-      if (exponent < kExponentLimit) exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (negativeExponent) exponent = -exponent;
-  }
-  while (i < size && text[i] == ' ') ++i;
-  if (i != size) return std::nullopt;
-
-  d.digits.assign(mostFirst.rbegin(), mostFirst.rend());
-  d.low = exponent - fractionDigits;
+  d.low = number->exponent - static_cast<std::int64_t>(number->fraction.size());
   Trim(d);
   return d;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/estimates_file.h"
+#include "core/number_text.h"
 #include "core/rtf_text.h"
 
 namespace ocenium::rtf {
@@ -59,14 +60,6 @@ constexpr NamedChar kNamedChars[] = {
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The code page of a font's \fcharset; 0 for "the document's own code page".
 int CharsetCodePage(std::int64_t charset) {
@@ -182,8 +175,8 @@ class Reader {
     if (c == '\'') {
       int value = -1;
       if (pos_ + 1 < src_.size()) {
-        const int hi = HexValue(src_[pos_]);
-        const int lo = HexValue(src_[pos_ + 1]);
+        const int hi = HexDigitValue(src_[pos_]);
+        const int lo = HexDigitValue(src_[pos_ + 1]);
         if (hi >= 0 && lo >= 0) {
           value = hi * 16 + lo;
           pos_ += 2;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "core/conversions.h"
+#include "core/number_text.h"
+#include "tests/core/separator_text.h"
 
 namespace ocenium {
 namespace {
@@ -81,6 +86,92 @@ std::vector<SumCase> MakeSumCases() {
 
 INSTANTIATE_TEST_SUITE_P(Texts, DecimalSum,
                          ::testing::Combine(::testing::ValuesIn(MakeSumCases()),
+                                            ::testing::Values(',', '.')),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) +
+                                  (std::get<1>(p.param) == ',' ? "_Comma" : "_Point");
+                         });
+
+// The conversion to double and the exact sum read one grammar: a text either both take, with the
+// same value, or both refuse. (A text of an exponent past any double is taken by the sum but
+// not by the conversion, which has no value for it.)
+struct GrammarCase {
+  const char* name;
+  const char* text;  // '#' is the separator, '~' the other one
+  bool scanned;
+  std::optional<double> value;     // what StrToFloat gives; nullopt: it refuses
+  std::vector<std::string> toOne;  // with the text, these sum to exactly 1
+};
+
+void PrintTo(const GrammarCase& c, std::ostream* os) { *os << c.name; }
+
+class OneNumberGrammar : public ::testing::TestWithParam<std::tuple<GrammarCase, char>> {};
+
+TEST_P(OneNumberGrammar, ConversionAndExactSumAgree) {
+  const auto& [c, separator] = GetParam();
+  const std::string text = test_support::WithSeparator(c.text, separator);
+  EXPECT_EQ(ScanDecimal(text, separator).has_value(), c.scanned);
+  if (c.value) {
+    EXPECT_EQ(StrToFloat(text, separator), *c.value);
+  } else {
+    EXPECT_THROW(StrToFloat(text, separator), ConversionError);
+  }
+  std::vector<std::string> texts = {text};
+  for (const std::string& other : c.toOne) {
+    texts.push_back(test_support::WithSeparator(other, separator));
+  }
+  // A refused text is never 1; the refused texts below would read as 0 if the sum took them.
+  EXPECT_EQ(DecimalSumIsOne(texts, separator), c.scanned);
+}
+
+std::vector<GrammarCase> MakeGrammarCases() {
+  return {
+      {"Plain", "0#5", true, 0.5, {"0#5"}},
+      {"Blanks", "   0#5  ", true, 0.5, {"0#5"}},
+      {"NoIntegralDigits", "#5", true, 0.5, {"0#5"}},
+      {"NoFractionDigits", "5#", true, 5.0, {"-4"}},
+      {"LoneSeparator", "#", true, 0.0, {"1"}},
+      {"LoneSeparatorWithExponent", "#E7", true, 0.0, {"1"}},
+      {"PlusSign", "+1", true, 1.0, {}},
+      {"MinusZero", "-0", true, -0.0, {"1"}},
+      {"MinusFraction", "-#5", true, -0.5, {"1#5"}},
+      {"Exponent", "1E3", true, 1000.0, {"-999"}},
+      {"LowerCaseNegativeExponent", "1e-3", true, 0.001, {"0#999"}},
+      {"SignedExponentWithFraction", "2#5E+1", true, 25.0, {"-24"}},
+      {"LeadingZeros", "0000#2500", true, 0.25, {"0#75"}},
+      {"MoreDigitsThanADouble", "0#70000000000000001", true, 0.7, {"0#29999999999999999"}},
+      {"HugeExponent",
+       "1E99999999999999999999",
+       true,
+       std::nullopt,
+       {"-1E99999999999999999999", "1"}},
+      {"TinyExponent", "1E-99999999999999999999", true, 0.0, {"1", "-1E-99999999999999999999"}},
+      {"ZeroWithHugeExponent", "0E99999999999999999999", true, 0.0, {"1"}},
+      {"BlankAfterExponent", "0E1 ", true, 0.0, {"1"}},
+      {"Empty", "", false, std::nullopt, {"1"}},
+      {"OnlyBlanks", "  ", false, std::nullopt, {"1"}},
+      {"OnlySign", "-", false, std::nullopt, {"1"}},
+      {"TwoSigns", "+-0", false, std::nullopt, {"1"}},
+      {"BlankAfterSign", "- 0", false, std::nullopt, {"1"}},
+      {"OtherSeparator", "0~0", false, std::nullopt, {"1"}},
+      {"TwoSeparators", "0#0#", false, std::nullopt, {"1"}},
+      {"InnerBlank", "0 0", false, std::nullopt, {"1"}},
+      {"Tab", "\t0", false, std::nullopt, {"1"}},
+      {"TrailingTab", "0\t", false, std::nullopt, {"1"}},
+      {"ExponentWithoutDigits", "0E", false, std::nullopt, {"1"}},
+      {"ExponentSignWithoutDigits", "0E-", false, std::nullopt, {"1"}},
+      {"ExponentWithoutMantissa", "E0", false, std::nullopt, {"1"}},
+      {"BlankBeforeExponent", "0 E1", false, std::nullopt, {"1"}},
+      {"BlankInExponent", "0E 1", false, std::nullopt, {"1"}},
+      {"HexPrefix", "0x0", false, std::nullopt, {"1"}},
+      {"DollarHex", "$0", false, std::nullopt, {"1"}},
+      {"Infinity", "INF", false, std::nullopt, {"1"}},
+      {"FullWidthDigit", "\xEF\xBC\x90", false, std::nullopt, {"1"}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OneNumberGrammar,
+                         ::testing::Combine(::testing::ValuesIn(MakeGrammarCases()),
                                             ::testing::Values(',', '.')),
                          [](const auto& p) {
                            return std::string(std::get<0>(p.param).name) +
