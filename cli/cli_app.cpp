@@ -19,6 +19,7 @@
 #include "core/conversions.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
+#include "core/messages.h"
 #include "core/table_commands.h"
 #include "core/weight_stability.h"
 
@@ -28,30 +29,11 @@ namespace {
 // Keeps keys in insertion order, so every object reads in the order of the methods.
 using Json = nlohmann::ordered_json;
 
-/// The methods in their output order; kMethodNames holds their --method names.
-enum class Method : std::size_t {
-  Lex,
-  Pareto,
-  Generalized,
-  WeightedSum,
-  WeightedProduct,
-  Gambler,
-  Cautious,
-  Hurwitz,
-};
-constexpr std::array<std::string_view, 8> kMethodNames = {
-    "lex",     "pareto",   "generalized", "weighted-sum", "weighted-product",
-    "gambler", "cautious", "hurwitz"};
-using MethodSet = std::array<bool, kMethodNames.size()>;
+using MethodSet = std::array<bool, kAnalysisCount>;
 
-constexpr std::size_t Index(Method method) { return static_cast<std::size_t>(method); }
+constexpr std::size_t Index(Analysis analysis) { return static_cast<std::size_t>(analysis); }
 
 constexpr const char* kProgram = "ocenium-cli";
-// The guards of the weighted methods and of the Hurwitz criterion, as the window shows them.
-constexpr const char* kWeightsGuard = "Вначале необходимо ввести коэффициенты важности критериев!";
-constexpr const char* kHurwitzGuard = "Вначале необходимо ввести коэффициент Гурвица!";
-// Label1 of the duplicate-alternatives dialog, followed by its list.
-constexpr const char* kDuplicatesPrefix = "В списке находятся дублирующиеся альтернативы: ";
 
 struct Options {
   MethodSet requested{};
@@ -84,13 +66,6 @@ struct RunSettings {
   bool compare = false;
   bool stability = false;
 };
-
-std::optional<Method> MethodByName(std::string_view name) {
-  for (std::size_t i = 0; i < kMethodNames.size(); ++i) {
-    if (kMethodNames[i] == name) return static_cast<Method>(i);
-  }
-  return std::nullopt;
-}
 
 std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& args) {
   Options options;
@@ -143,7 +118,7 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       return UsageError{"не указано значение параметра " + name};
     }
     if (name == "--method") {
-      const std::optional<Method> method = MethodByName(value);
+      const std::optional<Analysis> method = AnalysisByName(value);
       if (!method) return UsageError{"неизвестный метод «" + value + "»"};
       options.requested[Index(*method)] = true;
       options.anyRequested = true;
@@ -227,24 +202,31 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
   settings.explain = options.explain;
   settings.compare = options.compare;
   settings.stability = options.stability;
-  if (options.anyRequested) {
-    settings.selected = options.requested;
-  } else {
-    settings.selected.fill(true);
-    settings.selected[Index(Method::WeightedSum)] = options.weights.has_value();
-    settings.selected[Index(Method::WeightedProduct)] = options.weights.has_value();
-    settings.selected[Index(Method::Hurwitz)] = options.hurwitz.has_value();
+  const auto given = [&options](AnalysisInput input) {
+    switch (input) {
+      case AnalysisInput::None:
+        return true;
+      case AnalysisInput::Weights:
+        return options.weights.has_value();
+      case AnalysisInput::HurwitzCoefficient:
+        return options.hurwitz.has_value();
+    }
+    return false;
+  };
+  // Without --method, every analysis whose coefficients were given; a requested one without
+  // them is refused with the guard the window shows.
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    const std::size_t i = Index(method.analysis);
+    settings.selected[i] = options.anyRequested ? options.requested[i] : given(method.needs);
   }
-  if ((settings.selected[Index(Method::WeightedSum)] ||
-       settings.selected[Index(Method::WeightedProduct)]) &&
-      !options.weights) {
-    return UsageError{kWeightsGuard};
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (settings.selected[Index(method.analysis)] && !given(method.needs)) {
+      return UsageError{method.needs == AnalysisInput::Weights ? messages::kWeightsMissing
+                                                               : messages::kHurwitzMissing};
+    }
   }
-  if (settings.selected[Index(Method::Hurwitz)] && !options.hurwitz) {
-    return UsageError{kHurwitzGuard};
-  }
-  const bool weighted = settings.selected[Index(Method::WeightedSum)] ||
-                        settings.selected[Index(Method::WeightedProduct)];
+  const bool weighted = settings.selected[Index(Analysis::WeightedSum)] ||
+                        settings.selected[Index(Analysis::WeightedProduct)];
   if (options.stability && !options.weights) {
     return UsageError{"параметр --stability требует --weights"};
   }
@@ -276,7 +258,7 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
 
 /// One method's result for one file.
 struct MethodReport {
-  Method method = Method::Lex;
+  Analysis method = Analysis::Lexicographic;
   std::string line;        // exactly what the output area (or the dialog) would show
   std::string duplicates;  // lexicographic ordering only: the blocking list, else empty
   // Under --explain, the one of these that fits the method.
@@ -310,29 +292,6 @@ const char* StageName(Stage stage) {
       return "cell";
   }
   return "read";
-}
-
-AnalysisOutcome RunMethod(Method method, AnalysisState& state, const EstimatesTable& table,
-                          char separator) {
-  switch (method) {
-    case Method::Lex:
-      return Lexicographic(state, table);
-    case Method::Pareto:
-      return ParetoSet(state, table);
-    case Method::Generalized:
-      return Generalized(state, table, separator);
-    case Method::WeightedSum:
-      return WeightedSum(state, table, separator);
-    case Method::WeightedProduct:
-      return WeightedProduct(state, table, separator);
-    case Method::Gambler:
-      return Gambler(state, table, separator);
-    case Method::Cautious:
-      return Cautious(state, table, separator);
-    case Method::Hurwitz:
-      return Hurwitz(state, table, true, separator);
-  }
-  return {AnalysisOutcome::Kind::Warning, "unknown method"};
 }
 
 // File names and messages quoting a file's text reach the teacher's terminal: no control
@@ -430,29 +389,14 @@ std::string OpenFile(const std::string& file, std::istream& in, AnalysisState& s
 void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTable& table,
              char separator) {
   switch (result.method) {
-    case Method::Lex:
+    case Analysis::Lexicographic:
       result.lex = ExplainLexicographic(state, table);
       break;
-    case Method::Pareto:
+    case Analysis::Pareto:
       result.pareto = ExplainPareto(state, table);
       break;
-    case Method::Generalized:
-      result.scores = ExplainScores(miGeneralized, state, table, separator);
-      break;
-    case Method::WeightedSum:
-      result.scores = ExplainScores(miWeightedSum, state, table, separator);
-      break;
-    case Method::WeightedProduct:
-      result.scores = ExplainScores(miWeightedProduct, state, table, separator);
-      break;
-    case Method::Gambler:
-      result.scores = ExplainScores(miGambler, state, table, separator);
-      break;
-    case Method::Cautious:
-      result.scores = ExplainScores(miCautious, state, table, separator);
-      break;
-    case Method::Hurwitz:
-      result.scores = ExplainScores(miHurwitz, state, table, separator);
+    default:
+      result.scores = ExplainScores(*MethodOf(result.method).index, state, table, separator);
       break;
   }
 }
@@ -475,14 +419,14 @@ void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& s
   // Accept's checks, as after Edit: the first bad cell in row-major order becomes current.
   EditEstimates(state, table);
   const CommandResult accepted = AcceptEstimates(state, table);
-  if (accepted.warning != messages::kEstimatesAccepted) {
+  if (!accepted.succeeded) {
     report.error = CellPlace(table.CurrentRow(), table.CurrentCol()) + accepted.warning;
     return;
   }
   report.stage = Stage::Refused;
 
-  const bool weighted = settings.selected[Index(Method::WeightedSum)] ||
-                        settings.selected[Index(Method::WeightedProduct)];
+  const bool weighted = settings.selected[Index(Analysis::WeightedSum)] ||
+                        settings.selected[Index(Analysis::WeightedProduct)];
   if (weighted) {
     if (static_cast<int>(settings.weights.size()) != state.CriterionCount) {
       report.error = "число коэффициентов важности (" + IntToStr(std::ssize(settings.weights)) +
@@ -498,10 +442,10 @@ void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& s
   report.stage = Stage::Cell;
   if (settings.hurwitz) state.HurwitzCoefficient = *settings.hurwitz;
 
-  for (std::size_t i = 0; i < kMethodNames.size(); ++i) {
-    if (!settings.selected[i]) continue;
-    const auto method = static_cast<Method>(i);
-    const AnalysisOutcome outcome = RunMethod(method, state, table, settings.separator);
+  for (const AnalysisMethod& row : kAnalysisMethods) {
+    const Analysis method = row.analysis;
+    if (!settings.selected[Index(method)]) continue;
+    const AnalysisOutcome outcome = RunAnalysis(method, state, table, true, settings.separator);
     MethodReport result;
     result.method = method;
     result.line = outcome.text;
@@ -512,7 +456,7 @@ void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& s
         report.error = outcome.text;
         return;
       case AnalysisOutcome::Kind::Duplicates:
-        result.line = kDuplicatesPrefix + outcome.text;
+        result.line = messages::kDuplicatesPrefix + outcome.text;
         result.duplicates = outcome.text;
         break;
       case AnalysisOutcome::Kind::Line:
@@ -520,39 +464,18 @@ void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& s
     }
     if (settings.explain) Explain(result, state, table, settings.separator);
     if (settings.stability &&
-        (method == Method::WeightedSum || method == Method::WeightedProduct)) {
-      result.stability =
-          WeightStability(method == Method::WeightedSum ? WeightedKind::Sum : WeightedKind::Product,
-                          state, table, settings.weightTexts, settings.separator);
+        (method == Analysis::WeightedSum || method == Analysis::WeightedProduct)) {
+      result.stability = WeightStability(
+          method == Analysis::WeightedSum ? WeightedKind::Sum : WeightedKind::Product, state, table,
+          settings.weightTexts, settings.separator);
     }
     report.methods.push_back(std::move(result));
   }
-  if (settings.compare && settings.selected[Index(Method::Pareto)]) {
+  if (settings.compare && settings.selected[Index(Analysis::Pareto)]) {
     for (const ParetoStep& step : ExplainPareto(state, table).steps) {
       report.paretoMembers.push_back(step.member ? 1 : 0);
     }
   }
-}
-
-const std::array<double, kMaxCount>* ScoresOf(Method method, const AnalysisState& state) {
-  switch (method) {
-    case Method::Generalized:
-      return &state.GeneralizedScores;
-    case Method::WeightedSum:
-      return &state.WeightedSumScores;
-    case Method::WeightedProduct:
-      return &state.WeightedProductScores;
-    case Method::Gambler:
-      return &state.GamblerScores;
-    case Method::Cautious:
-      return &state.CautiousScores;
-    case Method::Hurwitz:
-      return &state.HurwitzScores;
-    case Method::Lex:
-    case Method::Pareto:
-      break;
-  }
-  return nullptr;
 }
 
 template <typename Array>
@@ -568,10 +491,10 @@ Json FirstEntries(const Array& values, int count) {
 std::vector<std::string> ExplanationTexts(const MethodReport& result) {
   std::vector<std::string> texts;
   switch (result.method) {
-    case Method::Lex:
+    case Analysis::Lexicographic:
       for (const LexPlaceStep& step : result.lex.places) texts.push_back(step.text);
       break;
-    case Method::Pareto:
+    case Analysis::Pareto:
       for (const ParetoStep& step : result.pareto.steps) texts.push_back(step.text);
       break;
     default:
@@ -605,7 +528,7 @@ std::vector<std::string> StabilityTexts(const MethodReport& result, const FileRe
 
 /// One method's places in the comparison, alternatives 1..n; 0 is no place.
 struct PlaceColumn {
-  Method method = Method::Lex;
+  Analysis method = Analysis::Lexicographic;
   std::vector<int> places;
   std::vector<bool> tied;  // the place came from the tie rule (an equal score next to it)
 };
@@ -618,7 +541,7 @@ std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {
     column.method = result.method;
     column.places.assign(static_cast<std::size_t>(n), 0);
     column.tied.assign(static_cast<std::size_t>(n), false);
-    if (result.method == Method::Lex) {
+    if (result.method == Analysis::Lexicographic) {
       for (std::size_t i = 0; i < column.places.size(); ++i) {
         column.places[i] = std::max(report.state.LexRank[i], 0);
       }
@@ -655,8 +578,9 @@ std::size_t Width(const std::string& text) {
   }));
 }
 
-constexpr std::array<const char*, 8> kMethodHeads = {"Лекс.",   "Парето", "Обобщ.", "Сумма",
-                                                     "Произв.", "Азарт.", "Остор.", "Гурвиц"};
+// The comparison's column heads, one for each analysis in the order of kAnalysisMethods.
+constexpr std::array<const char*, kAnalysisCount> kMethodHeads = {
+    "Лекс.", "Парето", "Обобщ.", "Сумма", "Произв.", "Азарт.", "Остор.", "Гурвиц"};
 
 std::vector<std::string> CompareTexts(const FileReport& report) {
   const int n = report.alternatives;
@@ -670,7 +594,7 @@ std::vector<std::string> CompareTexts(const FileReport& report) {
   std::size_t next = 0;
   for (const MethodReport& result : report.methods) {
     rows[0].push_back(kMethodHeads[Index(result.method)]);
-    if (result.method == Method::Pareto) {
+    if (result.method == Analysis::Pareto) {
       for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
         rows[i + 1].push_back(report.paretoMembers[i] != 0 ? "да" : "нет");
       }
@@ -822,13 +746,13 @@ Json CompareJson(const FileReport& report) {
   const std::vector<PlaceColumn> columns = PlaceColumns(report);
   const std::vector<int> first = FirstPlaces(columns, report.alternatives);
   Json names = Json::array();
-  for (const PlaceColumn& column : columns) names.push_back(kMethodNames[Index(column.method)]);
+  for (const PlaceColumn& column : columns) names.push_back(MethodOf(column.method).name);
   Json rows = Json::array();
   for (std::size_t i = 0; i < first.size(); ++i) {
     Json places = Json::object();
     Json tied = Json::array();
     for (const PlaceColumn& column : columns) {
-      const std::string name(kMethodNames[Index(column.method)]);
+      const std::string name(MethodOf(column.method).name);
       places[name] = column.places[i] > 0 ? Json(column.places[i]) : Json(nullptr);
       if (column.tied[i]) tied.push_back(name);
     }
@@ -864,17 +788,17 @@ std::string JsonLine(const std::string& file, const RunSettings& settings,
     } else {
       entry["duplicates"] = result.duplicates;
     }
-    if (result.method == Method::Lex) {
+    if (result.method == Analysis::Lexicographic) {
       entry["rank"] = FirstEntries(report.state.LexRank, report.alternatives);
     } else if (const auto* scores = ScoresOf(result.method, report.state)) {
       entry["scores"] = FirstEntries(*scores, report.alternatives);
     }
     if (settings.explain) {
       switch (result.method) {
-        case Method::Lex:
+        case Analysis::Lexicographic:
           entry["explain"] = LexJson(result.lex);
           break;
-        case Method::Pareto:
+        case Analysis::Pareto:
           entry["explain"] = ParetoJson(result.pareto);
           break;
         default:
@@ -883,7 +807,7 @@ std::string JsonLine(const std::string& file, const RunSettings& settings,
       }
     }
     if (result.stability) entry["stability"] = StabilityJson(*result.stability);
-    methods[std::string(kMethodNames[Index(result.method)])] = std::move(entry);
+    methods[std::string(MethodOf(result.method).name)] = std::move(entry);
   }
   doc["methods"] = std::move(methods);
   if (settings.compare) doc["compare"] = CompareJson(report);

@@ -7,31 +7,13 @@
 
 #include "core/conversions.h"
 #include "core/exact_decimal.h"
+#include "core/messages.h"
 #include "core/score_ranking.h"
 #include "core/table_commands.h"
 
 namespace ocenium {
 
 namespace {
-
-constexpr const char* kWeightsMissing =
-    "Вначале необходимо ввести коэффициенты важности критериев!";
-constexpr const char* kHurwitzMissing = "Вначале необходимо ввести коэффициент Гурвица!";
-constexpr const char* kBadCoefficient = "Недопустимые символы при вводе коэффициентов.";
-constexpr const char* kSumNotOne =
-    "Коэффициенты введены неправильно. Их сумма не равна единице! Введите коэффициенты "
-    "заново.";
-constexpr const char* kNotPositive =
-    "Коэффициенты введены неправильно. Отрицательными они быть не могут! Введите "
-    "коэффициенты заново.";
-constexpr const char* kWeightsAccepted =
-    "Коэффициенты важности введены. Теперь возможен анализ альтернатив взвешанными методами!";
-constexpr const char* kWeightsInterrupted =
-    "Ввод коэффициентов важности был прерван. Вы не сможете сделать анализ альтернатив "
-    "взвешанными методами!";
-constexpr const char* kHurwitzOutOfRange = "Коэффициент Гурвица должен лежать на интервале [0,1]!";
-constexpr const char* kHurwitzAccepted =
-    "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!";
 
 // The weighted and Hurwitz scores are computed in the 80-bit extended format and rounded to
 // double at each step; the scores, down to the fifteenth digit shown, and so the ties and the
@@ -43,6 +25,14 @@ using Scores = std::array<double, kMaxCount>;
 using WholeScores = std::array<std::int32_t, kMaxCount>;
 
 AnalysisOutcome Warning(const char* text) { return {AnalysisOutcome::Kind::Warning, text}; }
+
+constexpr bool RowsInOrder() {
+  for (std::size_t i = 0; i < kAnalysisCount; ++i) {
+    if (static_cast<std::size_t>(kAnalysisMethods[i].analysis) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInOrder(), "kAnalysisMethods holds row i for Analysis i");
 
 // The counts index fixed arrays of 20; a state outside 2..20 must not reach past them.
 int Alternatives(const AnalysisState& state) {
@@ -95,20 +85,97 @@ struct Group {
 // Stores the scores, marks the method done and ranks; called only after every cell was read,
 // so a bad cell leaves the state as it was.
 template <typename Work>
-AnalysisOutcome Commit(AnalysisState& state, Scores& stored, MethodIndex method, const Work& work,
+AnalysisOutcome Commit(AnalysisState& state, Analysis analysis, const Work& work,
                        const std::string& prefix, bool showScores, char separator) {
-  std::transform(work.begin(), work.end(), stored.begin(),
+  const AnalysisMethod& method = MethodOf(analysis);
+  std::transform(work.begin(), work.end(), (state.*method.scores).begin(),
                  [](auto value) { return static_cast<double>(value); });
-  state.MethodDone[static_cast<std::size_t>(method)] = true;
+  state.MethodDone[static_cast<std::size_t>(*method.index)] = true;
   return {AnalysisOutcome::Kind::Line,
           ReportScoreRanking(work, Alternatives(state), prefix, showScores, separator)};
 }
 
+// The gambler's row maximum and the cautious player's row minimum. Each row's scan starts at
+// `start` (0 and 1000): for estimates of 0..100 the score is the row's own maximum or minimum,
+// and a file's row of negative estimates scores 0 with the gambler.
+template <typename Pick>
+AnalysisOutcome RowExtreme(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
+                           std::int32_t start, Pick pick, const char* prefix, char separator) {
+  if (const char* guard = AnalysisGuard(analysis, state, false)) return Warning(guard);
+  const int n = Alternatives(state);
+  const int m = Criteria(state);
+  WholeScores work;
+  work.fill(-1);
+  for (int i = 1; i <= n; ++i) {
+    std::int32_t best = start;
+    for (int k = 1; k <= m; ++k) best = pick(best, CellValue(table, k, i));
+    work[Index(i)] = best;
+  }
+  return Commit(state, analysis, work, prefix, true, separator);
+}
+
 }  // namespace
+
+std::optional<Analysis> AnalysisByName(std::string_view name) {
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (method.name == name) return method.analysis;
+  }
+  return std::nullopt;
+}
+
+const std::array<double, kMaxCount>* ScoresOf(Analysis analysis, const AnalysisState& state) {
+  const auto scores = MethodOf(analysis).scores;
+  return scores == nullptr ? nullptr : &(state.*scores);
+}
+
+const char* AnalysisGuard(Analysis analysis, const AnalysisState& state, bool hurwitzEntered) {
+  if (!state.EstimatesAccepted) return messages::kTableNotAccepted;
+  switch (MethodOf(analysis).needs) {
+    case AnalysisInput::None:
+      break;
+    case AnalysisInput::Weights:
+      if (!state.WeightsEntered) return messages::kWeightsMissing;
+      break;
+    case AnalysisInput::HurwitzCoefficient:
+      if (!hurwitzEntered) return messages::kHurwitzMissing;
+      break;
+  }
+  return nullptr;
+}
+
+AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
+                            bool hurwitzEntered, char separator) {
+  switch (analysis) {
+    case Analysis::Lexicographic:
+      return Lexicographic(state, table);
+    case Analysis::Pareto:
+      return ParetoSet(state, table);
+    case Analysis::Generalized:
+      return Generalized(state, table, separator);
+    case Analysis::WeightedSum:
+      return WeightedSum(state, table, separator);
+    case Analysis::WeightedProduct:
+      return WeightedProduct(state, table, separator);
+    case Analysis::Gambler:
+      return Gambler(state, table, separator);
+    case Analysis::Cautious:
+      return Cautious(state, table, separator);
+    case Analysis::Hurwitz:
+      return Hurwitz(state, table, hurwitzEntered, separator);
+  }
+  return Warning("unknown analysis");
+}
+
+std::string ParetoPlotGuard(const AnalysisState& state) {
+  if (!state.EstimatesAccepted) return messages::kTableNotAccepted;
+  if (state.CriterionCount != 2) return messages::kParetoPlotNeedsTwoCriteria;
+  return {};
+}
 
 AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table) {
   state.LexRank.fill(-1);
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
+  if (const char* guard = AnalysisGuard(Analysis::Lexicographic, state, false))
+    return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
   Estimates estimate(table);
@@ -195,7 +262,7 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
 }
 
 AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
+  if (const char* guard = AnalysisGuard(Analysis::Pareto, state, false)) return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
 
@@ -250,7 +317,7 @@ AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& tabl
 }
 
 AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
+  if (const char* guard = AnalysisGuard(Analysis::Generalized, state, false)) return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
   Scores work;
@@ -261,13 +328,11 @@ AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, c
     for (int k = 1; k <= m; ++k) sum += CellValue(table, k, i);
     work[Index(i)] = static_cast<double>(static_cast<long double>(sum) / m);
   }
-  return Commit(state, state.GeneralizedScores, miGeneralized, work, "Обобщ. критерий: ", true,
-                separator);
+  return Commit(state, Analysis::Generalized, work, "Обобщ. критерий: ", true, separator);
 }
 
 AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
-  if (!state.WeightsEntered) return Warning(kWeightsMissing);
+  if (const char* guard = AnalysisGuard(Analysis::WeightedSum, state, false)) return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
   Scores work;
@@ -280,13 +345,12 @@ AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, c
       running = static_cast<double>(running + term);
     }
   }
-  return Commit(state, state.WeightedSumScores, miWeightedSum, work, "Взвешанная сумма: ", true,
-                separator);
+  return Commit(state, Analysis::WeightedSum, work, "Взвешанная сумма: ", true, separator);
 }
 
 AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
-  if (!state.WeightsEntered) return Warning(kWeightsMissing);
+  if (const char* guard = AnalysisGuard(Analysis::WeightedProduct, state, false))
+    return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
   Scores work;
@@ -300,46 +364,26 @@ AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& tabl
       running = static_cast<double>(power * static_cast<long double>(running));
     }
   }
-  return Commit(state, state.WeightedProductScores, miWeightedProduct, work,
-                "Взвешанное произведение: ", false, separator);
+  return Commit(state, Analysis::WeightedProduct, work, "Взвешанное произведение: ", false,
+                separator);
 }
 
-// The gambler and the cautious player keep the program's start values 0 and 1000: for
-// estimates of 0..100 they never survive a row, and a file's row of negative estimates
-// scores 0 with the gambler, as the program's scan gives.
 AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
-  const int n = Alternatives(state);
-  const int m = Criteria(state);
-  WholeScores work;
-  work.fill(-1);
-  for (int i = 1; i <= n; ++i) {
-    std::int32_t best = 0;
-    for (int k = 1; k <= m; ++k) best = std::max(best, CellValue(table, k, i));
-    work[Index(i)] = best;
-  }
-  return Commit(state, state.GamblerScores, miGambler, work, "Азартный игрок: ", true, separator);
+  const auto larger = [](std::int32_t a, std::int32_t b) { return std::max(a, b); };
+  return RowExtreme(Analysis::Gambler, state, table, 0, larger, "Азартный игрок: ", separator);
 }
 
 AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
-  const int n = Alternatives(state);
-  const int m = Criteria(state);
-  WholeScores work;
-  work.fill(-1);
-  for (int i = 1; i <= n; ++i) {
-    std::int32_t best = 1000;
-    for (int k = 1; k <= m; ++k) best = std::min(best, CellValue(table, k, i));
-    work[Index(i)] = best;
-  }
-  return Commit(state, state.CautiousScores, miCautious, work, "Осторожный игрок: ", true,
-                separator);
+  const auto smaller = [](std::int32_t a, std::int32_t b) { return std::min(a, b); };
+  return RowExtreme(Analysis::Cautious, state, table, 1000, smaller,
+                    "Осторожный игрок: ", separator);
 }
 
 AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
                         char separator) {
-  if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
-  if (!hurwitzEntered) return Warning(kHurwitzMissing);
+  if (const char* guard = AnalysisGuard(Analysis::Hurwitz, state, hurwitzEntered)) {
+    return Warning(guard);
+  }
   const int n = Alternatives(state);
   const int m = Criteria(state);
   const long double alpha = state.HurwitzCoefficient;
@@ -355,7 +399,7 @@ AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool 
     }
     work[Index(i)] = static_cast<double>(alpha * smallest + (1.0L - alpha) * largest);
   }
-  return Commit(state, state.HurwitzScores, miHurwitz, work, "Критерий Гурвица: ", true, separator);
+  return Commit(state, Analysis::Hurwitz, work, "Критерий Гурвица: ", true, separator);
 }
 
 std::string CoefficientsGuard(const AnalysisState& state) {
@@ -376,20 +420,20 @@ CoefficientsOutcome AcceptCoefficients(AnalysisState& state, EstimatesTable& tab
     try {
       weights[Index(k)] = StrToFloat(row[Index(k)], separator);
     } catch (const ConversionError&) {
-      return {kBadCoefficient, false};
+      return {messages::kBadCoefficient, false};
     }
   }
   // The sum is taken on the typed decimals, exactly: added as doubles, 0,7 + 0,2 + 0,1 or
   // ten times 0,1 came out just below 1 and were refused.
   if (!DecimalSumIsOne(row, separator)) {
     state.WeightsEntered = false;
-    return {kSumNotOne, false};
+    return {messages::kSumNotOne, false};
   }
   // Tested on the doubles: a coefficient too small for a double reads as 0 and is refused.
   for (int k = 1; k <= m; ++k) {
     if (!(weights[Index(k)] > 0.0)) {
       state.WeightsEntered = false;
-      return {kNotPositive, false};
+      return {messages::kNotPositive, false};
     }
   }
   state.Weights = weights;
@@ -398,13 +442,13 @@ CoefficientsOutcome AcceptCoefficients(AnalysisState& state, EstimatesTable& tab
     table.SetCell(
         k, 0, "Критерий " + IntToStr(k) + " (" + FloatToStr(weights[Index(k)], separator) + ")");
   }
-  return {kWeightsAccepted, true};
+  return {messages::kWeightsAccepted, true};
 }
 
 std::string CoefficientsDialogClosed(AnalysisState& state, bool completed) {
   if (completed) return {};
   state.WeightsEntered = false;
-  return kWeightsInterrupted;
+  return messages::kWeightsInterrupted;
 }
 
 std::string HurwitzGuard(const AnalysisState& state) {
@@ -415,13 +459,13 @@ CoefficientsOutcome AcceptHurwitz(AnalysisState& state, const std::string& text,
   const double value = StrToFloat(text, separator);
   // A rejected value stays out of HurwitzCoefficient, so a coefficient in force is always
   // within [0, 1].
-  if (!(value >= 0.0 && value <= 1.0)) return {kHurwitzOutOfRange, false};
+  if (!(value >= 0.0 && value <= 1.0)) return {messages::kHurwitzOutOfRange, false};
   state.HurwitzCoefficient = value;
   return {{}, true};
 }
 
 std::string HurwitzDialogClosed(bool hurwitzEntered) {
-  return hurwitzEntered ? kHurwitzAccepted : std::string();
+  return hurwitzEntered ? messages::kHurwitzAccepted : std::string();
 }
 
 }  // namespace ocenium

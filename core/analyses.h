@@ -3,7 +3,11 @@
 // estimates afresh through CellValue (a bad cell throws ConversionError before anything is
 // written) and returns what the window shows.
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/analysis_state.h"
@@ -20,6 +24,71 @@ struct AnalysisOutcome {
   Kind kind = Kind::Line;
   std::string text;
 };
+
+/// Every analysis, in the order of the menus and of the command-line tool's output.
+enum class Analysis : std::size_t {
+  Lexicographic,
+  Pareto,
+  Generalized,
+  WeightedSum,
+  WeightedProduct,
+  Gambler,
+  Cautious,
+  Hurwitz,
+};
+inline constexpr std::size_t kAnalysisCount = 8;
+
+/// What an analysis needs besides an accepted table.
+enum class AnalysisInput { None, Weights, HurwitzCoefficient };
+
+/// One row of the table of analyses.
+struct AnalysisMethod {
+  Analysis analysis;
+  std::string_view name;             ///< the command-line tool's --method name
+  std::optional<MethodIndex> index;  ///< its vector in the charts window; none for the Pareto set
+  /// Where the score methods store their scores; nullptr for the two of laboratory work 1.
+  std::array<double, kMaxCount> AnalysisState::*scores;
+  AnalysisInput needs;
+};
+
+/// The analyses, row i for Analysis i.
+inline constexpr std::array<AnalysisMethod, kAnalysisCount> kAnalysisMethods = {{
+    {Analysis::Lexicographic, "lex", miLexicographic, nullptr, AnalysisInput::None},
+    {Analysis::Pareto, "pareto", std::nullopt, nullptr, AnalysisInput::None},
+    {Analysis::Generalized, "generalized", miGeneralized, &AnalysisState::GeneralizedScores,
+     AnalysisInput::None},
+    {Analysis::WeightedSum, "weighted-sum", miWeightedSum, &AnalysisState::WeightedSumScores,
+     AnalysisInput::Weights},
+    {Analysis::WeightedProduct, "weighted-product", miWeightedProduct,
+     &AnalysisState::WeightedProductScores, AnalysisInput::Weights},
+    {Analysis::Gambler, "gambler", miGambler, &AnalysisState::GamblerScores, AnalysisInput::None},
+    {Analysis::Cautious, "cautious", miCautious, &AnalysisState::CautiousScores,
+     AnalysisInput::None},
+    {Analysis::Hurwitz, "hurwitz", miHurwitz, &AnalysisState::HurwitzScores,
+     AnalysisInput::HurwitzCoefficient},
+}};
+
+constexpr const AnalysisMethod& MethodOf(Analysis analysis) {
+  return kAnalysisMethods[static_cast<std::size_t>(analysis)];
+}
+
+/// The analysis of a --method name.
+std::optional<Analysis> AnalysisByName(std::string_view name);
+
+/// The stored scores of a score method; nullptr for the lexicographic ordering and the Pareto
+/// set.
+const std::array<double, kMaxCount>* ScoresOf(Analysis analysis, const AnalysisState& state);
+
+/// The guard of `analysis`: the warning when the table is not accepted or the analysis lacks its
+/// coefficients, else nullptr. `hurwitzEntered` is the Hurwitz dialog's flag.
+const char* AnalysisGuard(Analysis analysis, const AnalysisState& state, bool hurwitzEntered);
+
+/// Runs `analysis` as its command does; `hurwitzEntered` matters to the Hurwitz criterion only.
+AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
+                            bool hurwitzEntered, char separator);
+
+/// The Pareto plot's guard (before anything is drawn): a warning or empty.
+std::string ParetoPlotGuard(const AnalysisState& state);
 
 /// Lexicographic ordering into LexRank; the line goes to Memo1.
 AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);

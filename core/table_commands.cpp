@@ -1,10 +1,20 @@
 #include "core/table_commands.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/conversions.h"
 
 namespace ocenium {
+
+namespace {
+
+CommandResult Done(std::string warning = {}) { return {true, std::move(warning)}; }
+CommandResult Refused(const char* warning) { return {false, warning}; }
+// No table yet, or a cancelled dialog: nothing to do and nothing to say.
+CommandResult NotDone() { return {}; }
+
+}  // namespace
 
 std::string CriterionHeading(int criterion) { return "Критерий " + IntToStr(criterion); }
 
@@ -30,11 +40,11 @@ CommandResult NewTable(AnalysisState& state, EstimatesTable& table, bool confirm
     table.SetEditing(true);
   }
   state.WeightsEntered = false;
-  return {};
+  return confirmed ? Done() : NotDone();
 }
 
 CommandResult AcceptEstimates(AnalysisState& state, EstimatesTable& table) {
-  if (state.AlternativeCount == 0) return {};
+  if (state.AlternativeCount == 0) return NotDone();
   for (int i = 1; i <= state.AlternativeCount; ++i) {
     for (int k = 1; k <= state.CriterionCount; ++k) {
       const char* problem = nullptr;
@@ -46,28 +56,28 @@ CommandResult AcceptEstimates(AnalysisState& state, EstimatesTable& table) {
       }
       if (problem != nullptr) {
         table.SetCurrentCell(k, i);
-        return {problem};
+        return Refused(problem);
       }
     }
   }
   state.EstimatesAccepted = true;
   table.SetEditing(false);
   table.SetCurrentCell(1, 1);
-  return {messages::kEstimatesAccepted};
+  return Done(messages::kEstimatesAccepted);
 }
 
 CommandResult EditEstimates(AnalysisState& state, EstimatesTable& table) {
-  if (!state.EstimatesAccepted) return {};
+  if (!state.EstimatesAccepted) return NotDone();
   table.SetEditing(true);
   table.SetCurrentCell(1, 1);
   state.EstimatesAccepted = false;
   state.ClearMethodDone();
-  return {};
+  return Done();
 }
 
 CommandResult AddCriterion(AnalysisState& state, EstimatesTable& table) {
-  if (state.CriterionCount == 0) return {};
-  if (state.CriterionCount >= kMaxCount) return {messages::kTooManyCriteria};
+  if (state.CriterionCount == 0) return NotDone();
+  if (state.CriterionCount >= kMaxCount) return Refused(messages::kTooManyCriteria);
   state.ClearMethodDone();
   state.EstimatesAccepted = false;
   state.CriterionCount += 1;
@@ -76,39 +86,39 @@ CommandResult AddCriterion(AnalysisState& state, EstimatesTable& table) {
   for (int k = 1; k <= state.CriterionCount; ++k) table.SetCell(k, 0, CriterionHeading(k));
   state.WeightsEntered = false;
   table.SetEditing(true);
-  return {};
+  return Done();
 }
 
 CommandResult AddAlternative(AnalysisState& state, EstimatesTable& table) {
-  if (state.CriterionCount == 0) return {};
-  if (state.AlternativeCount >= kMaxCount) return {messages::kTooManyAlternatives};
+  if (state.CriterionCount == 0) return NotDone();
+  if (state.AlternativeCount >= kMaxCount) return Refused(messages::kTooManyAlternatives);
   state.ClearMethodDone();
   state.EstimatesAccepted = false;
   state.AlternativeCount += 1;
   table.SetRowCount(state.AlternativeCount + 1);
   table.SetCell(0, state.AlternativeCount, AlternativeLabel(state.AlternativeCount));
   table.SetEditing(true);
-  return {};
+  return Done();
 }
 
 CommandResult DeleteCriterion(AnalysisState& state, EstimatesTable& table) {
-  if (state.CriterionCount == 0) return {};
-  if (state.CriterionCount <= kMinCount) return {messages::kTooFewCriteria};
+  if (state.CriterionCount == 0) return NotDone();
+  if (state.CriterionCount <= kMinCount) return Refused(messages::kTooFewCriteria);
   state.ClearMethodDone();
   state.CriterionCount -= 1;
   table.SetColCount(state.CriterionCount + 1);
   for (int k = 1; k <= state.CriterionCount; ++k) table.SetCell(k, 0, CriterionHeading(k));
   state.WeightsEntered = false;
-  return {};
+  return Done();
 }
 
 CommandResult DeleteAlternative(AnalysisState& state, EstimatesTable& table) {
-  if (state.CriterionCount == 0) return {};
-  if (state.AlternativeCount <= kMinCount) return {messages::kTooFewAlternatives};
+  if (state.CriterionCount == 0) return NotDone();
+  if (state.AlternativeCount <= kMinCount) return Refused(messages::kTooFewAlternatives);
   state.ClearMethodDone();
   state.AlternativeCount -= 1;
   table.SetRowCount(state.AlternativeCount + 1);
-  return {};
+  return Done();
 }
 
 }  // namespace ocenium

@@ -6,10 +6,14 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "core/messages.h"
 
 namespace ocenium {
 
 struct CommandResult {
+  /// True when the command did what it was asked; false when it refused (the warning says
+  /// why), was cancelled, or found no table to act on.
+  bool succeeded = false;
   std::string warning;  ///< text for the warning box; empty when there is nothing to show
 };
 
@@ -31,24 +35,5 @@ CommandResult DeleteAlternative(AnalysisState& state, EstimatesTable& table);
 std::string CriterionHeading(int criterion);
 /// The label of alternative i, "Альтернатива i".
 std::string AlternativeLabel(int alternative);
-
-namespace messages {
-inline constexpr const char* kTableNotAccepted =
-    "Вначале необходимо ввести в таблицу оценки альтернатив по критериям.";
-inline constexpr const char* kBadCellCharacters =
-    "Недопустимые символы при вводе оценок альтернатив.";
-inline constexpr const char* kCellOutOfRange =
-    "Неправильный ввод оценок. Оценки должны лежать в интервале [0..100].";
-inline constexpr const char* kEstimatesAccepted =
-    "Оценки альтернатив приняты. Теперь доступны методы анализа.";
-inline constexpr const char* kTooManyCriteria =
-    "Нельзя больше добавить критериев, т.к. достигнут предел критериев равный 20.";
-inline constexpr const char* kTooManyAlternatives =
-    "Нельзя больше добавить альтернатив, т.к. достигнут предел альтернатив равный 20.";
-inline constexpr const char* kTooFewCriteria =
-    "Нельзя удалить критерий, т.к. критериев не может быть меньше двух.";
-inline constexpr const char* kTooFewAlternatives =
-    "Нельзя удалить альтернативу, т.к. альтернатив не может быть меньше двух.";
-}  // namespace messages
 
 }  // namespace ocenium

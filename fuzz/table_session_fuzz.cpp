@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 1: {  // Accept
         const auto result = ocenium::AcceptEstimates(s, t);
-        if (exists && result.warning == ocenium::messages::kEstimatesAccepted) {
+        if (exists && result.succeeded) {
           accepted = 1;
           for (int i = 1; i <= s.AlternativeCount; ++i) {
             for (int k = 1; k <= s.CriterionCount; ++k) {

@@ -522,9 +522,11 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
   }
 }
 
-void TForm1::RunScoreMethod(ScoreMethod method) {
-  RunCommand([this, method] {
-    ShowOutcome(method(state_, table_, ocenium::ui::DecimalSeparator()), Memo3);
+void TForm1::RunScoreMethod(ocenium::Analysis analysis) {
+  RunCommand([this, analysis] {
+    ShowOutcome(ocenium::RunAnalysis(analysis, state_, table_, windows_.Form4->HurwitzEntered,
+                                     ocenium::ui::DecimalSeparator()),
+                Memo3);
   });
 }
 
@@ -616,13 +618,9 @@ void TForm1::N8Click() {
 
 void TForm1::N9Click() {
   RunCommand([this] {
-    if (!state_.EstimatesAccepted) {
-      Warn(ocenium::messages::kTableNotAccepted);
-      return;
-    }
-    if (state_.CriterionCount != 2) {
-      ShowWarning(QStringLiteral(
-          "Количество критериев больше двух! Измените количество критериев до двух."));
+    const std::string guard = ocenium::ParetoPlotGuard(state_);
+    if (!guard.empty()) {
+      Warn(guard);
       return;
     }
     TGraf* graf = windows_.Graf;
@@ -640,19 +638,12 @@ void TForm1::N9Click() {
 // ---------------------------------------------------------------------------------------------
 // Laboratory work 2
 
-void TForm1::N10Click() { RunScoreMethod(&ocenium::Generalized); }
-void TForm1::N16Click() { RunScoreMethod(&ocenium::WeightedSum); }
-void TForm1::N17Click() { RunScoreMethod(&ocenium::WeightedProduct); }
-void TForm1::N13Click() { RunScoreMethod(&ocenium::Gambler); }
-void TForm1::N14Click() { RunScoreMethod(&ocenium::Cautious); }
-
-void TForm1::N18Click() {
-  RunCommand([this] {
-    ShowOutcome(ocenium::Hurwitz(state_, table_, windows_.Form4->HurwitzEntered,
-                                 ocenium::ui::DecimalSeparator()),
-                Memo3);
-  });
-}
+void TForm1::N10Click() { RunScoreMethod(ocenium::Analysis::Generalized); }
+void TForm1::N16Click() { RunScoreMethod(ocenium::Analysis::WeightedSum); }
+void TForm1::N17Click() { RunScoreMethod(ocenium::Analysis::WeightedProduct); }
+void TForm1::N13Click() { RunScoreMethod(ocenium::Analysis::Gambler); }
+void TForm1::N14Click() { RunScoreMethod(ocenium::Analysis::Cautious); }
+void TForm1::N18Click() { RunScoreMethod(ocenium::Analysis::Hurwitz); }
 
 void TForm1::D1Click() {
   RunCommand([this] {

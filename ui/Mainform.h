@@ -114,8 +114,6 @@ class TForm1 : public QMainWindow {
 
  private:
   using Slot = void (TForm1::*)();
-  using ScoreMethod = ocenium::AnalysisOutcome (*)(ocenium::AnalysisState&,
-                                                   const ocenium::EstimatesTable&, char);
 
   void CreateMenu();
   void CreateToolbar();
@@ -136,7 +134,7 @@ class TForm1 : public QMainWindow {
   /// Shows a non-empty warning through the program's message box.
   static void Warn(const std::string& text);
   void ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo);
-  void RunScoreMethod(ScoreMethod method);
+  void RunScoreMethod(ocenium::Analysis analysis);
 
   ocenium::AnalysisState state_;
   ocenium::EstimatesTable table_;

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -269,48 +271,35 @@ TEST(ParetoSet, GuardAndBadCell) {
 
 // ---------------------------------------------------------------- the six score methods
 
-enum class Method { Generalized, WeightedSum, WeightedProduct, Gambler, Cautious, Hurwitz };
+// The six score methods are the rows Generalized..Hurwitz of the table of analyses.
+using Method = Analysis;
 
+// What each score method is expected to write: its MethodDone entry, and the value of its
+// vector's entries beyond n.
 struct MethodInfo {
   MethodIndex index;
   double fill;
-  std::array<double, kMaxCount> AnalysisState::*stored;
 };
 
 MethodInfo Info(Method method) {
   switch (method) {
     case Method::Generalized:
-      return {miGeneralized, 0.0, &AnalysisState::GeneralizedScores};
+      return {miGeneralized, 0.0};
     case Method::WeightedSum:
-      return {miWeightedSum, 0.0, &AnalysisState::WeightedSumScores};
+      return {miWeightedSum, 0.0};
     case Method::WeightedProduct:
-      return {miWeightedProduct, 1.0, &AnalysisState::WeightedProductScores};
+      return {miWeightedProduct, 1.0};
     case Method::Gambler:
-      return {miGambler, -1.0, &AnalysisState::GamblerScores};
+      return {miGambler, -1.0};
     case Method::Cautious:
-      return {miCautious, -1.0, &AnalysisState::CautiousScores};
+      return {miCautious, -1.0};
     case Method::Hurwitz:
-      return {miHurwitz, -1.0, &AnalysisState::HurwitzScores};
+      return {miHurwitz, -1.0};
+    case Method::Lexicographic:
+    case Method::Pareto:
+      break;
   }
-  return {};
-}
-
-AnalysisOutcome RunMethod(Method method, AnalysisState& state, const EstimatesTable& table,
-                          bool hurwitzEntered, char separator) {
-  switch (method) {
-    case Method::Generalized:
-      return Generalized(state, table, separator);
-    case Method::WeightedSum:
-      return WeightedSum(state, table, separator);
-    case Method::WeightedProduct:
-      return WeightedProduct(state, table, separator);
-    case Method::Gambler:
-      return Gambler(state, table, separator);
-    case Method::Cautious:
-      return Cautious(state, table, separator);
-    case Method::Hurwitz:
-      return Hurwitz(state, table, hurwitzEntered, separator);
-  }
+  ADD_FAILURE() << "not a score method";
   return {};
 }
 
@@ -484,12 +473,12 @@ TEST_P(ScoreCases, LineStoredVectorAndFlag) {
   b.state.WeightsEntered = true;
   b.state.HurwitzCoefficient = c.alpha;
   const MethodInfo info = Info(c.method);
-  (b.state.*info.stored).fill(123.0);  // stale scores of an earlier run
+  auto& stored = b.state.*MethodOf(c.method).scores;
+  stored.fill(123.0);  // stale scores of an earlier run
 
-  const AnalysisOutcome out = RunMethod(c.method, b.state, b.table, true, separator);
+  const AnalysisOutcome out = RunAnalysis(c.method, b.state, b.table, true, separator);
   EXPECT_EQ(out.kind, Kind::Line);
   EXPECT_EQ(out.text, WithSeparator(c.line, separator));
-  const auto& stored = b.state.*info.stored;
   for (std::size_t i = 0; i < kMaxCount; ++i) {
     if (i >= c.scores.size()) {
       EXPECT_EQ(stored[i], info.fill) << "fill entry " << i;
@@ -571,7 +560,7 @@ TEST_P(ScoreGuards, WarnInOrderAndChangeNothing) {
   b.state.MethodDone[static_cast<std::size_t>(Info(c.method).index)] = false;
   const AnalysisState before = b.state;
 
-  const AnalysisOutcome out = RunMethod(c.method, b.state, b.table, c.hurwitzEntered, ',');
+  const AnalysisOutcome out = RunAnalysis(c.method, b.state, b.table, c.hurwitzEntered, ',');
   if (c.warning == nullptr) {
     EXPECT_EQ(out.kind, Kind::Line);
     EXPECT_TRUE(b.state.MethodDone[static_cast<std::size_t>(Info(c.method).index)]);
@@ -614,7 +603,7 @@ TEST_P(ScoreBadCell, ThrowsAndWritesNothing) {
   b.state.HurwitzCoefficient = 0.5;
   const AnalysisState before = b.state;
   try {
-    RunMethod(GetParam(), b.state, b.table, true, ',');
+    RunAnalysis(GetParam(), b.state, b.table, true, ',');
     FAIL() << "no conversion error";
   } catch (const ConversionError& e) {
     EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
@@ -802,6 +791,62 @@ TEST(HurwitzDialog, GuardAndClosing) {
   EXPECT_EQ(HurwitzDialogClosed(true),
             "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!");
   EXPECT_EQ(HurwitzDialogClosed(false), "");
+}
+
+// ---------------------------------------------------------------- the table of analyses
+
+TEST(AnalysisTable, NamesIndicesVectorsAndInputs) {
+  struct Row {
+    Analysis analysis;
+    const char* name;
+    std::optional<MethodIndex> index;
+    std::array<double, kMaxCount> AnalysisState::*scores;
+    AnalysisInput needs;
+  };
+  const Row expected[] = {
+      {Analysis::Lexicographic, "lex", miLexicographic, nullptr, AnalysisInput::None},
+      {Analysis::Pareto, "pareto", std::nullopt, nullptr, AnalysisInput::None},
+      {Analysis::Generalized, "generalized", miGeneralized, &AnalysisState::GeneralizedScores,
+       AnalysisInput::None},
+      {Analysis::WeightedSum, "weighted-sum", miWeightedSum, &AnalysisState::WeightedSumScores,
+       AnalysisInput::Weights},
+      {Analysis::WeightedProduct, "weighted-product", miWeightedProduct,
+       &AnalysisState::WeightedProductScores, AnalysisInput::Weights},
+      {Analysis::Gambler, "gambler", miGambler, &AnalysisState::GamblerScores, AnalysisInput::None},
+      {Analysis::Cautious, "cautious", miCautious, &AnalysisState::CautiousScores,
+       AnalysisInput::None},
+      {Analysis::Hurwitz, "hurwitz", miHurwitz, &AnalysisState::HurwitzScores,
+       AnalysisInput::HurwitzCoefficient},
+  };
+  ASSERT_EQ(std::size(expected), kAnalysisCount);
+  const AnalysisState state;
+  for (const Row& row : expected) {
+    SCOPED_TRACE(row.name);
+    const AnalysisMethod& method = MethodOf(row.analysis);
+    EXPECT_EQ(method.analysis, row.analysis);
+    EXPECT_EQ(method.name, row.name);
+    EXPECT_EQ(method.index, row.index);
+    EXPECT_EQ(method.scores, row.scores);
+    EXPECT_EQ(method.needs, row.needs);
+    EXPECT_EQ(AnalysisByName(row.name), row.analysis);
+    EXPECT_EQ(ScoresOf(row.analysis, state), row.scores ? &(state.*row.scores) : nullptr);
+  }
+  EXPECT_EQ(AnalysisByName("Lex"), std::nullopt);
+  EXPECT_EQ(AnalysisByName(""), std::nullopt);
+}
+
+TEST(ParetoPlotGuard, TableFirstThenTwoCriteria) {
+  AnalysisState state;
+  state.AlternativeCount = 3;
+  state.CriterionCount = 3;
+  EXPECT_EQ(ParetoPlotGuard(state), kTableWarning);
+  state.EstimatesAccepted = true;
+  EXPECT_EQ(ParetoPlotGuard(state),
+            "Количество критериев больше двух! Измените количество критериев до двух.");
+  state.CriterionCount = 2;
+  EXPECT_EQ(ParetoPlotGuard(state), "");
+  state.EstimatesAccepted = false;
+  EXPECT_EQ(ParetoPlotGuard(state), kTableWarning);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ struct Tables : ::testing::Test {
   }
   void CreateAccepted(int alternatives, int criteria) {
     Create(alternatives, criteria);
-    ASSERT_EQ(AcceptEstimates(state, table).warning, messages::kEstimatesAccepted);
+    const CommandResult result = AcceptEstimates(state, table);
+    ASSERT_TRUE(result.succeeded);
+    ASSERT_EQ(result.warning, messages::kEstimatesAccepted);
   }
 };
 
@@ -32,7 +34,9 @@ TEST_F(Tables, BeforeTheFirstTableOnlyNewTableActs) {
   const std::vector<Command> commands = {AcceptEstimates, EditEstimates,   AddCriterion,
                                          AddAlternative,  DeleteCriterion, DeleteAlternative};
   for (const auto& command : commands) {
-    EXPECT_EQ(command(state, table).warning, "");
+    const CommandResult result = command(state, table);
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_EQ(result.warning, "");
     EXPECT_EQ(state, AnalysisState{});
     EXPECT_EQ(table, EstimatesTable{});
   }
@@ -51,7 +55,9 @@ TEST_F(Tables, NewTableLaysOutPlainHeadingsLabelsAndEmptyCells) {
   state.WeightsEntered = true;
   state.MethodDone.fill(true);
 
-  EXPECT_EQ(NewTable(state, table, true, 3, 2).warning, "");
+  const CommandResult result = NewTable(state, table, true, 3, 2);
+  EXPECT_TRUE(result.succeeded);
+  EXPECT_EQ(result.warning, "");
 
   EXPECT_EQ(state.AlternativeCount, 3);
   EXPECT_EQ(state.CriterionCount, 2);
@@ -81,7 +87,7 @@ TEST_F(Tables, CancelledNewTableOnlyClearsWeightsEntered) {
   expected.WeightsEntered = false;
   const EstimatesTable before = table;
 
-  NewTable(state, table, false, 5, 5);
+  EXPECT_FALSE(NewTable(state, table, false, 5, 5).succeeded);
 
   EXPECT_EQ(state, expected);
   EXPECT_EQ(table, before);
@@ -116,6 +122,7 @@ TEST_P(AcceptCell, ChecksConversionThenRange) {
 
   EXPECT_EQ(result.warning, GetParam().warning);
   const bool accepted = std::string(GetParam().warning) == messages::kEstimatesAccepted;
+  EXPECT_EQ(result.succeeded, accepted);
   EXPECT_EQ(state.EstimatesAccepted, accepted);
   EXPECT_EQ(table.Editing(), !accepted);
   EXPECT_EQ(table.Cell(2, 2), GetParam().text);  // never normalised
@@ -208,18 +215,24 @@ TEST_F(Tables, LimitsWarnAndChangeNothing) {
     const char* warning;
   };
   const std::vector<Limit> limits = {
-      {2, 20, AddCriterion, messages::kTooManyCriteria},
-      {20, 2, AddAlternative, messages::kTooManyAlternatives},
-      {3, 2, DeleteCriterion, messages::kTooFewCriteria},
-      {2, 3, DeleteAlternative, messages::kTooFewAlternatives},
+      {2, 20, AddCriterion,
+       "Нельзя больше добавить критериев, т.к. достигнут предел критериев равный 20."},
+      {20, 2, AddAlternative,
+       "Нельзя больше добавить альтернатив, т.к. достигнут предел альтернатив равный 20."},
+      {3, 2, DeleteCriterion, "Нельзя удалить критерий, т.к. критериев не может быть меньше двух."},
+      {2, 3, DeleteAlternative,
+       "Нельзя удалить альтернативу, т.к. альтернатив не может быть меньше двух."},
   };
   for (const auto& limit : limits) {
+    SCOPED_TRACE(limit.warning);
     CreateAccepted(limit.alternatives, limit.criteria);
     state.MethodDone.fill(true);
     state.WeightsEntered = true;
     const AnalysisState stateBefore = state;
     const EstimatesTable tableBefore = table;
-    EXPECT_EQ(limit.command(state, table).warning, limit.warning);
+    const CommandResult result = limit.command(state, table);
+    EXPECT_FALSE(result.succeeded);
+    EXPECT_EQ(result.warning, limit.warning);
     EXPECT_EQ(state, stateBefore);
     EXPECT_EQ(table, tableBefore);
   }
@@ -227,8 +240,11 @@ TEST_F(Tables, LimitsWarnAndChangeNothing) {
 
 TEST_F(Tables, CountsGrowAndShrinkUpToTheLimits) {
   Create(19, 19);
-  EXPECT_EQ(AddCriterion(state, table).warning, "");
-  EXPECT_EQ(AddAlternative(state, table).warning, "");
+  for (const Command& grow : {Command(AddCriterion), Command(AddAlternative)}) {
+    const CommandResult result = grow(state, table);
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(result.warning, "");
+  }
   EXPECT_EQ(state.CriterionCount, 20);
   EXPECT_EQ(state.AlternativeCount, 20);
   EXPECT_EQ(table.ColCount(), 21);
@@ -237,8 +253,11 @@ TEST_F(Tables, CountsGrowAndShrinkUpToTheLimits) {
   EXPECT_EQ(table.Cell(0, 20), "Альтернатива 20");
 
   Create(3, 3);
-  EXPECT_EQ(DeleteAlternative(state, table).warning, "");
-  EXPECT_EQ(DeleteCriterion(state, table).warning, "");
+  for (const Command& shrink : {Command(DeleteAlternative), Command(DeleteCriterion)}) {
+    const CommandResult result = shrink(state, table);
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(result.warning, "");
+  }
   EXPECT_EQ(state.AlternativeCount, 2);
   EXPECT_EQ(state.CriterionCount, 2);
   EXPECT_EQ(table.ColCount(), 3);
