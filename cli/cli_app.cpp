@@ -17,6 +17,7 @@
 #include "core/analysis_explain.h"
 #include "core/analysis_state.h"
 #include "core/conversions.h"
+#include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
 #include "core/messages.h"

@@ -1,51 +1,20 @@
 #pragma once
 // The estimates file: an RTF document whose paragraphs are n, m and the cell texts alternative
-// by alternative. Read back from RTF, or from plain text for a file that is not RTF.
+// by alternative. Read back from RTF, or from plain text for a file that is not RTF
+// (document_reader.h); written by rtf_writer.h through file_io.h. This is Open's and Save's
+// logic over them.
 
 #include <chrono>
-#include <cstddef>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/analysis_state.h"
+#include "core/document_limits.h"
 #include "core/estimates_table.h"
+#include "core/file_io.h"
 
 namespace ocenium {
-
-/// A file that cannot be opened, created or written. what() is the message the user sees:
-/// "Cannot open file <path>" or "Cannot create file <path>", the path as VisibleText.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// A document too large or too deeply nested to be an estimates file. what() is a Russian
-/// message for the warning box.
-class DocumentRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// Largest file the reader accepts.
-inline constexpr std::size_t kMaxDocumentBytes = 16 * 1024 * 1024;
-/// Deepest nesting of RTF groups the reader accepts.
-inline constexpr int kMaxRtfDepth = 256;
-/// Longest line, in characters (UTF-16 units), the reader accepts, and so the longest cell text
-/// the program lets the user type: a count or an estimate is a few characters, so a longer line is
-/// not an estimates file, and every message about it stays short. A table of 20 x 20 cells this
-/// long in the characters the writer spends most bytes on still saves within kMaxDocumentBytes.
-inline constexpr std::size_t kMaxLineChars = 1000;
-
-/// Valid RTF (code page 1251, other characters as \uN) with one paragraph per line.
-std::string WriteRtfDocument(const std::vector<std::string>& lines);
-
-/// The lines of a document: RTF's plain text split at paragraph marks, or, when the bytes are
-/// not RTF, plain text split at CR LF, LF or CR. Results are UTF-8. Throws DocumentRefused,
-/// also for a line longer than kMaxLineChars.
-std::vector<std::string> ReadDocumentLines(std::string_view bytes);
 
 /// The lines Save writes: n, m, then cell (k, i) for i = 1..n, k = 1..m.
 std::vector<std::string> EstimatesLines(const AnalysisState& state, const EstimatesTable& table);
@@ -53,13 +22,8 @@ std::vector<std::string> EstimatesLines(const AnalysisState& state, const Estima
 /// Save's guard: the warning when the table is not accepted, else empty.
 std::string SaveGuard(const AnalysisState& state);
 
-/// Writes the table to `path` atomically, so a failed or killed save leaves an existing file as
-/// it was: an unnamed temporary file in the same folder where the file system has them (else a
-/// named one, ".<name>.ocenium-XXXXXX"), named and renamed over the file only once complete.
-/// Stale temporaries of earlier saves to the same name that were killed are removed. A link is
-/// followed, also a dangling one, and stays a link; a file the user may not write is refused as
-/// writing in place would be. Changes neither table nor state. Ignores SIGXFSZ for the process,
-/// so that the file-size limit gives an error instead of ending the program.
+/// Writes the table to `path` as RTF through WriteFileAtomically, so a failed or killed save
+/// leaves an existing file as it was. Changes neither table nor state.
 /// Throws FileError("Cannot create file <path>").
 void SaveEstimatesFile(const AnalysisState& state, const EstimatesTable& table,
                        const std::filesystem::path& path);

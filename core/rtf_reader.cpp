@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "core/estimates_file.h"
+#include "core/document_limits.h"
 #include "core/number_text.h"
 #include "core/rtf_text.h"
 

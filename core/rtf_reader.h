@@ -1,6 +1,6 @@
 #pragma once
 // The RTF half of the estimates file reader: a document's plain text split at paragraph marks.
-// Private to estimates_file.cpp.
+// Private to document_reader.cpp.
 
 #include <cstddef>
 #include <string>
@@ -9,21 +9,13 @@
 
 namespace ocenium::rtf {
 
-/// The refusal of a document of more lines than the reader was told to take.
-inline constexpr const char* kTooManyLines =
-    "Файл не является таблицей оценок: в нём слишком много строк.";
-
-/// The refusal of a document with a line longer than kMaxLineChars.
-inline constexpr const char* kTooLongLine =
-    "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.";
-
 /// Characters of UTF-8 text as the window counts them: UTF-16 units, so a character beyond
 /// U+FFFF counts twice.
 std::size_t CharCount(std::string_view utf8);
 
 /// The plain text of the RTF document `bytes` (which starts with "{\rtf") as UTF-8 lines.
 /// Throws DocumentRefused when groups nest deeper than kMaxRtfDepth, the document has more
-/// than `maxLines` lines or a line longer than kMaxLineChars.
+/// than `maxLines` lines (kTooManyLines) or a line longer than kMaxLineChars (kTooLongLine).
 std::vector<std::string> ReadRtfLines(std::string_view bytes, std::size_t maxLines);
 
 }  // namespace ocenium::rtf

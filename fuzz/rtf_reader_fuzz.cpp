@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "core/conversions.h"
+#include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/rtf_text.h"
+#include "core/rtf_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -13,8 +13,10 @@
 #include "core/analyses.h"
 #include "core/analysis_state.h"
 #include "core/conversions.h"
+#include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
+#include "core/rtf_writer.h"
 #include "core/table_commands.h"
 #include "fuzz/fuzz_input.h"
 

@@ -17,6 +17,7 @@
 
 #include "core/analyses.h"
 #include "core/analysis_state.h"
+#include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
 #include "tests/core/separator_text.h"

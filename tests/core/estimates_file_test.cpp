@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "core/conversions.h"
+#include "core/document_reader.h"
 #include "core/rtf_text.h"
+#include "core/rtf_writer.h"
 #include "core/table_commands.h"
 
 extern char** environ;

@@ -1,0 +1,33 @@
+#pragma once
+// Whole-file reading and atomic writing over POSIX calls, for the estimates file.
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ocenium {
+
+/// A file that cannot be opened, created or written. what() is the message the user sees:
+/// "Cannot open file <path>" or "Cannot create file <path>", the path as VisibleText.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The whole file. A pipe or FIFO is read until its writer closes it, waiting at most
+/// `pipeWait` in all; one without a writer reads as empty at once. Throws DocumentRefused as
+/// soon as the file proves larger than kMaxDocumentBytes, FileError("Cannot open file <path>").
+std::string ReadWholeFile(const std::filesystem::path& path, std::chrono::milliseconds pipeWait);
+
+/// Writes `data` to `path` atomically, so a failed or killed write leaves an existing file as
+/// it was: an unnamed temporary file in the same folder where the file system has them (else a
+/// named one, ".<name>.ocenium-XXXXXX"), named and renamed over the file only once complete.
+/// Stale temporaries of earlier writes to the same name that were killed are removed. A link is
+/// followed, also a dangling one, and stays a link; a file the user may not write is refused as
+/// writing in place would be. Ignores SIGXFSZ for the process, so that the file-size limit gives
+/// an error instead of ending the program. Throws FileError("Cannot create file <path>").
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
+
+}  // namespace ocenium
