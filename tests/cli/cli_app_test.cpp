@@ -13,11 +13,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analyses.h"
 #include "core/analysis_state.h"
-#include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
 #include "tests/core/separator_text.h"
@@ -271,17 +271,14 @@ INSTANTIATE_TEST_SUITE_P(Cli, FileErrorTest, testing::ValuesIn(FileErrorCases())
 
 // Messages whose wording belongs to the core's reader: the tool passes them on as they are.
 TEST(CliFileErrors, ReaderMessagesPassedOn) {
-  for (const char* name : {"too_many.ocm", "no_such_file.ocm"}) {
+  const std::pair<const char*, std::string> files[] = {
+      {"too_many.ocm",
+       "Файл не является таблицей оценок: количество альтернатив и критериев должно лежать в "
+       "интервале [2..20]."},
+      {"no_such_file.ocm", "Cannot open file " + Fixture("no_such_file.ocm")},
+  };
+  for (const auto& [name, expected] : files) {
     const std::string path = Fixture(name);
-    std::string expected;
-    try {
-      ocenium::AnalysisState state;
-      ocenium::EstimatesTable table;
-      expected = ocenium::OpenEstimatesFile(state, table, path);
-    } catch (const std::exception& e) {
-      expected = e.what();
-    }
-    ASSERT_FALSE(expected.empty()) << name;
     const Result result = RunTool({path});
     EXPECT_EQ(result.status, 1) << name;
     EXPECT_EQ(result.out, "") << name;
@@ -719,13 +716,7 @@ TEST(CliStandardInput, TooLargeIsRefusedByTheReader) {
   EXPECT_EQ(result.status, 1);
   const nlohmann::json doc = JsonLines(result.out).at(0);
   EXPECT_EQ(doc["stage"], "refused");
-  std::string expected;
-  try {
-    ocenium::ReadDocumentLines(std::string(ocenium::kMaxDocumentBytes + 1, '7'));
-  } catch (const ocenium::DocumentRefused& e) {
-    expected = e.what();
-  }
-  EXPECT_EQ(doc["error"], expected);
+  EXPECT_EQ(doc["error"], "Файл не является таблицей оценок: он слишком велик.");
 }
 
 TEST(CliVersion, PrintsTheVersionAndReadsNothing) {
@@ -807,6 +798,35 @@ TEST(CliMasking, NamesWithControlCharactersReachNoTerminal) {
     EXPECT_TRUE(TerminalSafe(text)) << text;
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(CliHelp, ListsEveryMethodAndOption) {
+  const std::string help = ocenium::cli::HelpText();
+  for (const char* line : {
+           "lex               лексикографический анализ",
+           "pareto            множество Парето",
+           "generalized       обобщенный критерий",
+           "weighted-sum      взвешанная сумма",
+           "weighted-product  взвешанное произведение",
+           "gambler           азартный игрок",
+           "cautious          осторожный игрок",
+           "hurwitz           критерий Гурвица",
+           "--method МЕТОД",
+           "--weights СПИСОК",
+           "--hurwitz ЗНАЧЕНИЕ",
+           "--decimal-separator РАЗДЕЛИТЕЛЬ",
+           "--explain",
+           "--compare",
+           "--stability",
+           "--json",
+           "--help, -h",
+           "--version",
+           "\n  --                  конец параметров",
+           "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
+       }) {
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_TRUE(help.ends_with("\n"));
 }
 
 TEST(CliHelp, EveryOptionWithAnExample) {

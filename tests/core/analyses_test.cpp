@@ -14,9 +14,12 @@
 #include "core/table_commands.h"
 #include "tests/core/accepted_board.h"
 #include "tests/core/separator_text.h"
+#include "tests/core/thrown_error.h"
 
 namespace ocenium {
 namespace {
+
+using test_support::Throws;
 
 using Rows = std::vector<std::vector<long long>>;
 using Kind = AnalysisOutcome::Kind;
@@ -167,12 +170,8 @@ TEST(Lexicographic, BadCellKeepsTheRanksGivenBeforeIt) {
   // Alternative 1 is ranked on criterion 1; the tie of 2 and 3 then reads the bad cell.
   Board b = MakeBoard({{9, 0}, {5, 0}, {5, 1}});
   b.table.SetCell(2, 2, "1,5");
-  try {
-    Lexicographic(b.state, b.table);
-    FAIL() << "no conversion error";
-  } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "'1,5' is not a valid integer value");
-  }
+  EXPECT_TRUE(Throws<ConversionError>([&] { Lexicographic(b.state, b.table); },
+                                      "'1,5' is not a valid integer value"));
   EXPECT_EQ(b.state.LexRank[0], 1);
   for (std::size_t i = 1; i < kMaxCount; ++i) EXPECT_EQ(b.state.LexRank[i], -1);
   EXPECT_FALSE(b.state.MethodDone[miLexicographic]);
@@ -519,16 +518,15 @@ TEST(ScorePrecision, ExtendedStepsInTheStatedOrder) {
   EXPECT_EQ(hurwitz.state.HurwitzScores[0], 11.699999999999999);
   EXPECT_EQ(hurwitz.state.HurwitzScores[1], 11.699999999999999);
 
-  // The power function may differ between libraries; the product's order may not.
+  // 19^0.1 x 64^0.9 (glibc's pow), each product taken in extended precision and rounded to
+  // double; multiplied as doubles it would end in ...739.
   Board product = MakeBoard({{19, 64}, {1, 1}});
   product.state.Weights[0] = 0.1;
   product.state.Weights[1] = 0.9;
   product.state.WeightsEntered = true;
   WeightedProduct(product.state, product.table, ',');
-  const double first = static_cast<double>(static_cast<long double>(std::pow(19.0, 0.1)) * 1.0L);
-  const double expected =
-      static_cast<double>(static_cast<long double>(std::pow(64.0, 0.9)) * first);
-  EXPECT_EQ(product.state.WeightedProductScores[0], expected);
+  EXPECT_EQ(product.state.WeightedProductScores[0], 56.680978198561732);
+  EXPECT_EQ(product.state.WeightedProductScores[1], 1.0);
 }
 
 struct GuardCase {
@@ -602,12 +600,8 @@ TEST_P(ScoreBadCell, ThrowsAndWritesNothing) {
   b.state.WeightsEntered = true;
   b.state.HurwitzCoefficient = 0.5;
   const AnalysisState before = b.state;
-  try {
-    RunAnalysis(GetParam(), b.state, b.table, true, ',');
-    FAIL() << "no conversion error";
-  } catch (const ConversionError& e) {
-    EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
-  }
+  EXPECT_TRUE(Throws<ConversionError>([&] { RunAnalysis(GetParam(), b.state, b.table, true, ','); },
+                                      "'abc' is not a valid integer value"));
   EXPECT_EQ(b.state, before);
 }
 
@@ -772,13 +766,9 @@ TEST(HurwitzDialog, NotANumberThrowsAndChangesNothing) {
   for (const char* text : {"abc", "", "0.5"}) {
     AnalysisState state;
     state.HurwitzCoefficient = 0.3;
-    try {
-      AcceptHurwitz(state, text, ',');
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                std::string("'") + text + "' is not a valid floating point value");
-    }
+    EXPECT_TRUE(
+        Throws<ConversionError>([&] { AcceptHurwitz(state, text, ','); },
+                                std::string("'") + text + "' is not a valid floating point value"));
     EXPECT_EQ(state.HurwitzCoefficient, 0.3);
   }
 }

@@ -8,9 +8,12 @@
 #include "core/estimates_table.h"
 #include "core/visible_text.h"
 #include "tests/core/separator_text.h"
+#include "tests/core/thrown_error.h"
 
 namespace ocenium {
 namespace {
+
+using test_support::Throws;
 
 struct IntCase {
   const char* text;
@@ -35,12 +38,8 @@ class StrToIntRefuses : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StrToIntRefuses, WithTheTextInTheMessage) {
   const std::string text = GetParam();
-  try {
-    StrToInt(text);
-    FAIL() << "accepted '" << text << "'";
-  } catch (const ConversionError& e) {
-    EXPECT_EQ(std::string(e.what()), "'" + VisibleText(text) + "' is not a valid integer value");
-  }
+  EXPECT_TRUE(Throws<ConversionError>([&] { StrToInt(text); },
+                                      "'" + VisibleText(text) + "' is not a valid integer value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StrToIntRefuses,
@@ -62,15 +61,10 @@ class ConversionMessage : public ::testing::TestWithParam<QuoteCase> {};
 TEST_P(ConversionMessage, QuotesAReadableStart) {
   const QuoteCase& c = GetParam();
   EXPECT_EQ(QuotedStart(c.text), c.quoted);
-  for (const bool integer : {true, false}) {
-    try {
-      integer ? StrToInt(c.text) : StrToFloat(c.text, ',');
-      FAIL() << "accepted " << c.name;
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + c.quoted + "' is not a valid " +
-                                           (integer ? "integer" : "floating point") + " value");
-    }
-  }
+  EXPECT_TRUE(Throws<ConversionError>([&] { StrToInt(c.text); },
+                                      "'" + c.quoted + "' is not a valid integer value"));
+  EXPECT_TRUE(Throws<ConversionError>([&] { StrToFloat(c.text, ','); },
+                                      "'" + c.quoted + "' is not a valid floating point value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,13 +128,9 @@ class StrToFloatRefuses : public ::testing::TestWithParam<std::tuple<const char*
 TEST_P(StrToFloatRefuses, WithTheTextInTheMessage) {
   const auto [pattern, separator] = GetParam();
   const std::string text = WithSeparator(pattern, separator);
-  try {
-    StrToFloat(text, separator);
-    FAIL() << "accepted '" << text << "'";
-  } catch (const ConversionError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "'" + VisibleText(text) + "' is not a valid floating point value");
-  }
+  EXPECT_TRUE(
+      Throws<ConversionError>([&] { StrToFloat(text, separator); },
+                              "'" + VisibleText(text) + "' is not a valid floating point value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

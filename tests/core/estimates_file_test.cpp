@@ -27,11 +27,14 @@
 #include "core/rtf_text.h"
 #include "core/rtf_writer.h"
 #include "core/table_commands.h"
+#include "tests/core/thrown_error.h"
 
 extern char** environ;
 
 namespace ocenium {
 namespace {
+
+using test_support::Throws;
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -365,12 +368,8 @@ TEST_P(OpenRefused, ChangesNothing) {
   const EstimatesTable tableBefore = table;
   const RefusedCase& c = GetParam();
   if (c.warning.empty()) {
-    try {
-      OpenEstimatesLines(state, table, c.lines);
-      FAIL() << "opened";
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(std::string(e.what()), c.error);
-    }
+    EXPECT_TRUE(
+        Throws<ConversionError>([&] { OpenEstimatesLines(state, table, c.lines); }, c.error));
   } else {
     EXPECT_EQ(OpenEstimatesLines(state, table, c.lines), c.warning);
   }
@@ -421,12 +420,8 @@ TEST(OpenEstimatesFile, FileErrorsAndRefusalsChangeNothing) {
 
   for (const std::string name : {"missing.ocm", "folder"}) {
     const fs::path path = dir / name;
-    try {
-      OpenEstimatesFile(state, table, path);
-      ADD_FAILURE() << "opened " << name;
-    } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path.string());
-    }
+    EXPECT_TRUE(Throws<FileError>([&] { OpenEstimatesFile(state, table, path); },
+                                  "Cannot open file " + path.string()));
   }
   EXPECT_EQ(OpenEstimatesFile(state, table, dir / "big.ocm"), kTooLarge);
   EXPECT_EQ(OpenEstimatesFile(state, table, dir / "deep.ocm"), kTooDeep);
@@ -485,14 +480,13 @@ TEST(SaveEstimatesFile, FailedSaveLeavesTheOldFileIntact) {
         break;
     }
     const Lines namesBefore = dir.Names();
-    try {
-      std::optional<FileSizeLimit> limit;
-      if (fault == Fault::kWriteFails) limit.emplace(1000);
-      SaveEstimatesFile(state, table, target);
-      ADD_FAILURE() << "saved";
-    } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file " + target.string());
-    }
+    EXPECT_TRUE(Throws<FileError>(
+        [&] {
+          std::optional<FileSizeLimit> limit;
+          if (fault == Fault::kWriteFails) limit.emplace(1000);
+          SaveEstimatesFile(state, table, target);
+        },
+        "Cannot create file " + target.string()));
     EXPECT_EQ(dir.Names(), namesBefore);  // the temporary is gone
     switch (fault) {
       case Fault::kWriteFails:
@@ -580,12 +574,9 @@ TEST(SaveEstimatesFile, ReadOnlyFileIsNotReplaced) {
   fs::permissions(dir / "ro.ocm", static_cast<fs::perms>(0444));
   fs::create_symlink("ro.ocm", dir / "link.ocm");
   for (const std::string name : {"ro.ocm", "link.ocm"}) {
-    try {
-      SaveEstimatesFile(state, table, dir / name);
-      ADD_FAILURE() << "saved " << name;
-    } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / name).string());
-    }
+    EXPECT_TRUE(Throws<FileError>([&] { SaveEstimatesFile(state, table, dir / name); },
+                                  "Cannot create file " + (dir / name).string()))
+        << name;
   }
   EXPECT_EQ(ReadFile(dir / "ro.ocm"), "old");
   EXPECT_EQ(dir.Names(), (Lines{"link.ocm", "ro.ocm"}));
@@ -803,12 +794,8 @@ TEST(RtfReader, NestingDepthLimit) {
   };
   EXPECT_EQ(ReadDocumentLines(nested(kMaxRtfDepth)), Lines{"x"});
   for (int depth : {kMaxRtfDepth + 1, 1'000'000}) {
-    try {
-      ReadDocumentLines(nested(depth));
-      ADD_FAILURE() << "read at depth " << depth;
-    } catch (const DocumentRefused& e) {
-      EXPECT_EQ(std::string(e.what()), kTooDeep);
-    }
+    EXPECT_TRUE(Throws<DocumentRefused>([&] { ReadDocumentLines(nested(depth)); }, kTooDeep))
+        << "depth " << depth;
   }
 }
 
@@ -818,24 +805,14 @@ TEST(ReadDocumentLines, SizeAndLineLimits) {
   atLimit.resize(kMaxDocumentBytes);
   EXPECT_EQ(ReadDocumentLines(atLimit).size(), kMaxDocumentBytes / kMaxLineChars + 1);
   atLimit += 'a';
-  try {
-    ReadDocumentLines(atLimit);
-    ADD_FAILURE() << "read a document over the limit";
-  } catch (const DocumentRefused& e) {
-    EXPECT_EQ(std::string(e.what()), kTooLarge);
-  }
+  EXPECT_TRUE(Throws<DocumentRefused>([&] { ReadDocumentLines(atLimit); }, kTooLarge));
   // A file of nothing but line ends would cost far more memory as lines than as bytes.
   EXPECT_EQ(ReadDocumentLines(std::string(100'000, '\n')).size(), 100'000u);
   std::string manyPars = "{\\rtf1";
   for (int i = 0; i < 100'001; ++i) manyPars += "\\par";
   manyPars += "}";
   for (const std::string& doc : {std::string(100'001, '\n'), manyPars}) {
-    try {
-      ReadDocumentLines(doc);
-      ADD_FAILURE() << "read too many lines";
-    } catch (const DocumentRefused& e) {
-      EXPECT_EQ(std::string(e.what()), kTooManyLines);
-    }
+    EXPECT_TRUE(Throws<DocumentRefused>([&] { ReadDocumentLines(doc); }, kTooManyLines));
   }
 }
 
@@ -861,12 +838,8 @@ TEST(ReadDocumentLines, LongLinesAreRefused) {
       WriteRtfDocument({"3", "2", longestCyrillic + "Ж"}),
   };
   for (const std::string& doc : documents) {
-    try {
-      ReadDocumentLines(doc);
-      ADD_FAILURE() << "read a line of " << doc.size() << " bytes";
-    } catch (const DocumentRefused& e) {
-      EXPECT_EQ(std::string(e.what()), kTooLongLine);
-    }
+    EXPECT_TRUE(Throws<DocumentRefused>([&] { ReadDocumentLines(doc); }, kTooLongLine))
+        << "a line of " << doc.size() << " bytes";
   }
 }
 
@@ -886,12 +859,9 @@ TEST(OpenEstimatesFile, HostileFilesChangeNothingAndQuoteLittle) {
       {"nul.ocm", "'3?' is not a valid integer value"},
       {"zip.ocm", "'PK" + std::string(8, '?') + "' is not a valid integer value"}};
   for (const auto& [name, message] : messages) {
-    try {
-      OpenEstimatesFile(state, table, dir / name);
-      ADD_FAILURE() << "opened " << name;
-    } catch (const ConversionError& e) {
-      EXPECT_EQ(std::string(e.what()), message);
-    }
+    EXPECT_TRUE(
+        Throws<ConversionError>([&] { OpenEstimatesFile(state, table, dir / name); }, message))
+        << name;
   }
   EXPECT_EQ(state, stateBefore);
   EXPECT_EQ(table, tableBefore);
