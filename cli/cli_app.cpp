@@ -196,6 +196,13 @@ std::string WeightsHint(const std::string& list, char separator) {
          separator + "» (его задает --decimal-separator), например --weights \"" + example + "\"";
 }
 
+/// Whether a selected analysis is one of the weighted methods.
+bool NeedsWeights(const MethodSet& selected) {
+  return std::any_of(kAnalysisMethods.begin(), kAnalysisMethods.end(), [&](const auto& method) {
+    return selected[Index(method.analysis)] && method.needs == AnalysisInput::Weights;
+  });
+}
+
 std::variant<RunSettings, UsageError> Settle(const Options& options, char localeSeparator) {
   RunSettings settings;
   settings.separator = options.separator.value_or(localeSeparator);
@@ -226,8 +233,7 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
                                                                : messages::kHurwitzMissing};
     }
   }
-  const bool weighted = settings.selected[Index(Analysis::WeightedSum)] ||
-                        settings.selected[Index(Analysis::WeightedProduct)];
+  const bool weighted = NeedsWeights(settings.selected);
   if (options.stability && !options.weights) {
     return UsageError{"параметр --stability требует --weights"};
   }
@@ -426,9 +432,7 @@ void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& s
   }
   report.stage = Stage::Refused;
 
-  const bool weighted = settings.selected[Index(Analysis::WeightedSum)] ||
-                        settings.selected[Index(Analysis::WeightedProduct)];
-  if (weighted) {
+  if (NeedsWeights(settings.selected)) {
     if (static_cast<int>(settings.weights.size()) != state.CriterionCount) {
       report.error = "число коэффициентов важности (" + IntToStr(std::ssize(settings.weights)) +
                      ") не совпадает с числом критериев в файле (" +
@@ -464,8 +468,7 @@ void AnalyseFile(const std::string& file, std::istream& in, const RunSettings& s
         break;
     }
     if (settings.explain) Explain(result, state, table, settings.separator);
-    if (settings.stability &&
-        (method == Analysis::WeightedSum || method == Analysis::WeightedProduct)) {
+    if (settings.stability && row.needs == AnalysisInput::Weights) {
       result.stability = WeightStability(
           method == Analysis::WeightedSum ? WeightedKind::Sum : WeightedKind::Product, state, table,
           settings.weightTexts, settings.separator);

@@ -22,7 +22,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the score methods need the 80-bit extended long double (64-bit mantissa)");
 
 using Scores = std::array<double, kMaxCount>;
-using WholeScores = std::array<std::int32_t, kMaxCount>;
 
 AnalysisOutcome Warning(const char* text) { return {AnalysisOutcome::Kind::Warning, text}; }
 
@@ -95,23 +94,26 @@ AnalysisOutcome Commit(AnalysisState& state, Analysis analysis, const Work& work
           ReportScoreRanking(work, Alternatives(state), prefix, showScores, separator)};
 }
 
-// The gambler's row maximum and the cautious player's row minimum. Each row's scan starts at
-// `start` (0 and 1000): for estimates of 0..100 the score is the row's own maximum or minimum,
-// and a file's row of negative estimates scores 0 with the gambler.
-template <typename Pick>
-AnalysisOutcome RowExtreme(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
-                           std::int32_t start, Pick pick, const char* prefix, char separator) {
+// Scores each row by folding its estimates into `start` with step(running, estimate, weight),
+// criterion 1 first; the entries beyond n keep `fill`. A bad cell throws before anything is
+// stored.
+template <typename Value, typename Step>
+AnalysisOutcome FoldRows(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
+                         Value fill, Value start, Step step, const char* prefix, bool showScores,
+                         char separator) {
   if (const char* guard = AnalysisGuard(analysis, state, false)) return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
-  WholeScores work;
-  work.fill(-1);
+  std::array<Value, kMaxCount> work;
+  work.fill(fill);
   for (int i = 1; i <= n; ++i) {
-    std::int32_t best = start;
-    for (int k = 1; k <= m; ++k) best = pick(best, CellValue(table, k, i));
-    work[Index(i)] = best;
+    Value running = start;
+    for (int k = 1; k <= m; ++k) {
+      running = step(running, CellValue(table, k, i), state.Weights[Index(k)]);
+    }
+    work[Index(i)] = running;
   }
-  return Commit(state, analysis, work, prefix, true, separator);
+  return Commit(state, analysis, work, prefix, showScores, separator);
 }
 
 }  // namespace
@@ -332,51 +334,41 @@ AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, c
 }
 
 AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (const char* guard = AnalysisGuard(Analysis::WeightedSum, state, false)) return Warning(guard);
-  const int n = Alternatives(state);
-  const int m = Criteria(state);
-  Scores work;
-  work.fill(0.0);
-  for (int i = 1; i <= n; ++i) {
-    double& running = work[Index(i)];
-    for (int k = 1; k <= m; ++k) {
-      const long double term =
-          static_cast<long double>(CellValue(table, k, i)) * state.Weights[Index(k)];
-      running = static_cast<double>(running + term);
-    }
-  }
-  return Commit(state, Analysis::WeightedSum, work, "Взвешанная сумма: ", true, separator);
+  const auto add = [](double running, std::int32_t estimate, double weight) {
+    const long double term = static_cast<long double>(estimate) * weight;
+    return static_cast<double>(running + term);
+  };
+  return FoldRows(Analysis::WeightedSum, state, table, 0.0, 0.0, add, "Взвешанная сумма: ", true,
+                  separator);
 }
 
 AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator) {
-  if (const char* guard = AnalysisGuard(Analysis::WeightedProduct, state, false))
-    return Warning(guard);
-  const int n = Alternatives(state);
-  const int m = Criteria(state);
-  Scores work;
-  work.fill(1.0);
-  for (int i = 1; i <= n; ++i) {
-    double& running = work[Index(i)];
-    for (int k = 1; k <= m; ++k) {
-      // A negative estimate (only from a file) gives a NaN power; the ranking lists it last.
-      const long double power =
-          std::pow(static_cast<double>(CellValue(table, k, i)), state.Weights[Index(k)]);
-      running = static_cast<double>(power * static_cast<long double>(running));
-    }
-  }
-  return Commit(state, Analysis::WeightedProduct, work, "Взвешанное произведение: ", false,
-                separator);
+  const auto multiply = [](double running, std::int32_t estimate, double weight) {
+    // A negative estimate (only from a file) gives a NaN power; the ranking lists it last.
+    const long double power = std::pow(static_cast<double>(estimate), weight);
+    return static_cast<double>(power * static_cast<long double>(running));
+  };
+  return FoldRows(Analysis::WeightedProduct, state, table, 1.0, 1.0, multiply,
+                  "Взвешанное произведение: ", false, separator);
 }
 
+// The gambler's row maximum and the cautious player's row minimum. Each row's scan starts at
+// 0 and at 1000: for estimates of 0..100 the score is the row's own maximum or minimum, and a
+// file's row of negative estimates scores 0 with the gambler.
 AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator) {
-  const auto larger = [](std::int32_t a, std::int32_t b) { return std::max(a, b); };
-  return RowExtreme(Analysis::Gambler, state, table, 0, larger, "Азартный игрок: ", separator);
+  const auto larger = [](std::int32_t best, std::int32_t estimate, double) {
+    return std::max(best, estimate);
+  };
+  return FoldRows<std::int32_t>(Analysis::Gambler, state, table, -1, 0, larger,
+                                "Азартный игрок: ", true, separator);
 }
 
 AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator) {
-  const auto smaller = [](std::int32_t a, std::int32_t b) { return std::min(a, b); };
-  return RowExtreme(Analysis::Cautious, state, table, 1000, smaller,
-                    "Осторожный игрок: ", separator);
+  const auto smaller = [](std::int32_t best, std::int32_t estimate, double) {
+    return std::min(best, estimate);
+  };
+  return FoldRows<std::int32_t>(Analysis::Cautious, state, table, -1, 1000, smaller,
+                                "Осторожный игрок: ", true, separator);
 }
 
 AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,

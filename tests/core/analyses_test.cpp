@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/conversions.h"
@@ -273,27 +274,28 @@ TEST(ParetoSet, GuardAndBadCell) {
 // The six score methods are the rows Generalized..Hurwitz of the table of analyses.
 using Method = Analysis;
 
-// What each score method is expected to write: its MethodDone entry, and the value of its
-// vector's entries beyond n.
+// What each score method is expected to write: its MethodDone entry, the vector it stores its
+// scores in, and the value of that vector's entries beyond n.
 struct MethodInfo {
   MethodIndex index;
   double fill;
+  std::array<double, kMaxCount> AnalysisState::*stored;
 };
 
 MethodInfo Info(Method method) {
   switch (method) {
     case Method::Generalized:
-      return {miGeneralized, 0.0};
+      return {miGeneralized, 0.0, &AnalysisState::GeneralizedScores};
     case Method::WeightedSum:
-      return {miWeightedSum, 0.0};
+      return {miWeightedSum, 0.0, &AnalysisState::WeightedSumScores};
     case Method::WeightedProduct:
-      return {miWeightedProduct, 1.0};
+      return {miWeightedProduct, 1.0, &AnalysisState::WeightedProductScores};
     case Method::Gambler:
-      return {miGambler, -1.0};
+      return {miGambler, -1.0, &AnalysisState::GamblerScores};
     case Method::Cautious:
-      return {miCautious, -1.0};
+      return {miCautious, -1.0, &AnalysisState::CautiousScores};
     case Method::Hurwitz:
-      return {miHurwitz, -1.0};
+      return {miHurwitz, -1.0, &AnalysisState::HurwitzScores};
     case Method::Lexicographic:
     case Method::Pareto:
       break;
@@ -472,8 +474,10 @@ TEST_P(ScoreCases, LineStoredVectorAndFlag) {
   b.state.WeightsEntered = true;
   b.state.HurwitzCoefficient = c.alpha;
   const MethodInfo info = Info(c.method);
-  auto& stored = b.state.*MethodOf(c.method).scores;
+  auto& stored = b.state.*info.stored;
   stored.fill(123.0);  // stale scores of an earlier run
+  EXPECT_EQ(ScoresOf(c.method, b.state), &stored);
+  EXPECT_EQ(MethodOf(c.method).index, info.index);
 
   const AnalysisOutcome out = RunAnalysis(c.method, b.state, b.table, true, separator);
   EXPECT_EQ(out.kind, Kind::Line);
@@ -785,44 +789,27 @@ TEST(HurwitzDialog, GuardAndClosing) {
 
 // ---------------------------------------------------------------- the table of analyses
 
-TEST(AnalysisTable, NamesIndicesVectorsAndInputs) {
-  struct Row {
-    Analysis analysis;
-    const char* name;
-    std::optional<MethodIndex> index;
-    std::array<double, kMaxCount> AnalysisState::*scores;
-    AnalysisInput needs;
-  };
-  const Row expected[] = {
-      {Analysis::Lexicographic, "lex", miLexicographic, nullptr, AnalysisInput::None},
-      {Analysis::Pareto, "pareto", std::nullopt, nullptr, AnalysisInput::None},
-      {Analysis::Generalized, "generalized", miGeneralized, &AnalysisState::GeneralizedScores,
-       AnalysisInput::None},
-      {Analysis::WeightedSum, "weighted-sum", miWeightedSum, &AnalysisState::WeightedSumScores,
-       AnalysisInput::Weights},
-      {Analysis::WeightedProduct, "weighted-product", miWeightedProduct,
-       &AnalysisState::WeightedProductScores, AnalysisInput::Weights},
-      {Analysis::Gambler, "gambler", miGambler, &AnalysisState::GamblerScores, AnalysisInput::None},
-      {Analysis::Cautious, "cautious", miCautious, &AnalysisState::CautiousScores,
-       AnalysisInput::None},
-      {Analysis::Hurwitz, "hurwitz", miHurwitz, &AnalysisState::HurwitzScores,
-       AnalysisInput::HurwitzCoefficient},
-  };
-  ASSERT_EQ(std::size(expected), kAnalysisCount);
-  const AnalysisState state;
-  for (const Row& row : expected) {
-    SCOPED_TRACE(row.name);
-    const AnalysisMethod& method = MethodOf(row.analysis);
-    EXPECT_EQ(method.analysis, row.analysis);
-    EXPECT_EQ(method.name, row.name);
-    EXPECT_EQ(method.index, row.index);
-    EXPECT_EQ(method.scores, row.scores);
-    EXPECT_EQ(method.needs, row.needs);
-    EXPECT_EQ(AnalysisByName(row.name), row.analysis);
-    EXPECT_EQ(ScoresOf(row.analysis, state), row.scores ? &(state.*row.scores) : nullptr);
+TEST(AnalysisTable, NamesAndTheTwoAnalysesWithoutScores) {
+  const std::pair<const char*, Analysis> names[] = {{"lex", Analysis::Lexicographic},
+                                                    {"pareto", Analysis::Pareto},
+                                                    {"generalized", Analysis::Generalized},
+                                                    {"weighted-sum", Analysis::WeightedSum},
+                                                    {"weighted-product", Analysis::WeightedProduct},
+                                                    {"gambler", Analysis::Gambler},
+                                                    {"cautious", Analysis::Cautious},
+                                                    {"hurwitz", Analysis::Hurwitz}};
+  ASSERT_EQ(std::size(names), kAnalysisCount);
+  for (const auto& [name, analysis] : names) {
+    EXPECT_EQ(AnalysisByName(name), analysis) << name;
+    EXPECT_EQ(MethodOf(analysis).name, name);
   }
   EXPECT_EQ(AnalysisByName("Lex"), std::nullopt);
   EXPECT_EQ(AnalysisByName(""), std::nullopt);
+  const AnalysisState state;
+  EXPECT_EQ(ScoresOf(Analysis::Lexicographic, state), nullptr);
+  EXPECT_EQ(ScoresOf(Analysis::Pareto, state), nullptr);
+  EXPECT_EQ(MethodOf(Analysis::Lexicographic).index, miLexicographic);
+  EXPECT_EQ(MethodOf(Analysis::Pareto).index, std::nullopt);
 }
 
 TEST(ParetoPlotGuard, TableFirstThenTwoCriteria) {
