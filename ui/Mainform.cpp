@@ -524,7 +524,10 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
 
 void TForm1::RunScoreMethod(ocenium::Analysis analysis) {
   RunCommand([this, analysis] {
-    ShowOutcome(ocenium::RunAnalysis(analysis, state_, table_, windows_.Form4->HurwitzEntered,
+    // Only the Hurwitz criterion reads the Hurwitz dialog's flag.
+    const bool hurwitzEntered =
+        analysis == ocenium::Analysis::Hurwitz && windows_.Form4->HurwitzEntered;
+    ShowOutcome(ocenium::RunAnalysis(analysis, state_, table_, hurwitzEntered,
                                      ocenium::ui::DecimalSeparator()),
                 Memo3);
   });
