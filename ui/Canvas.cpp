@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace ocenium::ui {
@@ -129,22 +130,42 @@ void Canvas::TextOut(QPoint topLeft, const QString& text) {
   painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
 }
 
-PictureBox::PictureBox(QSize size, QWidget* parent)
-    : QWidget(parent), picture_(size, QImage::Format_RGB32) {
-  picture_.fill(Canvas::kBrushColour);
+PictureBox::PictureBox(QSize size, QWidget* parent) : QWidget(parent), size_(size) {
   setFixedSize(size);
   // The picture covers the whole widget: nothing underneath needs painting first.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PictureBox::SetFirstDrawing(std::function<void(Canvas&)> draw) {
+  firstDrawing_ = std::move(draw);
+}
+
+void PictureBox::Realize() const {
+  if (canvas_.has_value()) return;
+  picture_ = QImage(size_, QImage::Format_RGB32);
+  picture_.fill(Canvas::kBrushColour);
+  canvas_.emplace(&picture_);
+  if (firstDrawing_) {
+    const std::function<void(Canvas&)> draw = std::move(firstDrawing_);
+    firstDrawing_ = nullptr;
+    draw(*canvas_);
+  }
+}
+
+const QImage& PictureBox::Picture() const {
+  Realize();
+  return picture_;
+}
+
 Canvas& PictureBox::Draw() {
+  Realize();
   update();
-  return canvas_;
+  return *canvas_;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect(), picture_, event->rect());
+  painter.drawImage(event->rect(), Picture(), event->rect());
 }
 
 }  // namespace ocenium::ui

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 namespace ocenium::ui {
 
@@ -53,14 +55,19 @@ class Canvas {
 };
 
 /// A picture box: a fixed-size picture shown unscaled at the widget's top-left corner. The
-/// picture starts white.
+/// picture starts white, or as its first drawing makes it.
 class PictureBox : public QWidget {
   Q_OBJECT
 
  public:
   PictureBox(QSize size, QWidget* parent);
 
-  const QImage& Picture() const { return picture_; }
+  /// What the picture holds from the start. It is drawn when the picture is first read, drawn on
+  /// or painted, not now: a window that is made at start-up but shown late, or never, does not
+  /// pay for a picture nobody looks at.
+  void SetFirstDrawing(std::function<void(Canvas&)> draw);
+
+  const QImage& Picture() const;
   /// The canvas of the picture. Asking for it schedules a repaint, so whatever is drawn next
   /// shows up even when the command that draws ends early.
   Canvas& Draw();
@@ -69,8 +76,13 @@ class PictureBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage picture_;
-  Canvas canvas_{&picture_};
+  /// Makes the picture and its first drawing if they are not made yet.
+  void Realize() const;
+
+  QSize size_;
+  mutable QImage picture_;
+  mutable std::optional<Canvas> canvas_;
+  mutable std::function<void(Canvas&)> firstDrawing_;
 };
 
 }  // namespace ocenium::ui

@@ -1,6 +1,7 @@
 #include "ui/ChartPrinter.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace ocenium::ui {
@@ -18,6 +21,43 @@ namespace {
 QPageLayout::Orientation ToLayout(ChartPrinter::Orientation orientation) {
   return orientation == ChartPrinter::Orientation::Landscape ? QPageLayout::Landscape
                                                              : QPageLayout::Portrait;
+}
+
+// The print queue's library is loaded when the first page goes to a queue, not at start-up: it
+// brings TLS, Kerberos and crypto libraries with it, megabytes of memory that most runs never
+// use. Only its two functions below are called.
+struct CupsLibrary {
+  decltype(&cupsPrintFile) printFile = nullptr;
+  decltype(&cupsLastErrorString) lastErrorString = nullptr;
+  std::string error;  ///< why it could not be loaded
+};
+
+template <typename Function>
+Function Symbol(void* library, const char* name) {
+  void* address = dlsym(library, name);
+  Function function = nullptr;
+  static_assert(sizeof(function) == sizeof(address));
+  std::memcpy(&function, &address, sizeof(function));
+  return function;
+}
+
+const CupsLibrary& Cups() {
+  static const CupsLibrary library = [] {
+    CupsLibrary loaded;
+    void* handle = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) {
+      loaded.printFile = Symbol<decltype(&cupsPrintFile)>(handle, "cupsPrintFile");
+      loaded.lastErrorString =
+          Symbol<decltype(&cupsLastErrorString)>(handle, "cupsLastErrorString");
+    }
+    if (loaded.printFile == nullptr || loaded.lastErrorString == nullptr) {
+      const char* reason = dlerror();
+      loaded.error = reason != nullptr ? reason : "libcups.so.2 cannot be loaded";
+      loaded.printFile = nullptr;
+    }
+    return loaded;
+  }();
+  return library;
 }
 
 }  // namespace
@@ -128,11 +168,16 @@ void QtChartPrinter::EndDoc() {
   const QByteArray queue = queue_.toLocal8Bit();
   const QByteArray file = QFile::encodeName(page_->fileName());
   const QByteArray title = printer_->docName().toUtf8();
-  const int job = cupsPrintFile(queue.constData(), file.constData(), title.constData(),
-                                static_cast<int>(options.size()), options.data());
+  const CupsLibrary& cups = Cups();
+  if (cups.printFile == nullptr) {
+    page_.reset();
+    throw PrinterError("Cannot print on printer " + name + ": " + cups.error);
+  }
+  const int job = cups.printFile(queue.constData(), file.constData(), title.constData(),
+                                 static_cast<int>(options.size()), options.data());
   page_.reset();
   if (job == 0) {
-    throw PrinterError("Cannot print on printer " + name + ": " + cupsLastErrorString());
+    throw PrinterError("Cannot print on printer " + name + ": " + cups.lastErrorString());
   }
 }
 

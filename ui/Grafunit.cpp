@@ -37,11 +37,14 @@ TGraf::TGraf(QWidget* parent) : QDialog(parent) {
                            QStringLiteral("Графическое представление множества Парето"));
   Image1->move(8, 8);
   ocenium::ui::FixFromOuterSize(this, 548, 573);
-  DrawEmptyPlot();
+  // The window holds its empty plot from the start; it is drawn when the picture is first
+  // needed, which for most runs is never.
+  Image1->SetFirstDrawing(DrawEmptyPlotOn);
 }
 
-void TGraf::DrawEmptyPlot() {
-  ocenium::ui::Canvas& canvas = Image1->Draw();
+void TGraf::DrawEmptyPlot() { DrawEmptyPlotOn(Image1->Draw()); }
+
+void TGraf::DrawEmptyPlotOn(ocenium::ui::Canvas& canvas) {
   canvas.FloodFill(QPoint(200, 200), kAqua);
   canvas.MoveTo(QPoint(10, 10));
   canvas.LineTo(QPoint(10, 510));

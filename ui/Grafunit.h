@@ -6,8 +6,9 @@
 #include <cstdint>
 
 namespace ocenium::ui {
+class Canvas;
 class PictureBox;
-}
+}  // namespace ocenium::ui
 
 class TGraf : public QDialog {
   Q_OBJECT
@@ -25,4 +26,7 @@ class TGraf : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  static void DrawEmptyPlotOn(ocenium::ui::Canvas& canvas);
 };

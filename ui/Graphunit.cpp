@@ -204,6 +204,18 @@ TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::Estim
                  Qt::WindowCloseButtonHint);
   setWindowIcon(ocenium::ui::ApplicationIcon());
   setFont(FormFont(11));
+}
+
+// The window lives from start-up to the end, but many runs never open it: its charts and
+// controls are made just before it is first shown or filled, and kept from then on with all
+// their settings.
+void TGraphForm::setVisible(bool visible) {
+  if (visible) EnsureContents();
+  QDialog::setVisible(visible);
+}
+
+void TGraphForm::EnsureContents() {
+  if (chart1_ != nullptr) return;
   CreateCharts();
   CreateControls();
   ocenium::ui::FixFromOuterSize(this, 729, 570);
@@ -379,6 +391,7 @@ void TGraphForm::showEvent(QShowEvent* event) {
 // Opening
 
 void TGraphForm::BlankCharts() {
+  EnsureContents();
   for (int k = 0; k < chart1_->SeriesCount(); ++k) {
     chart1_->Series(k).Clear();
     chart1_->Series(k).SetActive(false);
@@ -388,6 +401,7 @@ void TGraphForm::BlankCharts() {
 }
 
 void TGraphForm::FillCriterionList(int criterionCount) {
+  EnsureContents();
   // The field keeps its text: the prompt until the first pick, empty after a closed pick.
   const QString text = ComboBox1->currentText();
   ComboBox1->clear();
@@ -399,6 +413,7 @@ void TGraphForm::FillCriterionList(int criterionCount) {
 }
 
 void TGraphForm::ClearSelections() {
+  EnsureContents();
   for (QComboBox* list : {ComboBox1, ComboBox2}) {
     if (list->currentIndex() < 0) continue;
     list->setCurrentIndex(-1);

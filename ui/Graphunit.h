@@ -50,8 +50,19 @@ class TGraphForm : public QDialog {
              QWidget* parent = nullptr);
   ~TGraphForm() override;
 
-  ocenium::chart::BarChart& Chart1() { return *chart1_; }
-  ocenium::chart::BarChart& Chart2() { return *chart2_; }
+  /// Makes the charts and controls if they are not made yet; showing the window does it, and so
+  /// does every step of the charts command and each chart's accessor.
+  void EnsureContents();
+  void setVisible(bool visible) override;
+
+  ocenium::chart::BarChart& Chart1() {
+    EnsureContents();
+    return *chart1_;
+  }
+  ocenium::chart::BarChart& Chart2() {
+    EnsureContents();
+    return *chart2_;
+  }
 
   // Steps of the charts command around showing the window.
   /// Empties every series of both charts and makes it inactive.

@@ -67,7 +67,6 @@ class TForm3::CellDelegate : public QStyledItemDelegate {
 TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QWidget* parent)
     : QDialog(parent), state_(state), table_(table) {
   using ocenium::ui::FormFont;
-  using ocenium::ui::NameControl;
 
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("Ввод коэффициентов важности"));
@@ -75,6 +74,20 @@ TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QW
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(FormFont(11));
+}
+
+// The dialog lives from start-up to the end, but most runs never weigh the criteria: its grid
+// and buttons are made just before it is first prepared or shown, and kept from then on with
+// the texts typed into them.
+void TForm3::setVisible(bool visible) {
+  if (visible) EnsureContents();
+  QDialog::setVisible(visible);
+}
+
+void TForm3::EnsureContents() {
+  if (Button1 != nullptr) return;
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
 
   const QFont bold = FormFont(11, /*bold=*/true);
   Label3 = new QLabel(QStringLiteral("Внимание! Сумма введенных коэффициентов должна быть"), this);
@@ -151,6 +164,7 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::PrepareColumns(int criteria) {
+  EnsureContents();
   CommitEditor();
   const int columns = qBound(0, criteria, ocenium::kMaxCount);
   StringGrid1->setColumnCount(columns);

@@ -23,6 +23,11 @@ class TForm3 : public QDialog {
   /// typed, by column, also across changes of the column count.
   void PrepareColumns(int criteria);
 
+  /// Makes the controls if they are not made yet; showing the dialog does it, and so does
+  /// PrepareColumns.
+  void EnsureContents();
+  void setVisible(bool visible) override;
+
   /// False exactly when "Отмена" was the last of "Отмена" and a successful "ОК".
   bool WeightsDialogCompleted = true;
 

@@ -13,7 +13,6 @@
 
 TForm4::TForm4(ocenium::AnalysisState& state, QWidget* parent) : QDialog(parent), state_(state) {
   using ocenium::ui::FormFont;
-  using ocenium::ui::NameControl;
 
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QStringLiteral("Ввод коэффициента Гурвица"));
@@ -21,6 +20,20 @@ TForm4::TForm4(ocenium::AnalysisState& state, QWidget* parent) : QDialog(parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(FormFont(11));
+}
+
+// The dialog lives from start-up to the end, but most runs never ask for the Hurwitz
+// coefficient: its field and buttons are made just before it is first shown, and kept from then
+// on with the text typed into the field.
+void TForm4::setVisible(bool visible) {
+  if (visible) EnsureContents();
+  QDialog::setVisible(visible);
+}
+
+void TForm4::EnsureContents() {
+  if (Button1 != nullptr) return;
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
 
   Label1 = new QLabel(QStringLiteral("Введите коэффициент Гурвица:"), this);
   Label1->setFont(FormFont(13, /*bold=*/true));

@@ -15,6 +15,10 @@ class TForm4 : public QDialog {
  public:
   explicit TForm4(ocenium::AnalysisState& state, QWidget* parent = nullptr);
 
+  /// Makes the controls if they are not made yet; showing the dialog does it.
+  void EnsureContents();
+  void setVisible(bool visible) override;
+
   /// True after an accepted "ОК", false after "Отмена"; the close box leaves it alone.
   bool HurwitzEntered = false;
 

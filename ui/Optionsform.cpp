@@ -77,15 +77,26 @@ class CountSpinBox : public QSpinBox {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  using ocenium::ui::FormFont;
-  using ocenium::ui::NameControl;
-
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Ввод параметров"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setFont(FormFont(13));
+  setFont(ocenium::ui::FormFont(13));
+}
+
+// The dialog lives from start-up to the end, but its spin fields and the buttons' standard
+// pictures are the dearest part of start-up after the main window: they are made just before
+// the dialog first appears and kept from then on, values included.
+void TForm2::setVisible(bool visible) {
+  if (visible) EnsureContents();
+  QDialog::setVisible(visible);
+}
+
+void TForm2::EnsureContents() {
+  if (BitBtn2 != nullptr) return;
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
 
   Label1 = new QLabel(QStringLiteral("Количество критериев:"), this);
   Label2 = new QLabel(QStringLiteral("Количество альтернатив:"), this);
@@ -155,9 +166,14 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   ocenium::ui::PressFocusedButtonsWithEnter();
 }
 
-int TForm2::CriterionValue() const { return CountFromText(CSpinEdit1->cleanText()); }
+// A dialog never shown holds the fields' first values.
+int TForm2::CriterionValue() const {
+  return CSpinEdit1 != nullptr ? CountFromText(CSpinEdit1->cleanText()) : kMin;
+}
 
-int TForm2::AlternativeValue() const { return CountFromText(CSpinEdit2->cleanText()); }
+int TForm2::AlternativeValue() const {
+  return CSpinEdit2 != nullptr ? CountFromText(CSpinEdit2->cleanText()) : kMin;
+}
 
 void TForm2::BitBtn2Click() {
   // A click need not move the focus (keyboard activation, tests), so clamp here too: the dialog

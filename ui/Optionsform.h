@@ -18,6 +18,10 @@ class TForm2 : public QDialog {
   int CriterionValue() const;
   int AlternativeValue() const;
 
+  /// Makes the labels, fields and buttons if they are not made yet; showing the dialog does it.
+  void EnsureContents();
+  void setVisible(bool visible) override;
+
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QSpinBox* CSpinEdit1 = nullptr;  ///< number of criteria, typing allowed

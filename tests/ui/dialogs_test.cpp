@@ -497,8 +497,8 @@ class DialogsTest : public QObject {
     QFETCH(QString, message);
     ocenium::AnalysisState state;
     TForm4 dialog(state);
-    QCOMPARE(dialog.Edit1->text(), QStringLiteral("0,5"));
     ShowActive(&dialog);
+    QCOMPARE(dialog.Edit1->text(), QStringLiteral("0,5"));
     dialog.Edit1->selectAll();
     QTest::keyClicks(dialog.Edit1, Num(typed));
     dialog.setResult(-1);

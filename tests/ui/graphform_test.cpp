@@ -100,6 +100,7 @@ class GraphFormTest : public QObject {
     state_ = {};
     table_ = {};
     form_ = std::make_unique<TGraphForm>(state_, table_);
+    form_->EnsureContents();  // the tests read the controls of a window not yet shown
   }
   void cleanup() { form_.reset(); }
 
