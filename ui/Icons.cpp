@@ -392,34 +392,50 @@ void DrawApplication(QPainter& p) {
 
 using DrawFunction = void (*)(QPainter&);
 
-DrawFunction Lookup(const QString& name) {
-  static const std::array<std::pair<const char*, DrawFunction>, 21> kPictures{{
-      {"NewButton", DrawNewTable},
-      {"OpenButton", DrawAccept},
-      {"SpeedButton12", DrawOpenFile},
-      {"SpeedButton13", DrawSave},
-      {"SpeedButton6", DrawEdit},
-      {"SpeedButton7", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); }},
-      {"SpeedButton8", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); }},
-      {"SpeedButton9", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); }},
-      {"SpeedButton10", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); }},
-      {"SaveButton", DrawLexicographic},
-      {"CutButton", DrawParetoSet},
-      {"CopyButton", DrawParetoPlot},
-      {"SpeedButton1", DrawMean},
-      {"LinkButton", DrawSigma},
-      {"SpeedButton2", DrawPi},
-      {"SpeedButton3", DrawGambler},
-      {"SpeedButton4", DrawCautious},
-      {"SpeedButton5", DrawAlpha},
-      {"SpeedButton11", DrawCharts},
-      {"SpeedButton14", DrawHelp},
-      {"", DrawApplication},  // the program's own icon, reached through ApplicationIcon()
-  }};
-  for (const auto& [key, draw] : kPictures) {
-    if (name == QLatin1String(key)) return draw;
+DrawFunction Lookup(Picture picture) {
+  switch (picture) {
+    case Picture::NewTable:
+      return DrawNewTable;
+    case Picture::AcceptEstimates:
+      return DrawAccept;
+    case Picture::OpenFile:
+      return DrawOpenFile;
+    case Picture::SaveFile:
+      return DrawSave;
+    case Picture::EditEstimates:
+      return DrawEdit;
+    case Picture::AddCriterion:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); };
+    case Picture::AddAlternative:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); };
+    case Picture::DeleteCriterion:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); };
+    case Picture::DeleteAlternative:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); };
+    case Picture::Lexicographic:
+      return DrawLexicographic;
+    case Picture::ParetoSet:
+      return DrawParetoSet;
+    case Picture::ParetoPlot:
+      return DrawParetoPlot;
+    case Picture::Generalized:
+      return DrawMean;
+    case Picture::WeightedSum:
+      return DrawSigma;
+    case Picture::WeightedProduct:
+      return DrawPi;
+    case Picture::Gambler:
+      return DrawGambler;
+    case Picture::Cautious:
+      return DrawCautious;
+    case Picture::Hurwitz:
+      return DrawAlpha;
+    case Picture::Charts:
+      return DrawCharts;
+    case Picture::Help:
+      return DrawHelp;
   }
-  return nullptr;
+  return DrawHelp;  // not reached: every picture has its case, and -Wswitch says when one lacks it
 }
 
 // Draws a picture into any rectangle: square, centred, scaled from the design space.
@@ -479,12 +495,8 @@ class VectorIconEngine : public QIconEngine {
 
 }  // namespace
 
-QIcon ToolbarIcon(const QString& buttonName) {
-  if (buttonName.isEmpty()) return {};
-  const DrawFunction draw = Lookup(buttonName);
-  return draw != nullptr ? QIcon(new VectorIconEngine(draw)) : QIcon();
-}
+QIcon ToolbarIcon(Picture picture) { return QIcon(new VectorIconEngine(Lookup(picture))); }
 
-QIcon ApplicationIcon() { return QIcon(new VectorIconEngine(Lookup(QString()))); }
+QIcon ApplicationIcon() { return QIcon(new VectorIconEngine(DrawApplication)); }
 
 }  // namespace ocenium::ui

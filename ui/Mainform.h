@@ -5,9 +5,9 @@
 // command, shows what comes back (warning box, output line in Memo1..Memo3, a dialog) and
 // refreshes the grid from the table. The seven other windows are created at start-up (Startup.h).
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/analyses.h"
@@ -35,10 +35,6 @@ namespace ocenium::ui {
 
 class EstimatesGrid;
 class EstimatesModel;
-
-/// A shortcut stored as the menu table keeps it: the low byte is the virtual-key code, 0x2000
-/// adds Shift, 0x4000 Ctrl, 0x8000 Alt. Covers the letters and F1..F24 the menu uses.
-QKeySequence StoredShortcut(int value);
 
 }  // namespace ocenium::ui
 
@@ -117,15 +113,17 @@ class TForm1 : public QMainWindow {
   using ScoreMethod = ocenium::AnalysisOutcome (*)(ocenium::AnalysisState&,
                                                    const ocenium::EstimatesTable&, char);
 
-  void CreateMenu();
-  void CreateToolbar();
+  struct Command;
+  /// Every command of the window, one row each: menu entry, shortcut, toolbar button, handler.
+  static const std::vector<Command>& Commands();
+  /// Builds the menus and the toolbar from Commands(); a faulty row stops the program at start.
+  void CreateCommands();
+  void CreateToolbar(std::vector<std::pair<const Command*, QAction*>> buttons);
   void CreateGrid();
   void CreateOutputAreas();
   /// The file dialogs, made on first use.
   QFileDialog* SaveDialog();
   QFileDialog* OpenDialog();
-  QAction* AddAction(QMenu* menu, const char* name, const QString& text, int storedShortcut,
-                     Slot slot);
 
   /// Closes the cell editor (its text is already in the table), runs the command guarded and
   /// shows the table as the command left it.
