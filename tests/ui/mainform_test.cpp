@@ -2,6 +2,7 @@
 // modal boxes and dialogs answered by a timer while their exec() blocks.
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -91,6 +92,7 @@ class MainFormTest : public QObject {
   void dialogsKeepTheirValues();
   void paretoPlotNeedsTwoCriteria();
   void saveAndOpenRoundTrip();
+  void gridModelKeepsItsContract();
   void openedBadCellEndsInErrorReport();
   void openingAMissingFileReportsIt();
   void hostileFilesAreReportedBriefly();
@@ -803,6 +805,38 @@ void MainFormTest::saveAndOpenRoundTrip() {
     for (int k = 1; k <= 2; ++k) cells.push_back(CellText(k, i));
   QCOMPARE(cells, expected);
   QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Критерий 1"));
+}
+
+void MainFormTest::gridModelKeepsItsContract() {
+  // Qt's model tester checks every signal and answer of the grid's model against the rules a
+  // view relies on, while the table is laid out, typed into, reshaped, accepted and reopened.
+  QAbstractItemModelTester tester(Grid()->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  NewTable(3, 2);
+  TypeRows({{"1", "2"}, {"3", "4"}, {"5", "6"}});
+  Trigger("N28");  // a criterion more
+  Trigger("N29");  // an alternative more
+  TypeCell(3, 4, QStringLiteral("7"), /*finish=*/false);
+  Trigger("N26");  // a criterion less, with the editor open
+  Trigger("N27");
+  QCOMPARE(Grid()->model()->columnCount(), 2);
+  QCOMPARE(Grid()->model()->rowCount(), 3);
+  Trigger("N20");
+  modals_->Then([&](QDialog* dialog) {
+    ChooseFile(qobject_cast<QFileDialog*>(dialog), dir.filePath("table.ocm"));
+  });
+  Trigger("N34");
+  NewTable(5, 4);
+  Trigger("N23");
+  TypeCell(4, 5, QStringLiteral("9"));
+  modals_->Then([&](QDialog* dialog) {
+    ChooseFile(qobject_cast<QFileDialog*>(dialog), dir.filePath("table.ocm"));
+  });
+  Trigger("N35");
+  QCOMPARE(Grid()->model()->rowCount(), 3);
+  QCOMPARE(CellText(2, 3), QStringLiteral("6"));
 }
 
 void MainFormTest::openedBadCellEndsInErrorReport() {
