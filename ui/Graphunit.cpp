@@ -199,9 +199,7 @@ TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::Estim
   setWindowTitle(QStringLiteral("Графики"));
   setAccessibleName(windowTitle());
   // System menu and minimize, no maximize; the charts command shows it modally.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
   setWindowIcon(ocenium::ui::ApplicationIcon());
   setFont(FormFont(11));
   CreateCharts();

@@ -73,9 +73,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Оцениум"));
   setWindowIcon(ocenium::ui::ApplicationIcon());
   // A system menu and a minimize button, no maximize button: the layout is fixed.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Form1Client"));
@@ -89,7 +87,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout->setContentsMargins(1, 0, 1, 2);
   layout->setSpacing(2);
   layout->addWidget(Toolbar);
-  layout->addWidget(StringGrid1);
+  layout->addWidget(StringGrid1.get());
   layout->addWidget(GroupBox1);
   layout->addWidget(GroupBox2);
   layout->addStretch(1);
@@ -101,14 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ShowTable();
 }
 
-TForm1::~TForm1() {
-  // The grid and its model read table_, which dies before QWidget's destructor hides (and so
-  // repaints) the children: they go first.
-  delete StringGrid1;
-  StringGrid1 = nullptr;
-  delete model_;
-  model_ = nullptr;
-}
+TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Construction
@@ -425,13 +416,13 @@ void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> butt
 }
 
 void TForm1::CreateGrid() {
-  model_ = new ocenium::ui::EstimatesModel(table_, this);
-  StringGrid1 = new ocenium::ui::EstimatesGrid(this);
+  model_ = std::make_unique<ocenium::ui::EstimatesModel>(table_, this);
+  StringGrid1 = std::make_unique<ocenium::ui::EstimatesGrid>(this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setAccessibleName(QStringLiteral("Таблица оценок"));
   StringGrid1->setToolTip(QStringLiteral("Заполните таблицу альтернатив"));
-  StringGrid1->setModel(model_);
-  StringGrid1->setItemDelegate(new ocenium::ui::EstimatesDelegate(this, StringGrid1));
+  StringGrid1->setModel(model_.get());
+  StringGrid1->setItemDelegate(new ocenium::ui::EstimatesDelegate(this, StringGrid1.get()));
   StringGrid1->setFixedSize(kGridWidth, kGridHeight);
   StringGrid1->setShowGrid(true);
   StringGrid1->setTabKeyNavigation(true);
@@ -663,8 +654,7 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
       memo->setPlainText(Text(outcome.text));
       break;
     case Kind::Duplicates:
-      windows_.Error->Label2->setText(Text(outcome.text));
-      windows_.Error->exec();
+      windows_.Error->ShowList(Text(outcome.text));
       break;
   }
 }

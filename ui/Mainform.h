@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -60,19 +61,6 @@ class TForm1 : public QMainWindow {
 
   ocenium::AnalysisState& State() { return state_; }
   ocenium::EstimatesTable& Table() { return table_; }
-
-  QWidget* Toolbar = nullptr;
-  ocenium::ui::EstimatesGrid* StringGrid1 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;     ///< lexicographic ordering
-  QPlainTextEdit* Memo2 = nullptr;     ///< Pareto set
-  QPlainTextEdit* Memo3 = nullptr;     ///< the six score methods
-  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
-  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
 
  signals:
   /// The main window was closed: the program ends.
@@ -138,7 +126,24 @@ class TForm1 : public QMainWindow {
 
   ocenium::AnalysisState state_;
   ocenium::EstimatesTable table_;
-  ocenium::ui::EstimatesModel* model_ = nullptr;
+  // The model and the grid read table_ until they go; declared after it, they are destroyed
+  // before it (and before QWidget's destructor would hide, and so repaint, the grid).
+  std::unique_ptr<ocenium::ui::EstimatesModel> model_;
+  std::unique_ptr<ocenium::ui::EstimatesGrid> StringGrid1;
+
+  // The child widgets, by the names the tests find them with.
+  QWidget* Toolbar = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;     ///< lexicographic ordering
+  QPlainTextEdit* Memo2 = nullptr;     ///< Pareto set
+  QPlainTextEdit* Memo3 = nullptr;     ///< the six score methods
+  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
+  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
+
   Windows windows_;
   bool centred_ = false;
   std::vector<QAction*> actions_;  ///< every menu entry, for the editor's shortcut filter

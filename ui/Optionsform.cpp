@@ -82,9 +82,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Ввод параметров"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
   setFont(FormFont(13));
 
   Label1 = new QLabel(QStringLiteral("Количество критериев:"), this);

@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
   ok &= Save(&form2, folder, QStringLiteral("dialog-new-table.png"));
 
   TError error;
-  error.Label2->setText(QStringLiteral("Альт.1 и Альт.2"));
+  error.SetList(QStringLiteral("Альт.1 и Альт.2"));
   ok &= Save(&error, folder, QStringLiteral("dialog-duplicates.png"));
   QStringList twenty;
   for (int i = 1; i <= 20; ++i) twenty << QStringLiteral("Альт.%1").arg(i);
-  error.Label2->setText(twenty.join(QStringLiteral(" и ")));
+  error.SetList(twenty.join(QStringLiteral(" и ")));
   ok &= Save(&error, folder, QStringLiteral("dialog-duplicates-long.png"));
 
   ocenium::AnalysisState state;
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
     main.show();
     QApplication::processEvents();
     const QString path = folder.filePath(file);
-    const bool saved = main.Toolbar->grab().save(path, "PNG");
+    const bool saved =
+        main.findChild<QWidget*>(QStringLiteral("Toolbar"))->grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     ok &= saved;
   }

@@ -114,7 +114,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& window, ocenium::AnalysisStat
   if (window == QLatin1String("Form2")) return std::make_unique<TForm2>();
   if (window == QLatin1String("Error")) {
     auto error = std::make_unique<TError>();
-    error->Label2->setText(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
+    error->SetList(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
     return error;
   }
   if (window == QLatin1String("Form3")) {
@@ -315,7 +315,7 @@ class DialogsTest : public QObject {
   void duplicatesDialogIsLeftOnlyThroughItsButton() {
     TError dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
-    dialog.Label2->setText(QStringLiteral("Альт.1 и Альт.2"));
+    dialog.SetList(QStringLiteral("Альт.1 и Альт.2"));
     ShowActive(&dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
@@ -335,9 +335,10 @@ class DialogsTest : public QObject {
     QStringList names;
     for (int i = 1; i <= count; ++i) names << QStringLiteral("Альт.%1").arg(i);
     TError dialog;
-    dialog.Label2->setText(names.join(QStringLiteral(" и ")));
+    dialog.SetList(names.join(QStringLiteral(" и ")));
     dialog.show();
-    QLabel* label = dialog.Label2;
+    QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("Label2"));
+    QVERIFY(label != nullptr);
     QVERIFY(label->heightForWidth(label->width()) <= label->height());
     QVERIFY(dialog.rect().contains(QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size())));
     QVERIFY(dialog.width() <= 800);  // readable on any screen, not one endless line

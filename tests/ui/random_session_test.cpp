@@ -297,7 +297,9 @@ class RandomSessionTest : public QObject {
   }
   void Expect(const char* text) { expected_.push_back(QString::fromUtf8(text)); }
   void Expect(const std::string& text) { expected_.push_back(QString::fromStdString(text)); }
-  QTableView* Grid() const { return windows_->Form1->StringGrid1; }
+  QTableView* Grid() const {
+    return windows_->Form1->findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  }
 
   std::unique_ptr<ocenium::ui::TWindows> windows_;
   std::unique_ptr<Answerer> answers_;
