@@ -19,9 +19,7 @@ class QAction;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
-class QToolButton;
 class QWidget;
 
 class TForm2;
