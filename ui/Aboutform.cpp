@@ -13,9 +13,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
   setWindowTitle(QStringLiteral("О программе"));
   // A fixed dialog frame: title and close box, nothing to resize, minimize or maximize.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::CloseOnly);
   setModal(false);
 }
 

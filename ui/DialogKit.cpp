@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -241,6 +242,24 @@ void NameButtonsFromHints(QWidget* root) {
     if (button->text().isEmpty() && !button->toolTip().isEmpty())
       button->setAccessibleName(SpokenCaption(button->toolTip()));
   }
+}
+
+void SetTitleButtons(QWidget* window, TitleButtons buttons) {
+  Qt::WindowFlags flags = qobject_cast<QDialog*>(window) != nullptr ? Qt::Dialog : Qt::Window;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  switch (buttons) {
+    case TitleButtons::MinimizeAndClose:
+      flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+      break;
+    case TitleButtons::CloseOnly:
+      flags |=
+          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+      break;
+    case TitleButtons::MinimizeOnly:
+      flags |= Qt::WindowMinimizeButtonHint;
+      break;
+  }
+  window->setWindowFlags(flags);
 }
 
 QMargins KnownFrameMargins() { return frameLearned ? learnedFrame : kUsualFrame; }

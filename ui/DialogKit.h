@@ -27,6 +27,18 @@ QString SpokenCaption(const QString& caption);
 /// screen reader says "Ввод параметров" rather than the button's designer name.
 void NameButtonsFromHints(QWidget* root);
 
+/// The buttons of a window's title bar. No window of the program has a maximize button: every
+/// layout has a fixed size.
+enum class TitleButtons {
+  MinimizeAndClose,  ///< system menu, minimize and close
+  CloseOnly,         ///< system menu and close, and a fixed dialog frame
+  MinimizeOnly,      ///< no system menu and so no close box: left through its own buttons
+};
+
+/// Sets the window's flags: a dialog's frame for a QDialog, else a top-level window's, with
+/// these title-bar buttons.
+void SetTitleButtons(QWidget* window, TitleButtons buttons);
+
 /// The frame the window manager draws around a window: learned from the first window it frames
 /// and reused for every later one, so that a window gets its size and place before it is first
 /// shown; until then a usual frame (4 px sides and bottom, 26 px title).

@@ -19,8 +19,7 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Error"));
   setWindowTitle(QStringLiteral("Ошибка!"));
   // No system menu and so no close box: the dialog is left through its button.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowMinimizeButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeOnly);
   setFont(FormFont(11));
 
   const QFont labelFont = FormFont(13, /*bold=*/true);
@@ -61,6 +60,13 @@ TError::TError(QWidget* parent) : QDialog(parent) {
 
   ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
   ocenium::ui::PressFocusedButtonsWithEnter();
+}
+
+void TError::SetList(const QString& names) { Label2->setText(names); }
+
+void TError::ShowList(const QString& names) {
+  SetList(names);
+  exec();
 }
 
 void TError::FitToText() {

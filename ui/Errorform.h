@@ -12,10 +12,10 @@ class TError : public QDialog {
  public:
   explicit TError(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;  ///< the list, set by the lexicographic command before exec()
-  QLabel* Label3 = nullptr;
-  QPushButton* Button1 = nullptr;  ///< "ОК"
+  /// Puts the list of alternatives no criterion separates, "Альт.1 и Альт.2", into the dialog.
+  void SetList(const QString& names);
+  /// Shows the list modally until the user presses "ОК".
+  void ShowList(const QString& names);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -23,4 +23,9 @@ class TError : public QDialog {
 
  private:
   void FitToText();
+
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;  ///< the list
+  QLabel* Label3 = nullptr;
+  QPushButton* Button1 = nullptr;  ///< "ОК"
 };

@@ -100,7 +100,7 @@ void EstimatesGrid::CloseCellEditor() {
   if (state() != QAbstractItemView::EditingState) return;
   QWidget* editor = indexWidget(currentIndex());
   if (editor == nullptr) return;
-  commitData(editor);
+  // Nothing to commit: the delegate's keystroke path has put every change into the table.
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 

@@ -36,8 +36,9 @@ class EstimatesModel : public QAbstractTableModel {
 };
 
 /// The cell editor: a line edit whose every keystroke goes into the table at once, so a command
-/// always sees what is on screen. `shortcutFilter` watches the editor's keys so that the main
-/// window's shortcuts win over the editor's own.
+/// always sees what is on screen. That is the one way a cell's text reaches the table (through
+/// EstimatesModel::setData); closing the editor adds nothing. `shortcutFilter` watches the editor's
+/// keys so that the main window's shortcuts win over the editor's own.
 class EstimatesDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

@@ -27,9 +27,7 @@ TGraf::TGraf(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Graf"));
   setWindowTitle(QStringLiteral("Графическое представление множества Парето"));
   // System menu and minimize, no maximize; shown without being modal.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
   setModal(false);
   setFont(ocenium::ui::FormFont(11));
   Image1 = new ocenium::ui::PictureBox(QSize(kPictureSize, kPictureSize), this);

@@ -199,9 +199,7 @@ TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::Estim
   setWindowTitle(QStringLiteral("Графики"));
   setAccessibleName(windowTitle());
   // System menu and minimize, no maximize; the charts command shows it modally.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
   setWindowIcon(ocenium::ui::ApplicationIcon());
   setFont(FormFont(11));
 }
@@ -303,7 +301,7 @@ void TGraphForm::CreateControls() {
   Name(RadioGroup1, "RadioGroup1", QStringLiteral("Сохранение:"));
   RadioGroup1->setFont(bold11);
   RadioGroup1->setGeometry(568, 160, 145, 65);
-  BitBtn2 = new QPushButton(ocenium::ui::ToolbarIcon(QStringLiteral("SpeedButton13")),
+  BitBtn2 = new QPushButton(ocenium::ui::ToolbarIcon(ocenium::ui::Picture::SaveFile),
                             QStringLiteral("Сохранить"), this);
   Name(BitBtn2, "BitBtn2", QStringLiteral("Сохранить"));
   BitBtn2->setFont(bold11);

@@ -121,6 +121,19 @@ void Badge(QPainter& p, const QColor& color, bool plus) {
   if (plus) Line(p, colors.paper, {18.5, 16.0}, {18.5, 21.0}, 1.8);
 }
 
+// Straight lines through `points`, back to the first when `closed`.
+QPainterPath PathThrough(std::initializer_list<QPointF> points, bool closed = true) {
+  QPainterPath path;
+  for (const QPointF& point : points) {
+    if (path.elementCount() == 0)
+      path.moveTo(point);
+    else
+      path.lineTo(point);
+  }
+  if (closed) path.closeSubpath();
+  return path;
+}
+
 enum class Part { None, LastColumn, LastRow };
 
 // A 3 x 3 table with its heading row tinted; one part highlighted in `tint`.
@@ -148,13 +161,8 @@ void Table(QPainter& p, Part part, const QColor& tint) {
 
 void DrawNewTable(QPainter& p) {
   // A sheet with a folded corner and a table on it, and a spark for "new".
-  QPainterPath sheet;
-  sheet.moveTo(4.0, 2.5);
-  sheet.lineTo(13.5, 2.5);
-  sheet.lineTo(18.0, 7.0);
-  sheet.lineTo(18.0, 21.5);
-  sheet.lineTo(4.0, 21.5);
-  sheet.closeSubpath();
+  const QPainterPath sheet =
+      PathThrough({{4.0, 2.5}, {13.5, 2.5}, {18.0, 7.0}, {18.0, 21.5}, {4.0, 21.5}});
   p.setPen(Pen(colors.ink));
   p.setBrush(colors.paper);
   p.drawPath(sheet);
@@ -181,34 +189,19 @@ void DrawAccept(QPainter& p) {
 }
 
 void DrawOpenFile(QPainter& p) {
-  QPainterPath back;
-  back.moveTo(2.5, 19.5);
-  back.lineTo(2.5, 5.0);
-  back.lineTo(8.5, 5.0);
-  back.lineTo(10.5, 7.5);
-  back.lineTo(18.5, 7.5);
-  back.lineTo(18.5, 10.0);
+  const QPainterPath back = PathThrough(
+      {{2.5, 19.5}, {2.5, 5.0}, {8.5, 5.0}, {10.5, 7.5}, {18.5, 7.5}, {18.5, 10.0}}, false);
   p.setPen(Pen(colors.amberDark));
   p.setBrush(colors.amber.lighter(125));
   p.drawPath(back);
-  QPainterPath front;
-  front.moveTo(2.5, 19.5);
-  front.lineTo(6.0, 10.5);
-  front.lineTo(22.0, 10.5);
-  front.lineTo(18.5, 19.5);
-  front.closeSubpath();
+  const QPainterPath front = PathThrough({{2.5, 19.5}, {6.0, 10.5}, {22.0, 10.5}, {18.5, 19.5}});
   p.setBrush(colors.amber);
   p.drawPath(front);
 }
 
 void DrawSave(QPainter& p) {
-  QPainterPath disk;
-  disk.moveTo(3.5, 3.5);
-  disk.lineTo(17.5, 3.5);
-  disk.lineTo(20.5, 6.5);
-  disk.lineTo(20.5, 20.5);
-  disk.lineTo(3.5, 20.5);
-  disk.closeSubpath();
+  const QPainterPath disk =
+      PathThrough({{3.5, 3.5}, {17.5, 3.5}, {20.5, 6.5}, {20.5, 20.5}, {3.5, 20.5}});
   p.setPen(Pen(colors.blue.darker(130)));
   p.setBrush(colors.blue);
   p.drawPath(disk);
@@ -392,34 +385,50 @@ void DrawApplication(QPainter& p) {
 
 using DrawFunction = void (*)(QPainter&);
 
-DrawFunction Lookup(const QString& name) {
-  static const std::array<std::pair<const char*, DrawFunction>, 21> kPictures{{
-      {"NewButton", DrawNewTable},
-      {"OpenButton", DrawAccept},
-      {"SpeedButton12", DrawOpenFile},
-      {"SpeedButton13", DrawSave},
-      {"SpeedButton6", DrawEdit},
-      {"SpeedButton7", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); }},
-      {"SpeedButton8", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); }},
-      {"SpeedButton9", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); }},
-      {"SpeedButton10", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); }},
-      {"SaveButton", DrawLexicographic},
-      {"CutButton", DrawParetoSet},
-      {"CopyButton", DrawParetoPlot},
-      {"SpeedButton1", DrawMean},
-      {"LinkButton", DrawSigma},
-      {"SpeedButton2", DrawPi},
-      {"SpeedButton3", DrawGambler},
-      {"SpeedButton4", DrawCautious},
-      {"SpeedButton5", DrawAlpha},
-      {"SpeedButton11", DrawCharts},
-      {"SpeedButton14", DrawHelp},
-      {"", DrawApplication},  // the program's own icon, reached through ApplicationIcon()
-  }};
-  for (const auto& [key, draw] : kPictures) {
-    if (name == QLatin1String(key)) return draw;
+DrawFunction Lookup(Picture picture) {
+  switch (picture) {
+    case Picture::NewTable:
+      return DrawNewTable;
+    case Picture::AcceptEstimates:
+      return DrawAccept;
+    case Picture::OpenFile:
+      return DrawOpenFile;
+    case Picture::SaveFile:
+      return DrawSave;
+    case Picture::EditEstimates:
+      return DrawEdit;
+    case Picture::AddCriterion:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); };
+    case Picture::AddAlternative:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); };
+    case Picture::DeleteCriterion:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); };
+    case Picture::DeleteAlternative:
+      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); };
+    case Picture::Lexicographic:
+      return DrawLexicographic;
+    case Picture::ParetoSet:
+      return DrawParetoSet;
+    case Picture::ParetoPlot:
+      return DrawParetoPlot;
+    case Picture::Generalized:
+      return DrawMean;
+    case Picture::WeightedSum:
+      return DrawSigma;
+    case Picture::WeightedProduct:
+      return DrawPi;
+    case Picture::Gambler:
+      return DrawGambler;
+    case Picture::Cautious:
+      return DrawCautious;
+    case Picture::Hurwitz:
+      return DrawAlpha;
+    case Picture::Charts:
+      return DrawCharts;
+    case Picture::Help:
+      return DrawHelp;
   }
-  return nullptr;
+  return DrawHelp;  // not reached: every picture has its case, and -Wswitch says when one lacks it
 }
 
 // Draws a picture into any rectangle: square, centred, scaled from the design space.
@@ -479,12 +488,8 @@ class VectorIconEngine : public QIconEngine {
 
 }  // namespace
 
-QIcon ToolbarIcon(const QString& buttonName) {
-  if (buttonName.isEmpty()) return {};
-  const DrawFunction draw = Lookup(buttonName);
-  return draw != nullptr ? QIcon(new VectorIconEngine(draw)) : QIcon();
-}
+QIcon ToolbarIcon(Picture picture) { return QIcon(new VectorIconEngine(Lookup(picture))); }
 
-QIcon ApplicationIcon() { return QIcon(new VectorIconEngine(Lookup(QString()))); }
+QIcon ApplicationIcon() { return QIcon(new VectorIconEngine(DrawApplication)); }
 
 }  // namespace ocenium::ui

@@ -3,14 +3,36 @@
 // crisp at any scale.
 
 #include <QIcon>
-#include <QString>
 
 namespace ocenium::ui {
 
-/// The picture of the toolbar button with this object name (NewButton, OpenButton,
-/// SpeedButton1..SpeedButton14, SaveButton, CutButton, CopyButton, LinkButton). An unknown name
-/// gives an empty icon.
-QIcon ToolbarIcon(const QString& buttonName);
+/// The pictures of the main window's commands, in toolbar order. Help stays last.
+enum class Picture {
+  NewTable,
+  AcceptEstimates,
+  OpenFile,
+  SaveFile,
+  EditEstimates,
+  AddCriterion,
+  AddAlternative,
+  DeleteCriterion,
+  DeleteAlternative,
+  Lexicographic,
+  ParetoSet,
+  ParetoPlot,
+  Generalized,
+  WeightedSum,
+  WeightedProduct,
+  Gambler,
+  Cautious,
+  Hurwitz,
+  Charts,
+  Help,
+};
+inline constexpr int kPictureCount = static_cast<int>(Picture::Help) + 1;
+
+/// The picture of a command, as its toolbar button shows it.
+QIcon ToolbarIcon(Picture picture);
 
 /// The program's own icon (window icons, the About box).
 QIcon ApplicationIcon();

@@ -70,9 +70,7 @@ TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QW
 
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("Ввод коэффициентов важности"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
   setFont(FormFont(11));
 }
 

@@ -16,9 +16,7 @@ TForm4::TForm4(ocenium::AnalysisState& state, QWidget* parent) : QDialog(parent)
 
   setObjectName(QStringLiteral("Form4"));
   setWindowTitle(QStringLiteral("Ввод коэффициента Гурвица"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
   setFont(FormFont(11));
 }
 

@@ -24,7 +24,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 #include "core/conversions.h"
@@ -42,27 +44,6 @@
 #include "ui/Optionsform.h"
 #include "ui/OutputArea.h"
 #include "ui/Platform.h"
-
-namespace ocenium::ui {
-
-QKeySequence StoredShortcut(int value) {
-  const int vk = value & 0xFF;
-  int key = 0;
-  if (vk >= 'A' && vk <= 'Z')
-    key = Qt::Key_A + (vk - 'A');
-  else if (vk >= '0' && vk <= '9')
-    key = Qt::Key_0 + (vk - '0');
-  else if (vk >= 0x70 && vk <= 0x87)
-    key = Qt::Key_F1 + (vk - 0x70);  // VK_F1..VK_F24
-  if (key == 0) return {};
-  Qt::KeyboardModifiers modifiers;
-  if ((value & 0x2000) != 0) modifiers |= Qt::ShiftModifier;
-  if ((value & 0x4000) != 0) modifiers |= Qt::ControlModifier;
-  if ((value & 0x8000) != 0) modifiers |= Qt::AltModifier;
-  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
-}
-
-}  // namespace ocenium::ui
 
 namespace {
 
@@ -92,16 +73,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Оцениум"));
   setWindowIcon(ocenium::ui::ApplicationIcon());
   // A system menu and a minimize button, no maximize button: the layout is fixed.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Form1Client"));
   setCentralWidget(central);
 
-  CreateMenu();
-  CreateToolbar();
+  CreateCommands();
   CreateGrid();
   CreateOutputAreas();
 
@@ -109,7 +87,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout->setContentsMargins(1, 0, 1, 2);
   layout->setSpacing(2);
   layout->addWidget(Toolbar);
-  layout->addWidget(StringGrid1);
+  layout->addWidget(StringGrid1.get());
   layout->addWidget(GroupBox1);
   layout->addWidget(GroupBox2);
   layout->addStretch(1);
@@ -121,134 +99,286 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ShowTable();
 }
 
-TForm1::~TForm1() {
-  // The grid and its model read table_, which dies before QWidget's destructor hides (and so
-  // repaints) the children: they go first.
-  delete StringGrid1;
-  StringGrid1 = nullptr;
-  delete model_;
-  model_ = nullptr;
-}
+TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-QAction* TForm1::AddAction(QMenu* menu, const char* name, const QString& text, int storedShortcut,
-                           Slot slot) {
-  auto* action = new QAction(text, this);
-  action->setObjectName(QString::fromLatin1(name));
-  if (storedShortcut != 0) action->setShortcut(ocenium::ui::StoredShortcut(storedShortcut));
-  action->setStatusTip(QString(text).remove(QLatin1Char('&')));
-  if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
-  menu->addAction(action);
-  actions_.push_back(action);
-  return action;
+namespace {
+
+// The menus, in menu-bar order. A submenu stands in its parent where its first entry comes.
+enum class Menu { File, Edit, Remove, Add, Lab1, Pareto, Lab2, Weighted, Hurwitz, Help, None };
+
+struct MenuRow {
+  Menu menu;
+  Menu parent;  ///< Menu::None: on the menu bar
+  const char* name;
+  const char* title;
+};
+
+constexpr MenuRow kMenus[] = {
+    {Menu::File, Menu::None, "N1", "&Файл"},
+    {Menu::Edit, Menu::None, "N21", "&Правка"},
+    {Menu::Remove, Menu::Edit, "N24", "Удалить"},
+    {Menu::Add, Menu::Edit, "N25", "Добавить"},
+    {Menu::Lab1, Menu::None, "N2", "Лабораторная №&1"},
+    {Menu::Pareto, Menu::Lab1, "N7", "Парето"},
+    {Menu::Lab2, Menu::None, "N3", "Лабораторная №&2"},
+    {Menu::Weighted, Menu::Lab2, "N11", "Взвешанный анализ"},
+    {Menu::Hurwitz, Menu::Lab2, "N15", "Критерий Гурвица"},
+    {Menu::Help, Menu::None, "N4", "&Справка"},
+};
+constexpr bool MenusInOrder() {
+  for (std::size_t i = 0; i < std::size(kMenus); ++i) {
+    if (static_cast<std::size_t>(kMenus[i].menu) != i) return false;
+  }
+  return std::size(kMenus) == static_cast<std::size_t>(Menu::None);
+}
+static_assert(MenusInOrder(), "kMenus has one row for each Menu, in the order of Menu");
+
+}  // namespace
+
+/// One command of the main window: its menu entry, its shortcut, and its toolbar button if it
+/// has one. The button shows the command's hint and picture and runs the same action.
+struct TForm1::Command {
+  struct Button {
+    const char* name = nullptr;  ///< nullptr: the command has no toolbar button
+    const char* hint = nullptr;
+    ocenium::ui::Picture picture = ocenium::ui::Picture::Help;
+    int group = 0;  ///< buttons of one group stand together; a line divides the groups
+    int place = 0;  ///< left to right across the toolbar
+  };
+
+  Menu menu;
+  const char* name;
+  const char* text;
+  QKeyCombination keys = {};  ///< Qt::Key_unknown: no shortcut
+  Slot handler = nullptr;     ///< nullptr: the entry has no command
+  Button button = {};
+  bool lineAfter = false;  ///< a separator follows the entry in its menu
+};
+
+const std::vector<TForm1::Command>& TForm1::Commands() {
+  using P = ocenium::ui::Picture;
+  static const std::vector<Command> kCommands = {
+      {.menu = Menu::File,
+       .name = "N19",
+       .text = "&Новый документ...",
+       .keys = Qt::CTRL | Qt::Key_N,
+       .handler = &TForm1::N19Click,
+       .button = {"NewButton", "Ввод параметров", P::NewTable, 1, 1}},
+      {.menu = Menu::File,
+       .name = "N20",
+       .text = "&Принять оценки",
+       .keys = Qt::CTRL | Qt::Key_C,
+       .handler = &TForm1::N20Click,
+       .button = {"OpenButton", "Принять оценки", P::AcceptEstimates, 1, 2},
+       .lineAfter = true},
+      {.menu = Menu::File,
+       .name = "N35",
+       .text = "&Открыть...",
+       .keys = Qt::CTRL | Qt::Key_O,
+       .handler = &TForm1::N35Click,
+       .button = {"SpeedButton12", "Открыть таблицу оценок", P::OpenFile, 2, 3}},
+      {.menu = Menu::File,
+       .name = "N34",
+       .text = "&Сохранить...",
+       .keys = Qt::CTRL | Qt::Key_S,
+       .handler = &TForm1::N34Click,
+       .button = {"SpeedButton13", "Сохранить таблицу оценок", P::SaveFile, 2, 4},
+       .lineAfter = true},
+      {.menu = Menu::File,
+       .name = "N36",
+       .text = "&Диаграммы...",
+       .keys = Qt::CTRL | Qt::Key_D,
+       .handler = &TForm1::SpeedButton11Click,
+       .button = {"SpeedButton11", "Диаграммы", P::Charts, 6, 19},
+       .lineAfter = true},
+      {.menu = Menu::File, .name = "N5", .text = "&Выход", .handler = &TForm1::N5Click},
+
+      {.menu = Menu::Edit,
+       .name = "N23",
+       .text = "Редактировать",
+       .keys = Qt::CTRL | Qt::Key_E,
+       .handler = &TForm1::N23Click,
+       .button = {"SpeedButton6", "Редактировать оценки альтернатив", P::EditEstimates, 3, 5}},
+      {.menu = Menu::Remove,
+       .name = "N26",
+       .text = "&Критерий",
+       .keys = Qt::CTRL | Qt::Key_K,
+       .handler = &TForm1::N26Click,
+       .button = {"SpeedButton9", "Удалить критерий", P::DeleteCriterion, 3, 8}},
+      {.menu = Menu::Remove,
+       .name = "N27",
+       .text = "&Альтернативу",
+       .keys = Qt::CTRL | Qt::Key_A,
+       .handler = &TForm1::N27Click,
+       .button = {"SpeedButton10", "Удалить альтернативу", P::DeleteAlternative, 3, 9}},
+      {.menu = Menu::Add,
+       .name = "N28",
+       .text = "&Критерий",
+       .keys = Qt::CTRL | Qt::ALT | Qt::Key_K,
+       .handler = &TForm1::N28Click,
+       .button = {"SpeedButton7", "Вставить критерий", P::AddCriterion, 3, 6}},
+      {.menu = Menu::Add,
+       .name = "N29",
+       .text = "&Альтернативу",
+       .keys = Qt::CTRL | Qt::ALT | Qt::Key_A,
+       .handler = &TForm1::N29Click,
+       .button = {"SpeedButton8", "Вставить альтернативу", P::AddAlternative, 3, 7}},
+
+      {.menu = Menu::Lab1,
+       .name = "N6",
+       .text = "&Лексикографический",
+       .keys = Qt::CTRL | Qt::Key_F1,
+       .handler = &TForm1::N6Click,
+       .button = {"SaveButton", "Лексикографический анализ", P::Lexicographic, 4, 10}},
+      {.menu = Menu::Pareto,
+       .name = "N8",
+       .text = "Множество &Парето",
+       .keys = Qt::CTRL | Qt::Key_F2,
+       .handler = &TForm1::N8Click,
+       .button = {"CutButton", "Множество Паретто", P::ParetoSet, 4, 11}},
+      {.menu = Menu::Pareto,
+       .name = "N9",
+       .text = "&Графическое представление...",
+       .keys = Qt::SHIFT | Qt::Key_F2,
+       .handler = &TForm1::N9Click,
+       .button = {"CopyButton", "Графическое представление множества Паретто", P::ParetoPlot, 4,
+                  12}},
+
+      {.menu = Menu::Lab2,
+       .name = "N10",
+       .text = "&Обобщенный критерий",
+       .keys = Qt::CTRL | Qt::ALT | Qt::Key_O,
+       .handler = &TForm1::N10Click,
+       .button = {"SpeedButton1", "Обобщенный критерий", P::Generalized, 5, 13}},
+      {.menu = Menu::Weighted,
+       .name = "D1",
+       .text = "&Ввод коэффициентов...",
+       .keys = Qt::Key_F3,
+       .handler = &TForm1::D1Click},
+      {.menu = Menu::Weighted,
+       .name = "N16",
+       .text = "Взвешанная &сумма",
+       .keys = Qt::CTRL | Qt::Key_F3,
+       .handler = &TForm1::N16Click,
+       .button = {"LinkButton", "Взвешанная сумма", P::WeightedSum, 5, 14}},
+      {.menu = Menu::Weighted,
+       .name = "N17",
+       .text = "Взвешанное &произведение",
+       .keys = Qt::SHIFT | Qt::Key_F3,
+       .handler = &TForm1::N17Click,
+       .button = {"SpeedButton2", "Взвешанное произведение", P::WeightedProduct, 5, 15}},
+      {.menu = Menu::Lab2,
+       .name = "N13",
+       .text = "&Азартный игрок",
+       .keys = Qt::CTRL | Qt::Key_F4,
+       .handler = &TForm1::N13Click,
+       .button = {"SpeedButton3", "Азартный игрок", P::Gambler, 5, 16}},
+      {.menu = Menu::Lab2,
+       .name = "N14",
+       .text = "Осторожный &игрок",
+       .keys = Qt::CTRL | Qt::Key_F5,
+       .handler = &TForm1::N14Click,
+       .button = {"SpeedButton4", "Осторожный игрок", P::Cautious, 5, 17}},
+      {.menu = Menu::Hurwitz,
+       .name = "N12",
+       .text = "&Ввод коэффициента Гурвица",
+       .keys = Qt::Key_F8,
+       .handler = &TForm1::N12Click},
+      {.menu = Menu::Hurwitz,
+       .name = "N18",
+       .text = "Анализ критерием &Гурвица",
+       .keys = Qt::CTRL | Qt::Key_F8,
+       .handler = &TForm1::N18Click,
+       .button = {"SpeedButton5", "Критерий Гурвица", P::Hurwitz, 5, 18}},
+
+      // Help has no command yet: its entry and button do nothing.
+      {.menu = Menu::Help,
+       .name = "N31",
+       .text = "&Помощь",
+       .keys = Qt::Key_F1,
+       .button = {"SpeedButton14", "Помощь", P::Help, 7, 20}},
+      {.menu = Menu::Help,
+       .name = "N32",
+       .text = "&О программе",
+       .keys = Qt::Key_F10,
+       .handler = &TForm1::N32Click},
+  };
+  return kCommands;
 }
 
-void TForm1::CreateMenu() {
+void TForm1::CreateCommands() {
   auto* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  const auto submenu = [](QMenu* parentMenu, const char* name, const QString& title) {
-    QMenu* menu = parentMenu->addMenu(title);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
+  std::array<QMenu*, std::size(kMenus)> menus{};
+  std::set<QString> names;  // object names: the tests and the accessibility tree find them so
+  const auto claim = [&names](const char* name) {
+    if (!names.insert(QString::fromUtf8(name)).second)
+      qFatal("Main window commands: the name %s is used twice", name);
   };
-  const auto topMenu = [bar](const char* name, const QString& title) {
-    QMenu* menu = bar->addMenu(title);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
+  // A submenu is made when its first entry comes, after the entries before it in its parent.
+  const std::function<QMenu*(Menu)> menuOf = [&](Menu which) {
+    const auto index = static_cast<std::size_t>(which);
+    if (menus.at(index) == nullptr) {
+      const MenuRow& row = kMenus[index];
+      claim(row.name);
+      const QString title = QString::fromUtf8(row.title);
+      QMenu* menu =
+          row.parent == Menu::None ? bar->addMenu(title) : menuOf(row.parent)->addMenu(title);
+      menu->setObjectName(QString::fromUtf8(row.name));
+      menu->menuAction()->setObjectName(menu->objectName());
+      menus.at(index) = menu;
+    }
+    return menus.at(index);
   };
 
-  QMenu* file = topMenu("N1", QStringLiteral("&Файл"));
-  AddAction(file, "N19", QStringLiteral("&Новый документ..."), 16462, &TForm1::N19Click);
-  AddAction(file, "N20", QStringLiteral("&Принять оценки"), 16451, &TForm1::N20Click);
-  file->addSeparator();
-  AddAction(file, "N35", QStringLiteral("&Открыть..."), 16463, &TForm1::N35Click);
-  AddAction(file, "N34", QStringLiteral("&Сохранить..."), 16467, &TForm1::N34Click);
-  file->addSeparator();
-  AddAction(file, "N36", QStringLiteral("&Диаграммы..."), 16452, &TForm1::SpeedButton11Click);
-  file->addSeparator();
-  AddAction(file, "N5", QStringLiteral("&Выход"), 0, &TForm1::N5Click);
-
-  QMenu* edit = topMenu("N21", QStringLiteral("&Правка"));
-  AddAction(edit, "N23", QStringLiteral("Редактировать"), 16453, &TForm1::N23Click);
-  QMenu* remove = submenu(edit, "N24", QStringLiteral("Удалить"));
-  AddAction(remove, "N26", QStringLiteral("&Критерий"), 16459, &TForm1::N26Click);
-  AddAction(remove, "N27", QStringLiteral("&Альтернативу"), 16449, &TForm1::N27Click);
-  QMenu* add = submenu(edit, "N25", QStringLiteral("Добавить"));
-  AddAction(add, "N28", QStringLiteral("&Критерий"), 49227, &TForm1::N28Click);
-  AddAction(add, "N29", QStringLiteral("&Альтернативу"), 49217, &TForm1::N29Click);
-
-  QMenu* lab1 = topMenu("N2", QStringLiteral("Лабораторная №&1"));
-  AddAction(lab1, "N6", QStringLiteral("&Лексикографический"), 16496, &TForm1::N6Click);
-  QMenu* pareto = submenu(lab1, "N7", QStringLiteral("Парето"));
-  AddAction(pareto, "N8", QStringLiteral("Множество &Парето"), 16497, &TForm1::N8Click);
-  AddAction(pareto, "N9", QStringLiteral("&Графическое представление..."), 8305, &TForm1::N9Click);
-
-  QMenu* lab2 = topMenu("N3", QStringLiteral("Лабораторная №&2"));
-  AddAction(lab2, "N10", QStringLiteral("&Обобщенный критерий"), 49231, &TForm1::N10Click);
-  QMenu* weighted = submenu(lab2, "N11", QStringLiteral("Взвешанный анализ"));
-  AddAction(weighted, "D1", QStringLiteral("&Ввод коэффициентов..."), 114, &TForm1::D1Click);
-  AddAction(weighted, "N16", QStringLiteral("Взвешанная &сумма"), 16498, &TForm1::N16Click);
-  AddAction(weighted, "N17", QStringLiteral("Взвешанное &произведение"), 8306, &TForm1::N17Click);
-  AddAction(lab2, "N13", QStringLiteral("&Азартный игрок"), 16499, &TForm1::N13Click);
-  AddAction(lab2, "N14", QStringLiteral("Осторожный &игрок"), 16500, &TForm1::N14Click);
-  QMenu* hurwitz = submenu(lab2, "N15", QStringLiteral("Критерий Гурвица"));
-  AddAction(hurwitz, "N12", QStringLiteral("&Ввод коэффициента Гурвица"), 119, &TForm1::N12Click);
-  AddAction(hurwitz, "N18", QStringLiteral("Анализ критерием &Гурвица"), 16503, &TForm1::N18Click);
-
-  QMenu* help = topMenu("N4", QStringLiteral("&Справка"));
-  AddAction(help, "N31", QStringLiteral("&Помощь"), 112, nullptr);  // has no command
-  AddAction(help, "N32", QStringLiteral("&О программе"), 121, &TForm1::N32Click);
+  std::vector<std::pair<const Command*, QAction*>> buttons;
+  for (const Command& command : Commands()) {
+    claim(command.name);
+    const QString text = QString::fromUtf8(command.text);
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromUtf8(command.name));
+    if (command.keys.key() != Qt::Key_unknown) action->setShortcut(QKeySequence(command.keys));
+    action->setStatusTip(QString(text).remove(QLatin1Char('&')));
+    if (command.handler != nullptr) connect(action, &QAction::triggered, this, command.handler);
+    QMenu* menu = menuOf(command.menu);
+    menu->addAction(action);
+    if (command.lineAfter) menu->addSeparator();
+    actions_.push_back(action);
+    if (command.button.name != nullptr) {
+      claim(command.button.name);
+      buttons.emplace_back(&command, action);
+    }
+  }
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    if (menus.at(i) == nullptr)
+      qFatal("Main window commands: the menu %s is empty", kMenus[i].name);
+  }
+  CreateToolbar(std::move(buttons));
 }
 
-void TForm1::CreateToolbar() {
-  Toolbar = new QFrame(this);
-  Toolbar->setObjectName(QStringLiteral("Toolbar"));
-  Toolbar->setFixedHeight(kToolbarHeight);
-  static_cast<QFrame*>(Toolbar)->setFrameShape(QFrame::StyledPanel);
+void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> buttons) {
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("Toolbar"));
+  frame->setFixedHeight(kToolbarHeight);
+  frame->setFrameShape(QFrame::StyledPanel);
+  Toolbar = frame;
 
-  struct Button {
-    const char* name;  ///< nullptr: a separator between groups
-    const char* tip;
-    const char* action;
-  };
-  static const Button kButtons[] = {
-      {"NewButton", "Ввод параметров", "N19"},
-      {"OpenButton", "Принять оценки", "N20"},
-      {nullptr, nullptr, nullptr},
-      {"SpeedButton12", "Открыть таблицу оценок", "N35"},
-      {"SpeedButton13", "Сохранить таблицу оценок", "N34"},
-      {nullptr, nullptr, nullptr},
-      {"SpeedButton6", "Редактировать оценки альтернатив", "N23"},
-      {"SpeedButton7", "Вставить критерий", "N28"},
-      {"SpeedButton8", "Вставить альтернативу", "N29"},
-      {"SpeedButton9", "Удалить критерий", "N26"},
-      {"SpeedButton10", "Удалить альтернативу", "N27"},
-      {nullptr, nullptr, nullptr},
-      {"SaveButton", "Лексикографический анализ", "N6"},
-      {"CutButton", "Множество Паретто", "N8"},
-      {"CopyButton", "Графическое представление множества Паретто", "N9"},
-      {nullptr, nullptr, nullptr},
-      {"SpeedButton1", "Обобщенный критерий", "N10"},
-      {"LinkButton", "Взвешанная сумма", "N16"},
-      {"SpeedButton2", "Взвешанное произведение", "N17"},
-      {"SpeedButton3", "Азартный игрок", "N13"},
-      {"SpeedButton4", "Осторожный игрок", "N14"},
-      {"SpeedButton5", "Критерий Гурвица", "N18"},
-      {nullptr, nullptr, nullptr},
-      {"SpeedButton11", "Диаграммы", "N36"},
-      {nullptr, nullptr, nullptr},
-      {"SpeedButton14", "Помощь", "N31"},
-  };
-
+  std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
+    return a.first->button.place < b.first->button.place;
+  });
   auto* layout = new QHBoxLayout(Toolbar);
   layout->setContentsMargins(4, 0, 4, 0);
   layout->setSpacing(1);
-  for (const Button& b : kButtons) {
-    if (b.name == nullptr) {
+  int group = 0;
+  int place = 0;
+  for (const auto& [command, action] : buttons) {
+    const Command::Button& b = command->button;
+    if (b.place == place || b.group < group || b.hint == nullptr)
+      qFatal("Main window commands: the button %s has no hint or place of its own", b.name);
+    if (group != 0 && b.group != group) {
       auto* line = new QFrame(Toolbar);
       line->setFrameShape(QFrame::VLine);
       line->setFrameShadow(QFrame::Sunken);
@@ -256,35 +386,43 @@ void TForm1::CreateToolbar() {
       layout->addSpacing(3);
       layout->addWidget(line);
       layout->addSpacing(3);
-      continue;
     }
-    const QString name = QString::fromLatin1(b.name);
-    const QString tip = QString::fromUtf8(b.tip);
+    group = b.group;
+    place = b.place;
     auto* button = new QToolButton(Toolbar);
-    button->setObjectName(name);
-    button->setToolTip(tip);
+    button->setObjectName(QString::fromUtf8(b.name));
+    button->setDefaultAction(action);
+    // The picture and the hint belong to the button alone: an icon on the action would widen
+    // the menus even when hidden there. The button takes the action's look again whenever the
+    // action changes, so they are put back after it.
+    const QString hint = QString::fromUtf8(b.hint);
+    const QIcon picture = ocenium::ui::ToolbarIcon(b.picture);
+    const auto showPictureAndHint = [button, picture, hint] {
+      button->setIcon(picture);
+      button->setToolTip(hint);
+      button->setStatusTip({});
+    };
+    showPictureAndHint();
+    connect(action, &QAction::changed, button, showPictureAndHint);
+    // A button shows only its picture: a screen reader says its hint.
+    button->setAccessibleName(ocenium::ui::SpokenCaption(hint));
     button->setAutoRaise(true);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setIconSize(QSize(22, 22));
-    button->setIcon(ocenium::ui::ToolbarIcon(name));
     button->setFocusPolicy(Qt::NoFocus);  // a click must not take the focus off a cell editor
-    QAction* action = findChild<QAction*>(QString::fromLatin1(b.action));
-    connect(button, &QToolButton::clicked, action, &QAction::trigger);
     layout->addWidget(button);
   }
   layout->addStretch(1);
-  // A button shows only its picture: a screen reader says its hint.
-  ocenium::ui::NameButtonsFromHints(Toolbar);
 }
 
 void TForm1::CreateGrid() {
-  model_ = new ocenium::ui::EstimatesModel(table_, this);
-  StringGrid1 = new ocenium::ui::EstimatesGrid(this);
+  model_ = std::make_unique<ocenium::ui::EstimatesModel>(table_, this);
+  StringGrid1 = std::make_unique<ocenium::ui::EstimatesGrid>(this);
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->setAccessibleName(QStringLiteral("Таблица оценок"));
   StringGrid1->setToolTip(QStringLiteral("Заполните таблицу альтернатив"));
-  StringGrid1->setModel(model_);
-  StringGrid1->setItemDelegate(new ocenium::ui::EstimatesDelegate(this, StringGrid1));
+  StringGrid1->setModel(model_.get());
+  StringGrid1->setItemDelegate(new ocenium::ui::EstimatesDelegate(this, StringGrid1.get()));
   StringGrid1->setFixedSize(kGridWidth, kGridHeight);
   StringGrid1->setShowGrid(true);
   StringGrid1->setTabKeyNavigation(true);
@@ -516,8 +654,7 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
       memo->setPlainText(Text(outcome.text));
       break;
     case Kind::Duplicates:
-      windows_.Error->Label2->setText(Text(outcome.text));
-      windows_.Error->exec();
+      windows_.Error->ShowList(Text(outcome.text));
       break;
   }
 }

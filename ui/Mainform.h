@@ -5,9 +5,10 @@
 // command, shows what comes back (warning box, output line in Memo1..Memo3, a dialog) and
 // refreshes the grid from the table. The seven other windows are created at start-up (Startup.h).
 
-#include <QKeySequence>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/analyses.h"
@@ -18,9 +19,7 @@ class QAction;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QPlainTextEdit;
-class QToolButton;
 class QWidget;
 
 class TForm2;
@@ -35,10 +34,6 @@ namespace ocenium::ui {
 
 class EstimatesGrid;
 class EstimatesModel;
-
-/// A shortcut stored as the menu table keeps it: the low byte is the virtual-key code, 0x2000
-/// adds Shift, 0x4000 Ctrl, 0x8000 Alt. Covers the letters and F1..F24 the menu uses.
-QKeySequence StoredShortcut(int value);
 
 }  // namespace ocenium::ui
 
@@ -64,19 +59,6 @@ class TForm1 : public QMainWindow {
 
   ocenium::AnalysisState& State() { return state_; }
   ocenium::EstimatesTable& Table() { return table_; }
-
-  QWidget* Toolbar = nullptr;
-  ocenium::ui::EstimatesGrid* StringGrid1 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;     ///< lexicographic ordering
-  QPlainTextEdit* Memo2 = nullptr;     ///< Pareto set
-  QPlainTextEdit* Memo3 = nullptr;     ///< the six score methods
-  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
-  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
 
  signals:
   /// The main window was closed: the program ends.
@@ -115,15 +97,17 @@ class TForm1 : public QMainWindow {
  private:
   using Slot = void (TForm1::*)();
 
-  void CreateMenu();
-  void CreateToolbar();
+  struct Command;
+  /// Every command of the window, one row each: menu entry, shortcut, toolbar button, handler.
+  static const std::vector<Command>& Commands();
+  /// Builds the menus and the toolbar from Commands(); a faulty row stops the program at start.
+  void CreateCommands();
+  void CreateToolbar(std::vector<std::pair<const Command*, QAction*>> buttons);
   void CreateGrid();
   void CreateOutputAreas();
   /// The file dialogs, made on first use.
   QFileDialog* SaveDialog();
   QFileDialog* OpenDialog();
-  QAction* AddAction(QMenu* menu, const char* name, const QString& text, int storedShortcut,
-                     Slot slot);
 
   /// Closes the cell editor (its text is already in the table), runs the command guarded and
   /// shows the table as the command left it.
@@ -138,7 +122,24 @@ class TForm1 : public QMainWindow {
 
   ocenium::AnalysisState state_;
   ocenium::EstimatesTable table_;
-  ocenium::ui::EstimatesModel* model_ = nullptr;
+  // The model and the grid read table_ until they go; declared after it, they are destroyed
+  // before it (and before QWidget's destructor would hide, and so repaint, the grid).
+  std::unique_ptr<ocenium::ui::EstimatesModel> model_;
+  std::unique_ptr<ocenium::ui::EstimatesGrid> StringGrid1;
+
+  // The child widgets, by the names the tests find them with.
+  QWidget* Toolbar = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;     ///< lexicographic ordering
+  QPlainTextEdit* Memo2 = nullptr;     ///< Pareto set
+  QPlainTextEdit* Memo3 = nullptr;     ///< the six score methods
+  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
+  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
+
   Windows windows_;
   bool centred_ = false;
   std::vector<QAction*> actions_;  ///< every menu entry, for the editor's shortcut filter

@@ -16,16 +16,4 @@ TWindows::TWindows()
                      GraphForm.get(), AboutBox.get()});
 }
 
-TWindows::~TWindows() {
-  // Reverse order of creation; the main window last.
-  AboutBox.reset();
-  GraphForm.reset();
-  Form4.reset();
-  Form3.reset();
-  Graf.reset();
-  Error.reset();
-  Form2.reset();
-  Form1.reset();
-}
-
 }  // namespace ocenium::ui

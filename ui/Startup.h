@@ -19,7 +19,6 @@ namespace ocenium::ui {
 /// order, so the main window (which owns the state the dialogs refer to) goes last.
 struct TWindows {
   TWindows();
-  ~TWindows();
   TWindows(const TWindows&) = delete;
   TWindows& operator=(const TWindows&) = delete;
 

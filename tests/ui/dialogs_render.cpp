@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QTableWidget>
+#include <QToolButton>
 #include <cstdio>
 #include <utility>
 
@@ -36,11 +37,11 @@ bool Save(QWidget* window, const QDir& folder, const QString& file) {
 
 // Every toolbar picture at 1x and 2x on a light toolbar background, in toolbar order.
 bool SaveContactSheet(const QDir& folder) {
-  const QStringList names{"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",
-                          "SpeedButton6",  "SpeedButton7", "SpeedButton8",  "SpeedButton9",
-                          "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
-                          "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
-                          "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
+  const TForm1 main;
+  const QList<QToolButton*> buttons = main.findChild<QWidget*>(QStringLiteral("Toolbar"))
+                                          ->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+  QStringList names;
+  for (const QToolButton* button : buttons) names << button->objectName();
   constexpr int kCell = 76;
   const int width = kCell * int(names.size() + 1);
   QImage sheet(width, 230, QImage::Format_ARGB32_Premultiplied);
@@ -51,7 +52,7 @@ bool SaveContactSheet(const QDir& folder) {
   painter.setFont(font);
   for (int i = 0; i <= int(names.size()); ++i) {
     const bool app = i == int(names.size());
-    const QIcon icon = app ? ocenium::ui::ApplicationIcon() : ocenium::ui::ToolbarIcon(names[i]);
+    const QIcon icon = app ? ocenium::ui::ApplicationIcon() : buttons[i]->icon();
     const int left = i * kCell;
     // 1x: 24 px as on the 30 px toolbar buttons; 2x: a high-density screen.
     painter.drawPixmap(left + 26, 8, icon.pixmap(QSize(24, 24)));
@@ -81,11 +82,11 @@ int main(int argc, char** argv) {
   ok &= Save(&form2, folder, QStringLiteral("dialog-new-table.png"));
 
   TError error;
-  error.Label2->setText(QStringLiteral("Альт.1 и Альт.2"));
+  error.SetList(QStringLiteral("Альт.1 и Альт.2"));
   ok &= Save(&error, folder, QStringLiteral("dialog-duplicates.png"));
   QStringList twenty;
   for (int i = 1; i <= 20; ++i) twenty << QStringLiteral("Альт.%1").arg(i);
-  error.Label2->setText(twenty.join(QStringLiteral(" и ")));
+  error.SetList(twenty.join(QStringLiteral(" и ")));
   ok &= Save(&error, folder, QStringLiteral("dialog-duplicates-long.png"));
 
   ocenium::AnalysisState state;
@@ -119,7 +120,8 @@ int main(int argc, char** argv) {
     main.show();
     QApplication::processEvents();
     const QString path = folder.filePath(file);
-    const bool saved = main.Toolbar->grab().save(path, "PNG");
+    const bool saved =
+        main.findChild<QWidget*>(QStringLiteral("Toolbar"))->grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     ok &= saved;
   }

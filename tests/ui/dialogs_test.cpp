@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "ui/Icons.h"
 #include "ui/Impcrit.h"
 #include "ui/Koefgurv.h"
+#include "ui/Mainform.h"
 #include "ui/Optionsform.h"
 #include "ui/Platform.h"
 
@@ -42,6 +44,12 @@ const QStringList kToolbarButtons{
     "SpeedButton7", "SpeedButton8", "SpeedButton9",  "SpeedButton10", "SaveButton",
     "CutButton",    "CopyButton",   "SpeedButton1",  "LinkButton",    "SpeedButton2",
     "SpeedButton3", "SpeedButton4", "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+
+// The picture the main window's toolbar button with this name shows; empty when there is none.
+QIcon ButtonPicture(const TForm1& form, const QString& name) {
+  const auto* button = form.findChild<QToolButton*>(name);
+  return button != nullptr ? button->icon() : QIcon();
+}
 
 // Reads every message box that becomes the active modal window while it lives, and closes it.
 class BoxCloser : public QObject {
@@ -106,7 +114,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& window, ocenium::AnalysisStat
   if (window == QLatin1String("Form2")) return std::make_unique<TForm2>();
   if (window == QLatin1String("Error")) {
     auto error = std::make_unique<TError>();
-    error->Label2->setText(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
+    error->SetList(QStringLiteral("Альт.1 и Альт.2 и Альт.3"));
     return error;
   }
   if (window == QLatin1String("Form3")) {
@@ -307,7 +315,7 @@ class DialogsTest : public QObject {
   void duplicatesDialogIsLeftOnlyThroughItsButton() {
     TError dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
-    dialog.Label2->setText(QStringLiteral("Альт.1 и Альт.2"));
+    dialog.SetList(QStringLiteral("Альт.1 и Альт.2"));
     ShowActive(&dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
@@ -327,9 +335,10 @@ class DialogsTest : public QObject {
     QStringList names;
     for (int i = 1; i <= count; ++i) names << QStringLiteral("Альт.%1").arg(i);
     TError dialog;
-    dialog.Label2->setText(names.join(QStringLiteral(" и ")));
+    dialog.SetList(names.join(QStringLiteral(" и ")));
     dialog.show();
-    QLabel* label = dialog.Label2;
+    QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("Label2"));
+    QVERIFY(label != nullptr);
     QVERIFY(label->heightForWidth(label->width()) <= label->height());
     QVERIFY(dialog.rect().contains(QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size())));
     QVERIFY(dialog.width() <= 800);  // readable on any screen, not one endless line
@@ -639,12 +648,15 @@ class DialogsTest : public QObject {
              0.0722 * channel(c.blueF());
     };
     const double background = luminance(toolbar);
+    const TForm1 form;
     for (const QString& name : kToolbarButtons) {
+      const QIcon icon = ButtonPicture(form, name);
+      QVERIFY2(!icon.isNull(), qPrintable(name));
       QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
       image.fill(toolbar);
       {
         QPainter painter(&image);
-        painter.drawPixmap(0, 0, ocenium::ui::ToolbarIcon(name).pixmap(QSize(48, 48)));
+        painter.drawPixmap(0, 0, icon.pixmap(QSize(48, 48)));
       }
       std::vector<double> contrasts;
       for (int y = 0; y < image.height(); ++y) {
@@ -664,14 +676,11 @@ class DialogsTest : public QObject {
   }
 
   void toolbarPicturesAreDistinctAndScale() {
-    const QStringList names{"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",
-                            "SpeedButton6",  "SpeedButton7", "SpeedButton8",  "SpeedButton9",
-                            "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
-                            "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
-                            "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
+    const QStringList& names = kToolbarButtons;
+    const TForm1 form;
     std::vector<QImage> pictures;
     for (const QString& name : names) {
-      const QIcon icon = ocenium::ui::ToolbarIcon(name);
+      const QIcon icon = ButtonPicture(form, name);
       QVERIFY2(!icon.isNull(), qPrintable(name));
       // Drawn afresh at twice the size, not blown up from the small one.
       const QPixmap sharp = icon.pixmap(QSize(24, 24), 2.0);
@@ -689,8 +698,11 @@ class DialogsTest : public QObject {
       }
       pictures.push_back(image);
     }
-    QVERIFY(ocenium::ui::ToolbarIcon(QStringLiteral("NoSuchButton")).isNull());
-    QVERIFY(ocenium::ui::ToolbarIcon(QString()).isNull());
+    // Each picture there is stands on exactly one button (the loop above found them distinct).
+    QCOMPARE(names.size(), ocenium::ui::kPictureCount);
+    for (int i = 0; i < ocenium::ui::kPictureCount; ++i)
+      QVERIFY(!ocenium::ui::ToolbarIcon(static_cast<ocenium::ui::Picture>(i)).isNull());
+    QVERIFY(ButtonPicture(form, QStringLiteral("NoSuchButton")).isNull());
     QVERIFY(!ocenium::ui::ApplicationIcon().isNull());
   }
 };

@@ -17,6 +17,7 @@
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 
+using ocenium::ui::testing::Child;
 using ocenium::ui::testing::ModalDriver;
 
 namespace {
@@ -28,7 +29,7 @@ void Trigger(TForm1* form, const char* name) {
 void TypeCell(TForm1* form, int col, int row, const QString& text, bool finish = true) {
   form->activateWindow();
   if (!QTest::qWaitForWindowActive(form)) qWarning("the main window did not become active");
-  QTableView* grid = form->StringGrid1;
+  QTableView* grid = Child<QTableView>(form, "StringGrid1");
   grid->setFocus();
   grid->setCurrentIndex(grid->model()->index(row - 1, col - 1));
   QTest::keyClick(grid, Qt::Key_F2);

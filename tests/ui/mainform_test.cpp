@@ -2,6 +2,7 @@
 // modal boxes and dialogs answered by a timer while their exec() blocks.
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@
 
 namespace {
 
+using ocenium::ui::testing::Child;
 using ocenium::ui::testing::ModalDriver;
 
 const QString kTableWarning =
@@ -91,6 +93,7 @@ class MainFormTest : public QObject {
   void dialogsKeepTheirValues();
   void paretoPlotNeedsTwoCriteria();
   void saveAndOpenRoundTrip();
+  void gridModelKeepsItsContract();
   void openedBadCellEndsInErrorReport();
   void openingAMissingFileReportsIt();
   void hostileFilesAreReportedBriefly();
@@ -111,7 +114,7 @@ class MainFormTest : public QObject {
     QTest::keyClick(target != nullptr ? target : windows_->Form1.get(), static_cast<Qt::Key>(key),
                     modifiers);
   }
-  QTableView* Grid() const { return windows_->Form1->StringGrid1; }
+  QTableView* Grid() const { return Child<QTableView>(windows_->Form1.get(), "StringGrid1"); }
   QString CellText(int col, int row) const {
     return Grid()->model()->index(row - 1, col - 1).data().toString();
   }
@@ -284,7 +287,8 @@ void MainFormTest::toolbarButtons() {
                                 "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
                                 "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
                                 "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
-  QList<QToolButton*> buttons = windows_->Form1->Toolbar->findChildren<QToolButton*>();
+  QList<QToolButton*> buttons =
+      Child<QWidget>(windows_->Form1.get(), "Toolbar")->findChildren<QToolButton*>();
   std::sort(buttons.begin(), buttons.end(),
             [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
   QStringList names;
@@ -300,7 +304,7 @@ void MainFormTest::toolbarButtons() {
   QCOMPARE(names, expected);
   QCOMPARE(windows_->Form1->findChild<QToolButton*>("CopyButton")->toolTip(),
            QStringLiteral("Графическое представление множества Паретто"));
-  QCOMPARE(windows_->Form1->Toolbar->height(), 40);
+  QCOMPARE(Child<QWidget>(windows_->Form1.get(), "Toolbar")->height(), 40);
 }
 
 void MainFormTest::startUpLayout() {
@@ -314,31 +318,34 @@ void MainFormTest::startUpLayout() {
   QCOMPARE(Grid()->toolTip(), QStringLiteral("Заполните таблицу альтернатив"));
   QCOMPARE(Grid()->size(), QSize(689, 329));
   QCOMPARE(Grid()->horizontalHeader()->defaultSectionSize(), 90);
-  for (QPlainTextEdit* memo : {form->Memo1, form->Memo2, form->Memo3}) {
+  for (QPlainTextEdit* memo :
+       {Child<QPlainTextEdit>(form, "Memo1"), Child<QPlainTextEdit>(form, "Memo2"),
+        Child<QPlainTextEdit>(form, "Memo3")}) {
     QVERIFY(memo->isReadOnly());
     QVERIFY(memo->toPlainText().isEmpty());
     QCOMPARE(memo->size(), QSize(481, 41));
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
   }
-  QCOMPARE(form->GroupBox1->title(), QStringLiteral("Лабораторная работа №1"));
-  QCOMPARE(form->GroupBox2->title(), QStringLiteral("Лабораторная работа №2"));
-  QVERIFY(form->GroupBox1->font().bold());
-  QVERIFY(!form->Label1->font().bold());
-  QCOMPARE(form->Label2->text(), QStringLiteral("Множество Парето:"));
+  QCOMPARE(Child<QGroupBox>(form, "GroupBox1")->title(), QStringLiteral("Лабораторная работа №1"));
+  QCOMPARE(Child<QGroupBox>(form, "GroupBox2")->title(), QStringLiteral("Лабораторная работа №2"));
+  QVERIFY(Child<QGroupBox>(form, "GroupBox1")->font().bold());
+  QVERIFY(!Child<QLabel>(form, "Label1")->font().bold());
+  QCOMPARE(Child<QLabel>(form, "Label2")->text(), QStringLiteral("Множество Парето:"));
   // What a screen reader says: the title, the grid's name, each area's group and row caption.
   const auto spoken = [](QObject* object) {
     return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
   };
   QCOMPARE(spoken(form), QStringLiteral("Оцениум"));
   QCOMPARE(spoken(Grid()), QStringLiteral("Таблица оценок"));
-  QCOMPARE(spoken(form->Memo1),
+  QCOMPARE(spoken(Child<QPlainTextEdit>(form, "Memo1")),
            QStringLiteral("Лабораторная работа №1: упорядоченные альтернативы"));
-  QCOMPARE(spoken(form->Memo2), QStringLiteral("Лабораторная работа №1: множество Парето"));
-  QCOMPARE(spoken(form->Memo3),
+  QCOMPARE(spoken(Child<QPlainTextEdit>(form, "Memo2")),
+           QStringLiteral("Лабораторная работа №1: множество Парето"));
+  QCOMPARE(spoken(Child<QPlainTextEdit>(form, "Memo3")),
            QStringLiteral("Лабораторная работа №2: упорядоченные альтернативы"));
-  QCOMPARE(spoken(form->Label1), QStringLiteral("Упорядоченные альтернативы: "));
-  QCOMPARE(spoken(form->GroupBox2), QStringLiteral("Лабораторная работа №2"));
+  QCOMPARE(spoken(Child<QLabel>(form, "Label1")), QStringLiteral("Упорядоченные альтернативы: "));
+  QCOMPARE(spoken(Child<QGroupBox>(form, "GroupBox2")), QStringLiteral("Лабораторная работа №2"));
   // The other seven windows exist, hidden.
   for (QWidget* w : std::initializer_list<QWidget*>{
            windows_->Form2.get(), windows_->Error.get(), windows_->Graf.get(),
@@ -401,8 +408,8 @@ void MainFormTest::guardsRightAfterStartUp() {
   QVERIFY(!State().EstimatesAccepted);
   QVERIFY(!Grid()->isEnabled());
   QVERIFY(!windows_->Graf->isVisible());
-  QVERIFY(windows_->Form1->Memo1->toPlainText().isEmpty());
-  QVERIFY(windows_->Form1->Memo3->toPlainText().isEmpty());
+  QVERIFY(Child<QPlainTextEdit>(windows_->Form1.get(), "Memo1")->toPlainText().isEmpty());
+  QVERIFY(Child<QPlainTextEdit>(windows_->Form1.get(), "Memo3")->toPlainText().isEmpty());
 }
 
 void MainFormTest::typingStartsInTheFirstCell() {
@@ -485,9 +492,10 @@ void MainFormTest::outputLinesBreakBetweenItems() {
     QPlainTextEdit* memo;
     QString text;
   } cases[] = {
-      {form->Memo3, QStringLiteral("Обобщенный критерий: ") + scored.join(QStringLiteral(" -> "))},
-      {form->Memo1, named.join(QStringLiteral(" -> "))},
-      {form->Memo2, named.join(QStringLiteral(", "))},
+      {Child<QPlainTextEdit>(form, "Memo3"),
+       QStringLiteral("Обобщенный критерий: ") + scored.join(QStringLiteral(" -> "))},
+      {Child<QPlainTextEdit>(form, "Memo1"), named.join(QStringLiteral(" -> "))},
+      {Child<QPlainTextEdit>(form, "Memo2"), named.join(QStringLiteral(", "))},
   };
   for (const auto& [memo, text] : cases) {
     memo->setPlainText(text);
@@ -569,14 +577,15 @@ void MainFormTest::typicalRoad() {
 
   // Laboratory work 1: shortcuts for the lexicographic ordering and the Pareto set.
   Key(Qt::Key_F1, Qt::ControlModifier);
-  QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Альт.2 -> Альт.3 -> Альт.1"));
+  QCOMPARE(Child<QPlainTextEdit>(form, "Memo1")->toPlainText(),
+           QStringLiteral("Альт.2 -> Альт.3 -> Альт.1"));
   Key(Qt::Key_F2, Qt::ControlModifier);
-  QCOMPARE(form->Memo2->toPlainText(),
+  QCOMPARE(Child<QPlainTextEdit>(form, "Memo2")->toPlainText(),
            QStringLiteral("Множество Парето: Состоит из 2 альтернатив: Альт.1, Альт.2, "));
 
   // Laboratory work 2: the toolbar for the generalized criterion.
   form->findChild<QToolButton*>("SpeedButton1")->click();
-  QCOMPARE(form->Memo3->toPlainText(),
+  QCOMPARE(Child<QPlainTextEdit>(form, "Memo3")->toPlainText(),
            QStringLiteral("Обобщ. критерий: Альт.1(70) -> Альт.3(70) -> Альт.2(65)"));
 
   // Coefficients 0,25 and 0,75: accepted, shown in the headings.
@@ -599,7 +608,8 @@ void MainFormTest::typicalRoad() {
   };
   for (const auto& score : scores) {
     Trigger(score.action);
-    QCOMPARE(form->Memo3->toPlainText(), Local(QString::fromUtf8(score.line)));
+    QCOMPARE(Child<QPlainTextEdit>(form, "Memo3")->toPlainText(),
+             Local(QString::fromUtf8(score.line)));
   }
 
   // Hurwitz: refused before a coefficient, then 0,25 through its dialog.
@@ -612,7 +622,7 @@ void MainFormTest::typicalRoad() {
            QStringList{QStringLiteral(
                "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!")});
   Key(Qt::Key_F8, Qt::ControlModifier);
-  QCOMPARE(form->Memo3->toPlainText(),
+  QCOMPARE(Child<QPlainTextEdit>(form, "Memo3")->toPlainText(),
            Local("Критерий Гурвица: Альт.2(77,5) -> Альт.1(75) -> Альт.3(70)"));
   for (int method = 0; method < ocenium::kMethodCount; ++method)
     QVERIFY2(State().MethodDone[static_cast<std::size_t>(method)],
@@ -676,18 +686,19 @@ void MainFormTest::duplicateAlternativesDialog() {
   NewTable(3, 2);
   TypeRows({{"5", "5"}, {"5", "5"}, {"9", "0"}});
   Trigger("N20");
-  windows_->Form1->Memo1->setPlainText(QStringLiteral("earlier"));
+  Child<QPlainTextEdit>(windows_->Form1.get(), "Memo1")->setPlainText(QStringLiteral("earlier"));
   QString listed;
   modals_->Then([&listed](QDialog* dialog) {
     auto* error = qobject_cast<TError*>(dialog);
     QVERIFY(error != nullptr);
-    listed = error->Label2->text();
-    ModalDriver::Click(error->Button1);
+    listed = error->findChild<QLabel*>(QStringLiteral("Label2"))->text();
+    ModalDriver::Click(error->findChild<QPushButton*>(QStringLiteral("Button1")));
   });
   Trigger("N6");
   QCOMPARE(modals_->dialogs.back(), QStringLiteral("Error"));
   QCOMPARE(listed, QStringLiteral("Альт.1 и Альт.2"));
-  QCOMPARE(windows_->Form1->Memo1->toPlainText(), QStringLiteral("earlier"));
+  QCOMPARE(Child<QPlainTextEdit>(windows_->Form1.get(), "Memo1")->toPlainText(),
+           QStringLiteral("earlier"));
   QVERIFY(!State().MethodDone[ocenium::miLexicographic]);
 }
 
@@ -805,6 +816,38 @@ void MainFormTest::saveAndOpenRoundTrip() {
   QCOMPARE(Grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Критерий 1"));
 }
 
+void MainFormTest::gridModelKeepsItsContract() {
+  // Qt's model tester checks every signal and answer of the grid's model against the rules a
+  // view relies on, while the table is laid out, typed into, reshaped, accepted and reopened.
+  QAbstractItemModelTester tester(Grid()->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  NewTable(3, 2);
+  TypeRows({{"1", "2"}, {"3", "4"}, {"5", "6"}});
+  Trigger("N28");  // a criterion more
+  Trigger("N29");  // an alternative more
+  TypeCell(3, 4, QStringLiteral("7"), /*finish=*/false);
+  Trigger("N26");  // a criterion less, with the editor open
+  Trigger("N27");
+  QCOMPARE(Grid()->model()->columnCount(), 2);
+  QCOMPARE(Grid()->model()->rowCount(), 3);
+  Trigger("N20");
+  modals_->Then([&](QDialog* dialog) {
+    ChooseFile(qobject_cast<QFileDialog*>(dialog), dir.filePath("table.ocm"));
+  });
+  Trigger("N34");
+  NewTable(5, 4);
+  Trigger("N23");
+  TypeCell(4, 5, QStringLiteral("9"));
+  modals_->Then([&](QDialog* dialog) {
+    ChooseFile(qobject_cast<QFileDialog*>(dialog), dir.filePath("table.ocm"));
+  });
+  Trigger("N35");
+  QCOMPARE(Grid()->model()->rowCount(), 3);
+  QCOMPARE(CellText(2, 3), QStringLiteral("6"));
+}
+
 void MainFormTest::openedBadCellEndsInErrorReport() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -818,7 +861,7 @@ void MainFormTest::openedBadCellEndsInErrorReport() {
   Key(Qt::Key_O, Qt::ControlModifier);
   QVERIFY(State().EstimatesAccepted);
   QVERIFY(Grid()->isEnabled());
-  windows_->Form1->Memo3->setPlainText(QStringLiteral("earlier"));
+  Child<QPlainTextEdit>(windows_->Form1.get(), "Memo3")->setPlainText(QStringLiteral("earlier"));
 
   // The analysis stops at the bad cell with the default error report; the program goes on.
   Trigger("N10");
@@ -826,7 +869,8 @@ void MainFormTest::openedBadCellEndsInErrorReport() {
   QCOMPARE(modals_->boxes[0].caption, QCoreApplication::applicationName());
   QCOMPARE(modals_->boxes[0].text, QStringLiteral("'abc' is not a valid integer value."));
   QCOMPARE(modals_->boxes[0].icon, QMessageBox::Critical);
-  QCOMPARE(windows_->Form1->Memo3->toPlainText(), QStringLiteral("earlier"));
+  QCOMPARE(Child<QPlainTextEdit>(windows_->Form1.get(), "Memo3")->toPlainText(),
+           QStringLiteral("earlier"));
   modals_->boxes.clear();
 
   // Accept names the cell and moves there; the table stays accepted.

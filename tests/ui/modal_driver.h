@@ -13,6 +13,15 @@
 
 namespace ocenium::ui::testing {
 
+/// The child of `parent` with this object name and type. A missing one stops the run with its
+/// name, rather than being dereferenced as null.
+template <class T>
+T* Child(const QObject* parent, const char* name) {
+  T* child = parent->findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+  return child;
+}
+
 /// Answers modal windows while a command waits in exec(): every message box is recorded and
 /// closed with OK; any other dialog goes to the next queued handler, or is recorded and
 /// rejected when none is queued.

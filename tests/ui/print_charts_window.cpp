@@ -69,7 +69,7 @@ int main(int argc, char* argv[]) {
   });
   Trigger(main, "N19");
   const char* rows[3][2] = {{"60", "80"}, {"90", "40"}, {"70", "70"}};
-  QAbstractItemModel* grid = main.StringGrid1->model();
+  QAbstractItemModel* grid = ocenium::ui::testing::Child<QTableView>(&main, "StringGrid1")->model();
   for (int i = 0; i < 3; ++i)
     for (int k = 0; k < 2; ++k)
       grid->setData(grid->index(i, k), QString::fromLatin1(rows[i][k]), Qt::EditRole);

@@ -217,6 +217,26 @@ const char* const kOddTexts[] = {"",           " 7",          "7 ",  "+100", "-0
                                  "-$1",        "0x1F",        "X10", "abc",  "101", "-1",  "07",
                                  "2147483648", "-2147483648", "Ы",   "1,5",  "  ",  "$"};
 
+// Names the run's seed and the step in the log when anything inside its scope failed, however
+// the step ended (a failed check returns early): the failure alone does not say where the
+// sequence stood, and a replay needs both.
+class StepTrace {
+ public:
+  StepTrace(quint32 seed, int step, const QString& log) : seed_(seed), step_(step), log_(log) {}
+  StepTrace(const StepTrace&) = delete;
+  StepTrace& operator=(const StepTrace&) = delete;
+  ~StepTrace() {
+    if (QTest::currentTestFailed())
+      qWarning("seed %u, step %d: %s; replay: OCENIUM_SESSION_SEED=%u", seed_, step_,
+               qPrintable(log_), seed_);
+  }
+
+ private:
+  quint32 seed_;
+  int step_;
+  const QString& log_;  ///< what the step did, filled in as it goes
+};
+
 }  // namespace
 
 class RandomSessionTest : public QObject {
@@ -277,7 +297,9 @@ class RandomSessionTest : public QObject {
   }
   void Expect(const char* text) { expected_.push_back(QString::fromUtf8(text)); }
   void Expect(const std::string& text) { expected_.push_back(QString::fromStdString(text)); }
-  QTableView* Grid() const { return windows_->Form1->StringGrid1; }
+  QTableView* Grid() const {
+    return windows_->Form1->findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  }
 
   std::unique_ptr<ocenium::ui::TWindows> windows_;
   std::unique_ptr<Answerer> answers_;
@@ -325,6 +347,7 @@ void RandomSessionTest::session() {
   QVERIFY(QTest::qWaitForWindowActive(windows_->Form1.get()));
   Check();
   for (int step = 0; step < steps_; ++step) {
+    const StepTrace trace(seed_, step, log_);
     log_.clear();
     expected_.clear();
     boxesUncertain_ = false;
@@ -341,10 +364,7 @@ void RandomSessionTest::session() {
                   focus != nullptr ? focus->metaObject()->className() : "none");
     }
     Check();
-    if (QTest::currentTestFailed()) {
-      qWarning("step %d: %s; replay: OCENIUM_SESSION_SEED=%u", step, qPrintable(log_), seed_);
-      return;
-    }
+    if (QTest::currentTestFailed()) return;
   }
   if (trace_) {
     for (auto it = cost_.begin(); it != cost_.end(); ++it)
