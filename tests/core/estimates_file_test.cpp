@@ -800,8 +800,10 @@ TEST(RtfReader, NestingDepthLimit) {
 }
 
 TEST(ReadDocumentLines, SizeAndLineLimits) {
+  std::string line(kMaxLineChars, 'a');
+  line.back() = '\n';
   std::string atLimit;
-  while (atLimit.size() < kMaxDocumentBytes) atLimit += std::string(kMaxLineChars - 1, 'a') + '\n';
+  while (atLimit.size() < kMaxDocumentBytes) atLimit += line;
   atLimit.resize(kMaxDocumentBytes);
   EXPECT_EQ(ReadDocumentLines(atLimit).size(), kMaxDocumentBytes / kMaxLineChars + 1);
   atLimit += 'a';
