@@ -235,6 +235,7 @@ struct PlainCase {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
 
 class PlainEightLines : public ::testing::TestWithParam<PlainCase> {};
 
@@ -275,6 +276,7 @@ struct SplitCase {
   std::string bytes;
   Lines lines;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class PlainSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -352,6 +354,7 @@ struct RefusedCase {
   std::string warning;  // empty: a ConversionError with `error`
   std::string error;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenRefused : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -720,6 +723,7 @@ struct RtfCase {
   std::string rtf;
   Lines lines;
 };
+void PrintTo(const RtfCase& c, std::ostream* os) { *os << c.name; }
 
 class RtfReader : public ::testing::TestWithParam<RtfCase> {};
 
@@ -968,6 +972,7 @@ struct ToolCase {
   std::vector<std::string> argv;  // the file name is appended
   bool html;                      // the output is HTML
 };
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 class OtherReaders : public ::testing::TestWithParam<ToolCase> {};
 
