@@ -27,14 +27,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb.sh
+. "$root/scripts/xvfb.sh"
+start_xvfb 1280x1024x24 "$work"
 
 # One launch of each first, so that both start with the libraries and fonts in the page cache.
 "$probe" "$program" >/dev/null
