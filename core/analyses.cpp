@@ -107,7 +107,7 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   const int m = Criteria(state);
   Estimates estimate(table);
 
-  // The program's passes: over criterion 1 with every unranked alternative, then criterion by
+  // The ranking passes: over criterion 1 with every unranked alternative, then criterion by
   // criterion over the alternatives that hold the maximum so far, until one alone holds it; that
   // one takes the next rank and the scan restarts at criterion 1. chain[d] is the tie set after
   // criterion d + 1 of the current scan (two members or more, nested, ascending).
@@ -115,9 +115,9 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   // A restart after ranking w would find chain[d] without w again, reading only cells it has
   // read before; so instead of repeating those passes the chain drops w, and the first tie set
   // left with one member ranks that member as its pass would. Only the passes that can read a
-  // new cell run, in the order the program runs them, so the ranks, the duplicate group and the
-  // first cell that fails to convert are the same. LexRank is written as ranks are found: a bad
-  // cell met later leaves the ranks given before it, as the program always did.
+  // new cell run, in the order the full passes would run them, so the ranks, the duplicate group
+  // and the first cell that fails to convert are the same. LexRank is written as ranks are found:
+  // a bad cell met later leaves the ranks given before it in place.
   std::array<Group, kMaxCount> chain;
   int depth = 0;
   int nextRank = 1;
@@ -298,9 +298,9 @@ AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& tabl
                 "Взвешанное произведение: ", false, separator);
 }
 
-// The gambler and the cautious player keep the program's start values 0 and 1000: for
-// estimates of 0..100 they never survive a row, and a file's row of negative estimates
-// scores 0 with the gambler, as the program's scan gives.
+// The gambler's maximum starts at 0 and the cautious player's minimum at 1000 (and so do
+// Hurwitz's): for estimates of 0..100 neither start survives a row, and a row of only negative
+// estimates, which only a file can hold, scores 0 with the gambler.
 AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator) {
   if (!state.EstimatesAccepted) return Warning(messages::kTableNotAccepted);
   const int n = Alternatives(state);
