@@ -875,7 +875,7 @@ TEST(ReadDocumentLines, LongLinesAreRefused) {
 TEST(OpenEstimatesFile, HostileFilesChangeNothingAndQuoteLittle) {
   TempDir dir;
   WriteFile(dir / "junk.ocm", std::string(16 << 20, 'j'));
-  WriteFile(dir / "nul.ocm", std::string("3\0\n2\n1\n2\n3\n4\n5\n6\n", 18));
+  WriteFile(dir / "nul.ocm", std::string("3\0\n2\n1\n2\n3\n4\n5\n6\n\0", 18));
   WriteFile(dir / "zip.ocm", std::string("PK\3\4\x14\0\6\0\x08\0", 10) + "\n2\n");
   AnalysisState state;
   EstimatesTable table;
@@ -917,6 +917,7 @@ bool RunTool(const std::vector<std::string>& argv, const fs::path& out, int& sta
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
