@@ -2,21 +2,17 @@
 # the same large headers: GoogleTest in the core and command-line tests, Qt Widgets in the
 # windows. Each target gets its own (their compile definitions differ), so a header is parsed
 # once per target instead of once per file. The window tests are left out: each is one file,
-# and precompiling its headers costs as much as compiling it. Targets are looked up by name, so
-# one that does not exist in this tree is skipped.
+# and precompiling its headers costs as much as compiling it.
 
 set(OCENIUM_PCH_STD <algorithm> <functional> <memory> <string> <string_view> <vector>)
 set(OCENIUM_PCH_QT <QApplication> <QDialog> <QLabel> <QLineEdit> <QMainWindow> <QMessageBox>
     <QPushButton> <QString> <QTableView> <QTableWidget> <QTimer> <QWidget>)
 
-function(ocenium_precompile target)
-  if(TARGET ${target})
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
-
-foreach(target core_tests cli_tests)
-  ocenium_precompile(${target} ${OCENIUM_PCH_STD} <gtest/gtest.h>)
-endforeach()
-
-ocenium_precompile(ocenium_ui ${OCENIUM_PCH_STD} ${OCENIUM_PCH_QT})
+if(BUILD_TESTING)
+  foreach(target core_tests cli_tests)
+    target_precompile_headers(${target} PRIVATE ${OCENIUM_PCH_STD} <gtest/gtest.h>)
+  endforeach()
+endif()
+if(OCENIUM_BUILD_UI)
+  target_precompile_headers(ocenium_ui PRIVATE ${OCENIUM_PCH_STD} ${OCENIUM_PCH_QT})
+endif()

@@ -182,7 +182,7 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   const int m = Criteria(state);
   Estimates estimate(table);
 
-  // The program's passes: over criterion 1 with every unranked alternative, then criterion by
+  // The ranking passes: over criterion 1 with every unranked alternative, then criterion by
   // criterion over the alternatives that hold the maximum so far, until one alone holds it; that
   // one takes the next rank and the scan restarts at criterion 1. chain[d] is the tie set after
   // criterion d + 1 of the current scan (two members or more, nested, ascending).
@@ -190,9 +190,9 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   // A restart after ranking w would find chain[d] without w again, reading only cells it has
   // read before; so instead of repeating those passes the chain drops w, and the first tie set
   // left with one member ranks that member as its pass would. Only the passes that can read a
-  // new cell run, in the order the program runs them, so the ranks, the duplicate group and the
-  // first cell that fails to convert are the same. LexRank is written as ranks are found: a bad
-  // cell met later leaves the ranks given before it, as the program always did.
+  // new cell run, in the order the full passes would run them, so the ranks, the duplicate group
+  // and the first cell that fails to convert are the same. LexRank is written as ranks are found:
+  // a bad cell met later leaves the ranks given before it in place.
   std::array<Group, kMaxCount> chain;
   int depth = 0;
   int nextRank = 1;

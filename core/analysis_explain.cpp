@@ -261,7 +261,8 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
         formula = "min(" + Joined(values, "; ") + ")";
         break;
       case miHurwitz: {
-        // The analysis' own scan: start values 0 and 1000 never survive a row of 0..100.
+        // The row's least and greatest estimate: the analysis starts them at 1000 and 0, which
+        // never survive a row of 0..100.
         const auto [low, high] = std::minmax_element(step.estimates.begin(), step.estimates.end());
         formula = number(alpha) + " × min(" + Joined(values, "; ") + ") + " + number(beta) +
                   " × max(" + Joined(values, "; ") + ") = " + number(alpha) + " × " +

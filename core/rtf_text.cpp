@@ -83,7 +83,8 @@ void AppendSanitized(std::string& out, std::string_view text) {
 // Decodes through iconv; false when iconv does not know the code page.
 bool AppendThroughIconv(std::string& out, std::string_view bytes, int codePage) {
   iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // (iconv_t)-1 is how iconv_open reports failure; there is no other way to write it.
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT(performance-no-int-to-ptr)
   // iconv's interface is not const-correct; it only reads the input.
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();

@@ -15,9 +15,9 @@ namespace ocenium {
 /// `showScores`. Only entries 0..n-1 take part; `n` is clamped to 0..20.
 ///
 /// Each alternative is listed exactly once whatever the scores: a pass picks the best
-/// entry not yet listed, so scores below the program's start value -1 (possible only in a
-/// table opened from a file) still rank in order, and a NaN score ranks below every number.
-/// For scores of at least 0 this is exactly the program's scan from -1 with the mark -2.
+/// entry not yet listed, so scores below -1 (possible only in a table opened from a file) still
+/// rank in order, and a NaN score ranks below every number. For scores of at least 0 this is
+/// the same order as a scan whose best starts at -1 and that marks a listed entry with -2.
 std::string ReportScoreRanking(const std::array<double, kMaxCount>& scores, int n,
                                const std::string& prefix, bool showScores, char separator);
 /// The order of that line: alternatives 1..n, best first.

@@ -46,6 +46,7 @@ bool EnterScratchFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The static enters the scratch folder once per process; (void) marks it used for the compiler.
   static const bool entered = EnterScratchFolder();
   (void)entered;
   ocenium::fuzz::Input input(data, size);

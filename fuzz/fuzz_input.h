@@ -31,7 +31,7 @@ class Input {
   /// Bytes up to the next `end` byte (which is dropped) or the end of the input.
   std::string Until(char end) {
     const std::size_t stop = rest_.find(end);
-    const std::string text(rest_.substr(0, stop));
+    std::string text(rest_.substr(0, stop));
     rest_.remove_prefix(stop == std::string_view::npos ? rest_.size() : stop + 1);
     return text;
   }

@@ -217,6 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!ocenium::CoefficientsGuard(s).empty()) break;
         std::vector<std::string> texts;
         const int count = input.Between(1, s.CriterionCount);
+        texts.reserve(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) {
           texts.push_back((input.Byte() & 1) != 0 ? Text(input)
                                                   : "0" + std::string(1, separator) + "5");

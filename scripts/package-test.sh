@@ -76,14 +76,9 @@ grep -q '^\.TH OCENIUM' <<<"$man_page"
 # 4. Started as the desktop starts it: the Exec line without its field codes.
 exec_line=$(sed -n '0,/^Exec=/s/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
+# shellcheck source=SCRIPTDIR/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768x24 "$work"
 cd "$work"
 # shellcheck disable=SC2086  # the Exec line is split into words as the desktop splits it
 env -i PATH=/usr/bin:/bin HOME="$work" DISPLAY="$DISPLAY" LANG=C.UTF-8 $exec_line \

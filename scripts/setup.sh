@@ -28,6 +28,7 @@ packages=(
 test_packages=(
   git
   clang-format
+  clang-tidy
   libgtest-dev
   libgmock-dev
   googletest

@@ -2,12 +2,15 @@
 # Builds everything and runs every test (core, windows offscreen, command line, fuzz replays,
 # fault injection, the random session) twice: in build/ as the program ships, then in
 # build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
+# Between the two, clang-tidy reads our sources (scripts/tidy.sh). With CI set, compiler
+# warnings fail the builds.
 # SANITIZERS=0 skips the second round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 SANITIZE=0 scripts/build.sh
 (cd build && ctest --output-on-failure --parallel "$jobs")
+scripts/tidy.sh build
 if [ "${SANITIZERS:-1}" != 0 ]; then
   SANITIZE=1 scripts/build.sh
   ctest --preset asan --parallel "$jobs"

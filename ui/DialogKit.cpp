@@ -25,7 +25,7 @@ namespace ocenium::ui {
 namespace {
 
 // A usual frame until the window manager has framed a window of ours: 4 px sides and bottom
-// and a 30 px title bar, which the original outer sizes were measured with.
+// and a 30 px title bar, the frame the windows' outer sizes are laid out with.
 constexpr QMargins kUsualFrame(4, 30, 4, 4);
 // The largest frame edges taken for real: a side or bottom edge, and the title bar.
 constexpr int kMostSide = 40;

@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers the windows share: the form fonts, control names for screen readers, sizes taken
-// from the original outer sizes, placement on the screen or over the main window, and the keys
-// of buttons.
+// Small helpers the windows share: the form fonts, control names for screen readers, client
+// sizes taken from each window's outer size (its frame included), placement on the screen or
+// over the main window, and the keys of buttons.
 
 #include <QFont>
 #include <QMargins>
@@ -12,7 +12,7 @@ class QWidget;
 
 namespace ocenium::ui {
 
-/// The system UI face at the pixel height the original forms used (11 px text, 13 px labels).
+/// The system UI face at a pixel height; the forms are laid out for 11 px text and 13 px labels.
 QFont FormFont(int pixelSize, bool bold = false);
 
 /// `name` becomes the control's objectName (the designer name the tests use); `spokenName`, when
@@ -44,13 +44,12 @@ void SetTitleButtons(QWidget* window, TitleButtons buttons);
 /// shown; until then a usual frame (4 px sides and bottom, 26 px title).
 QMargins KnownFrameMargins();
 
-/// The client size of a window with this original outer size, the frame taken off.
+/// The client size of a window with this outer size (frame included), the frame taken off.
 QSize ClientSize(int outerWidth, int outerHeight);
 
-/// Fixes the window's client size from its original outer size (the frame taken off), grown
-/// where the layout needs more room so that no text is clipped with a wider font. Once the
-/// window manager reports the real frame, the size follows it, so the outer size is the
-/// original one.
+/// Fixes the window's client size from its outer size (the frame taken off), grown where the
+/// layout needs more room so that no text is clipped with a wider font. Once the window manager
+/// reports the real frame, the size follows it, so the outer size is the one given.
 void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight);
 
 /// Centres the window (its frame included) on the screen it is on; call from showEvent. The

@@ -7,7 +7,7 @@
 namespace ocenium::ui {
 
 void ShowWarning(const QString& text) {
-  // No owner window: the box belongs to no form, as the program's own message box always did.
+  // No owner window: the warning is a window of its own, whichever form asked for it.
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Внимание!"), text, QMessageBox::Ok);
   box.exec();
 }

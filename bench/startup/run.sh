@@ -29,14 +29,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
+# shellcheck source=SCRIPTDIR/../../scripts/xvfb.sh
+. "$root/scripts/xvfb.sh"
+start_xvfb 1280x1024x24 "$work"
 
 # The floor twice: at its own size, and with its window as large as the main window's inside
 # (691 x 580), which pays for as many pixels of window buffer.

@@ -71,6 +71,7 @@ int main(int argc, char* argv[]) {
   Step("AboutBox");
   form1->show();
   Step("Form1 shown");
+  // The step is timed however the wait ends ((void): Qt marks its result [[nodiscard]]).
   (void)QTest::qWaitForWindowExposed(form1.get());
   QCoreApplication::processEvents();
   Step("Form1 exposed and painted");

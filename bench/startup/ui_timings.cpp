@@ -87,7 +87,8 @@ int main(int argc, char* argv[]) {
   form->show();
   if (!QTest::qWaitForWindowExposed(form)) return 1;
   form->activateWindow();
-  // Without a window manager the window may never count as active; the keys go to it anyway.
+  // Without a window manager the window may never count as active; the keys go to it anyway,
+  // so the result is dropped ((void): Qt marks it [[nodiscard]]).
   (void)QTest::qWaitForWindowActive(form, 2000);
   app.watched = form;
 

@@ -42,6 +42,7 @@ TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
                                    "--method",      "weighted-sum", "--method",
                                    "lex",           good,           missing};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::string localeVar = "LC_ALL=C";
@@ -84,6 +85,7 @@ TEST(CliExecutable, DashReadsAPipe) {
 
   std::vector<std::string> args = {OCENIUM_CLI_EXE, "--method", "gambler", "-"};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::string localeVar = "LC_ALL=C";

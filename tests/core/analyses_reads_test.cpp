@@ -19,7 +19,8 @@
 namespace ocenium {
 namespace {
 
-// The algorithm as the program wrote it: every comparison converts its cells again.
+// The plain algorithm, the reference for the ranks and the reads: every comparison converts its
+// cells again.
 AnalysisOutcome ReferenceLexicographic(AnalysisState& state, const EstimatesTable& table) {
   state.LexRank.fill(-1);
   const int n = state.AlternativeCount;

@@ -14,6 +14,7 @@
 #include "core/conversions.h"
 #include "core/table_commands.h"
 #include "tests/core/accepted_board.h"
+#include "tests/core/case_name.h"
 #include "tests/core/separator_text.h"
 #include "tests/core/thrown_error.h"
 
@@ -36,6 +37,8 @@ constexpr const char* kHurwitzWarning = "Вначале необходимо в�
 // An accepted table: rows are alternatives, alternative 1 first, criteria in column order.
 Board MakeBoard(const Rows& rows) { return AcceptedBoard(rows); }
 
+using test_support::SeparatorName;
+using test_support::TextName;
 using test_support::WithSeparator;
 
 std::string Names(int from, int to, const char* joint) {
@@ -609,10 +612,18 @@ TEST_P(ScoreBadCell, ThrowsAndWritesNothing) {
   EXPECT_EQ(b.state, before);
 }
 
+// The cases in the order of the values below.
+std::string ScoreBadCellName(const ::testing::TestParamInfo<Method>& p) {
+  constexpr const char* kNames[] = {"Generalized", "WeightedSum", "WeightedProduct",
+                                    "Gambler",     "Cautious",    "Hurwitz"};
+  return kNames[p.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(AllSix, ScoreBadCell,
                          ::testing::Values(Method::Generalized, Method::WeightedSum,
                                            Method::WeightedProduct, Method::Gambler,
-                                           Method::Cautious, Method::Hurwitz));
+                                           Method::Cautious, Method::Hurwitz),
+                         ScoreBadCellName);
 
 // ---------------------------------------------------------------- importance coefficients
 
@@ -764,7 +775,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, HurwitzDialog,
                                                               HurwitzCase{"1#01", false, 0.3},
                                                               HurwitzCase{"-0#1", false, 0.3},
                                                               HurwitzCase{"1E300", false, 0.3}),
-                                            ::testing::Values(',', '.')));
+                                            ::testing::Values(',', '.')),
+                         [](const auto& p) {
+                           return TextName(std::get<0>(p.param).text) +
+                                  SeparatorName(std::get<1>(p.param));
+                         });
 
 TEST(HurwitzDialog, NotANumberThrowsAndChangesNothing) {
   for (const char* text : {"abc", "", "0.5"}) {

@@ -7,6 +7,7 @@
 
 #include "core/estimates_table.h"
 #include "core/visible_text.h"
+#include "tests/core/case_name.h"
 #include "tests/core/separator_text.h"
 #include "tests/core/thrown_error.h"
 
@@ -14,6 +15,9 @@ namespace ocenium {
 namespace {
 
 using test_support::Throws;
+using test_support::NumberName;
+using test_support::SeparatorName;
+using test_support::TextName;
 
 struct IntCase {
   const char* text;
@@ -32,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"0x1F", 31}, IntCase{"0XfF", 255}, IntCase{" $a", 10},
                       IntCase{"$FFFFFFFF", -1}, IntCase{"$80000000", INT_MIN},
                       IntCase{"$000000064", 100}, IntCase{"2147483647", INT_MAX},
-                      IntCase{"-2147483648", INT_MIN}));
+                      IntCase{"-2147483648", INT_MIN}),
+    [](const auto& p) { return TextName(p.param.text); });
 
 class StrToIntRefuses : public ::testing::TestWithParam<const char*> {};
 
@@ -46,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, StrToIntRefuses,
                          ::testing::Values("", "   ", "7 ", "-$1", "+$1", "+", "-", "$", "0x", "x",
                                            "2147483648", "-2147483649", "$100000000", "1.5", "1,5",
                                            "\t7", "abc", "12a", "0x-1", "$G", "1 2", "--1",
-                                           "Критерий"));
+                                           "Критерий"),
+                         [](const auto& p) { return TextName(p.param); });
 
 // A message quotes a readable start of the text: a megabyte does not become a megabyte of
 // message box, a NUL does not cut the message short, nothing in it drives a terminal.
@@ -55,6 +61,7 @@ struct QuoteCase {
   std::string text;
   std::string quoted;
 };
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
 
 class ConversionMessage : public ::testing::TestWithParam<QuoteCase> {};
 
@@ -101,6 +108,7 @@ struct FloatCase {
   const char* text;
   double value;
 };
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class StrToFloatAccepts : public ::testing::TestWithParam<std::tuple<FloatCase, char>> {};
 
@@ -121,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          FloatCase{"0#70000000000000001", 0.7}, FloatCase{"1", 1.0},
                                          FloatCase{"0", 0.0}, FloatCase{"1E-400", 0.0},
                                          FloatCase{"00000000000000000000000000000000001#25", 1.25}),
-                       ::testing::Values(',', '.')));
+                       ::testing::Values(',', '.')),
+    [](const auto& p) {
+      return TextName(std::get<0>(p.param).text) + SeparatorName(std::get<1>(p.param));
+    });
 
 class StrToFloatRefuses : public ::testing::TestWithParam<std::tuple<const char*, char>> {};
 
@@ -138,13 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values("", " ", "0~5", "1/3", "abc", "E5", "1E", "1E+", "--1",
                                          "1#5#", "0#5x", "\t1", "1E99999", "1E99999999999999999999",
                                          "+", "- 1", "1 5"),
-                       ::testing::Values(',', '.')));
+                       ::testing::Values(',', '.')),
+    [](const auto& p) {
+      return TextName(std::get<0>(p.param)) + SeparatorName(std::get<1>(p.param));
+    });
 
 // The text of a double in the general format with 15 significant digits.
 struct FormatCase {
   double value;
   std::string text;  // '#' stands for the separator
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class FloatToStrFormats : public ::testing::TestWithParam<std::tuple<FormatCase, char>> {};
 
@@ -168,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                           FormatCase{0.00009999999999999999, "0#0001"}, FormatCase{1e100, "1E100"},
                           FormatCase{2.5e-300, "2#5E-300"}, FormatCase{77.5, "77#5"},
                           FormatCase{1234.5678, "1234#5678"}),
-        ::testing::Values(',', '.')));
+        ::testing::Values(',', '.')),
+    [](const auto& p) {
+      return NumberName(std::get<0>(p.param).value) + SeparatorName(std::get<1>(p.param));
+    });
 
 TEST(IntToStr, PlainDecimal) {
   EXPECT_EQ(IntToStr(0), "0");

@@ -240,6 +240,7 @@ struct PlainCase {
   const char* name;
   std::string bytes;
 };
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
 
 class PlainEightLines : public ::testing::TestWithParam<PlainCase> {};
 
@@ -280,6 +281,7 @@ struct SplitCase {
   std::string bytes;
   Lines lines;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class PlainSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -357,6 +359,7 @@ struct RefusedCase {
   std::string warning;  // empty: a ConversionError with `error`
   std::string error;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenRefused : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -713,6 +716,7 @@ struct RtfCase {
   std::string rtf;
   Lines lines;
 };
+void PrintTo(const RtfCase& c, std::ostream* os) { *os << c.name; }
 
 class RtfReader : public ::testing::TestWithParam<RtfCase> {};
 
@@ -848,7 +852,7 @@ TEST(ReadDocumentLines, LongLinesAreRefused) {
 TEST(OpenEstimatesFile, HostileFilesChangeNothingAndQuoteLittle) {
   TempDir dir;
   WriteFile(dir / "junk.ocm", std::string(16 << 20, 'j'));
-  WriteFile(dir / "nul.ocm", std::string("3\0\n2\n1\n2\n3\n4\n5\n6\n", 18));
+  WriteFile(dir / "nul.ocm", std::string("3\0\n2\n1\n2\n3\n4\n5\n6\n\0", 18));
   WriteFile(dir / "zip.ocm", std::string("PK\3\4\x14\0\6\0\x08\0", 10) + "\n2\n");
   AnalysisState state;
   EstimatesTable table;
@@ -887,6 +891,7 @@ bool RunTool(const std::vector<std::string>& argv, const fs::path& out, int& sta
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
@@ -942,6 +947,7 @@ struct ToolCase {
   std::vector<std::string> argv;  // the file name is appended
   bool html;                      // the output is HTML
 };
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 class OtherReaders : public ::testing::TestWithParam<ToolCase> {};
 

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "P: Альт.1(0,3) -> Альт.2(0,3)"},
         RankCase{"ZeroAndMinusZeroTie", {-0.0, 0.0}, 2, "P: Альт.1(0) -> Альт.2(0)"},
-        // The program's start value -1 and mark -2 are ordinary scores here.
+        // -1 and -2, a scan's start for the best and its mark of a listed entry, are ordinary
+        // scores here.
         RankCase{
             "StartAndMarkValues", {-2, -1, -3}, 3, "P: Альт.2(-1) -> Альт.1(-2) -> Альт.3(-3)"},
         RankCase{"AllBelowStart", {-5, -5}, 2, "P: Альт.1(-5) -> Альт.2(-5)"},

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "tests/core/case_name.h"
 
 namespace ocenium {
 namespace {
@@ -107,6 +110,7 @@ struct CellCase {
   const char* text;
   const char* warning;
 };
+void PrintTo(const CellCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class AcceptCell : public ::testing::TestWithParam<CellCase> {};
 
@@ -148,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, AcceptCell,
                                            CellCase{"", messages::kBadCellCharacters},
                                            CellCase{"7 ", messages::kBadCellCharacters},
                                            CellCase{"-$1", messages::kBadCellCharacters},
-                                           CellCase{"пять", messages::kBadCellCharacters}));
+                                           CellCase{"пять", messages::kBadCellCharacters}),
+                         [](const auto& p) { return test_support::TextName(p.param.text); });
 
 TEST_F(Tables, AcceptReportsOnlyTheFirstBadCellInRowMajorOrder) {
   Create(3, 3);

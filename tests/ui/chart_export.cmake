@@ -1,23 +1,15 @@
 # Saving and printing the charts: the commands with stand-in charts and a recording printer, run
 # offscreen, and one page printed through the real printer on a private print scheduler.
 # Included from this folder's CMakeLists.txt.
-find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
-
-add_executable(ui_chart_export_tests ${CMAKE_CURRENT_LIST_DIR}/chart_export_test.cpp)
-set_target_properties(ui_chart_export_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(ui_chart_export_tests PRIVATE ocenium_ui Qt6::Widgets Qt6::PrintSupport
-                      Qt6::Test ocenium_warnings)
-add_test(NAME ui_chart_export_tests COMMAND ui_chart_export_tests)
+ocenium_ui_executable(ui_chart_export_tests ${CMAKE_CURRENT_LIST_DIR}/chart_export_test.cpp)
 # A scheduler socket that does not exist: the machine has no printer for this test, whatever
 # queues it really has.
-set_tests_properties(ui_chart_export_tests PROPERTIES ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;CUPS_SERVER=${CMAKE_CURRENT_BINARY_DIR}/no-scheduler.sock")
+ocenium_ui_offscreen_test(ui_chart_export_tests ui_chart_export_tests
+                          CUPS_SERVER=${CMAKE_CURRENT_BINARY_DIR}/no-scheduler.sock)
 
 # The page through QtChartPrinter on a real print queue: a throwaway CUPS scheduler with a
 # cups-pdf queue (scripts/private-cups.sh), checked with pdfinfo and pdftotext.
-add_executable(ui_print_charts_demo ${CMAKE_CURRENT_LIST_DIR}/print_charts_demo.cpp)
-target_link_libraries(ui_print_charts_demo PRIVATE ocenium_ui Qt6::Widgets Qt6::PrintSupport
-                      ocenium_warnings)
+ocenium_ui_executable(ui_print_charts_demo ${CMAKE_CURRENT_LIST_DIR}/print_charts_demo.cpp)
 add_test(NAME ui_print_e2e
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh ${CMAKE_CURRENT_BINARY_DIR}/print_e2e
                  $<TARGET_FILE:ui_print_charts_demo>)
@@ -25,14 +17,11 @@ set_tests_properties(ui_print_e2e PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscr
 
 # Not a test: renders the save dialog and its overwrite question to PNG files for a look,
 # e.g. `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
-add_executable(ui_chart_export_render ${CMAKE_CURRENT_LIST_DIR}/chart_export_render.cpp)
-target_link_libraries(ui_chart_export_render PRIVATE ocenium_ui Qt6::Widgets ocenium_warnings)
+ocenium_ui_executable(ui_chart_export_render ${CMAKE_CURRENT_LIST_DIR}/chart_export_render.cpp)
 
 # The same page printed from the real charts window, reached through the main window's commands
 # as a user reaches it.
-add_executable(ui_print_charts_window ${CMAKE_CURRENT_LIST_DIR}/print_charts_window.cpp)
-target_link_libraries(ui_print_charts_window PRIVATE ocenium_ui ocenium_core Qt6::Widgets
-                      Qt6::Test ocenium_warnings)
+ocenium_ui_executable(ui_print_charts_window ${CMAKE_CURRENT_LIST_DIR}/print_charts_window.cpp)
 add_test(NAME ui_print_e2e_window
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh
                  ${CMAKE_CURRENT_BINARY_DIR}/print_e2e_window $<TARGET_FILE:ui_print_charts_window>)

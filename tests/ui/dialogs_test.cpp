@@ -342,7 +342,7 @@ class DialogsTest : public QObject {
     QVERIFY(label->heightForWidth(label->width()) <= label->height());
     QVERIFY(dialog.rect().contains(QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size())));
     QVERIFY(dialog.width() <= 800);  // readable on any screen, not one endless line
-    // A short list needs no more room than the original window.
+    // A short list keeps the window's own size: 174 px outer height, 34 px of it frame.
     if (count == 2) QCOMPARE(dialog.height(), 174 - 34);
   }
 

@@ -72,7 +72,8 @@ void VerifyOnScreen(const QRect& frame, const QRect& available) {
   if (frame.height() <= available.height()) QVERIFY(frame.bottom() <= available.bottom());
 }
 
-// The outer size is the original one, unless the layout needs more room for its texts.
+// The outer size is the one the window fixes (FixFromOuterSize), unless the layout needs more
+// room for its texts.
 void VerifyOuterSize(const QWidget* window, const QRect& frame, QSize outer) {
   const QSize margins = frame.size() - window->size();
   const QSize needed = (window->minimumSizeHint() + margins).expandedTo(outer);

@@ -484,7 +484,7 @@ void RandomSessionTest::NewTable() {
   const int alternatives = 2 + Pick(19);
   const int criteria = 2 + Pick(19);
   log_ = QStringLiteral("new table %1 x %2, answer %3").arg(alternatives).arg(criteria).arg(answer);
-  answers_->onDialog = [=, this](QDialog* dialog) {
+  answers_->onDialog = [=](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
     if (form2 == nullptr) return dialog->reject();
     form2->CSpinEdit1->setValue(criteria);
@@ -613,7 +613,7 @@ void RandomSessionTest::Open() {
   const QString name = QString::fromLatin1(kNames[Pick(6)]);
   const QString path = dir_->filePath(name);
   log_ = QStringLiteral("open %1%2").arg(name, cancel ? QStringLiteral(" cancelled") : QString());
-  answers_->onDialog = [=, this](QDialog* dialog) {
+  answers_->onDialog = [=](QDialog* dialog) {
     if (cancel) return dialog->reject();
     Answerer::ChooseFile(dialog, path);
   };

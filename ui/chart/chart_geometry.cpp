@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace ocenium::chart {
 
@@ -533,8 +534,9 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     const QPointF far = toScreen({box.x / 2, negative ? 0.0 : box.y, 0});
     return std::pair{QPointF(0, far.y()), QPointF(0, zeroAt.y())};
   };
-  const auto [upLight, upFull] = gradientEnds(false);
-  const auto [downLight, downFull] = gradientEnds(true);
+  // Pairs, not structured bindings: the lambda below captures them, which clang 14 refuses.
+  const std::pair<QPointF, QPointF> up = gradientEnds(false);
+  const std::pair<QPointF, QPointF> down = gradientEnds(true);
   // Touching neighbours within an x: the bar just left and just right of each bar.
   std::vector<int> leftOf(scene.bars.size(), -1), rightOf(scene.bars.size(), -1);
   if (side) {
@@ -564,8 +566,8 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     f.color = color;
     f.lightColor = gradient && shaded ? Mix(color, Qt::white, 0.55) : color;
     // Straight down the screen: the raster engine fills such gradients line by line.
-    f.gradientStart = b.negative ? downLight : upLight;
-    f.gradientEnd = b.negative ? downFull : upFull;
+    f.gradientStart = b.negative ? down.first : up.first;
+    f.gradientEnd = b.negative ? down.second : up.second;
     scene.faces.push_back(std::move(f));
   };
   // The part of a side at x = `x` that the touching bar `other` (or none) leaves in sight.

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "ui/chart/chart_geometry.h"
 
@@ -21,7 +22,7 @@ const QColor kMarkArrow(0x30, 0x30, 0x30);
 
 QColor TowardsWhite(const QColor& color, double amount) {
   const auto mix = [amount](int channel) {
-    return static_cast<int>(channel + (255 - channel) * amount + 0.5);
+    return static_cast<int>(std::floor(channel + (255 - channel) * amount + 0.5));
   };
   return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
 }
