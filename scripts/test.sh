@@ -2,12 +2,13 @@
 # Builds everything and runs every test (core, windows offscreen, command line, fuzz replays,
 # fault injection, the random session) twice: in build/ as the program ships, then in
 # build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
-# Between the two, clang-tidy reads our sources (scripts/tidy.sh). With CI set, compiler
-# warnings fail the builds.
+# Between the two, clang-tidy reads our sources (scripts/tidy.sh). A compiler warning fails
+# either build.
 # SANITIZERS=0 skips the second round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
+export WERROR=1
 SANITIZE=0 scripts/build.sh
 (cd build && ctest --output-on-failure --parallel "$jobs")
 scripts/tidy.sh build
