@@ -14,10 +14,10 @@
 namespace ocenium {
 namespace {
 
-using test_support::Throws;
 using test_support::NumberName;
 using test_support::SeparatorName;
 using test_support::TextName;
+using test_support::Throws;
 
 struct IntCase {
   const char* text;
