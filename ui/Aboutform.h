@@ -17,13 +17,6 @@ class TAboutBox : public QDialog {
   void ShowOrRaise();
   void setVisible(bool visible) override;
 
-  // Built when the box is first shown (most runs never show it); null until then.
-  QFrame* Panel1 = nullptr;
-  QLabel* ProgramIcon = nullptr;
-  QLabel* ProductName = nullptr;
-  QLabel* Version = nullptr;
-  QPushButton* OKButton = nullptr;
-
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -32,4 +25,11 @@ class TAboutBox : public QDialog {
 
  private:
   void CreateContents();
+
+  // Built when the box is first shown (most runs never show it); null until then.
+  QFrame* Panel1 = nullptr;
+  QLabel* ProgramIcon = nullptr;
+  QLabel* ProductName = nullptr;
+  QLabel* Version = nullptr;
+  QPushButton* OKButton = nullptr;
 };

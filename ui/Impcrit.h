@@ -31,12 +31,6 @@ class TForm3 : public QDialog {
   /// False exactly when "Отмена" was the last of "Отмена" and a successful "ОК".
   bool WeightsDialogCompleted = true;
 
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
-  QPushButton* Button1 = nullptr;  ///< "ОК"
-  QPushButton* Button2 = nullptr;  ///< "Отмена"
-
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -53,6 +47,11 @@ class TForm3 : public QDialog {
 
   ocenium::AnalysisState& state_;
   ocenium::EstimatesTable& table_;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QPushButton* Button1 = nullptr;  ///< "ОК"
+  QPushButton* Button2 = nullptr;  ///< "Отмена"
   CellDelegate* delegate_ = nullptr;
   /// Row 1's texts by column, also for columns not shown at the moment.
   std::array<QString, ocenium::kMaxCount> coefficientTexts_{};

@@ -22,12 +22,6 @@ class TForm4 : public QDialog {
   /// True after an accepted "ОК", false after "Отмена"; the close box leaves it alone.
   bool HurwitzEntered = false;
 
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Edit1 = nullptr;      ///< first text "0,5", kept between openings
-  QPushButton* Button1 = nullptr;  ///< "ОК"
-  QPushButton* Button2 = nullptr;  ///< "Отмена"
-
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -37,4 +31,9 @@ class TForm4 : public QDialog {
 
  private:
   ocenium::AnalysisState& state_;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Edit1 = nullptr;      ///< first text "0,5", kept between openings
+  QPushButton* Button1 = nullptr;  ///< "ОК"
+  QPushButton* Button2 = nullptr;  ///< "Отмена"
 };

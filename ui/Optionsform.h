@@ -22,16 +22,17 @@ class TForm2 : public QDialog {
   void EnsureContents();
   void setVisible(bool visible) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
+  void BitBtn2Click();
+
+ private:
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QSpinBox* CSpinEdit1 = nullptr;  ///< number of criteria, typing allowed
   QSpinBox* CSpinEdit2 = nullptr;  ///< number of alternatives, arrows only
   QPushButton* BitBtn1 = nullptr;  ///< "Отмена"
   QPushButton* BitBtn2 = nullptr;  ///< "ОК"
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private slots:
-  void BitBtn2Click();
 };
