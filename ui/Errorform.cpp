@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "ui/DialogKit.h"
 
 namespace {
@@ -23,7 +24,8 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   setFont(FormFont(11));
 
   const QFont labelFont = FormFont(13, /*bold=*/true);
-  Label1 = new QLabel(QStringLiteral("В списке находятся дублирующиеся альтернативы:"), this);
+  // The line that precedes the list elsewhere, as a heading above it: without the trailing space.
+  Label1 = new QLabel(QString::fromUtf8(ocenium::messages::kDuplicatesPrefix).trimmed(), this);
   Label2 = new QLabel(this);
   Label3 =
       new QLabel(QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"), this);

@@ -320,6 +320,10 @@ class DialogsTest : public QObject {
   void duplicatesDialogIsLeftOnlyThroughItsButton() {
     TError dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(Child<QLabel>(&dialog, "Label1")->text(),
+             QStringLiteral("В списке находятся дублирующиеся альтернативы:"));
+    QCOMPARE(Child<QLabel>(&dialog, "Label3")->text(),
+             QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"));
     dialog.SetList(QStringLiteral("Альт.1 и Альт.2"));
     ShowActive(&dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
