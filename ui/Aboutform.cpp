@@ -10,10 +10,9 @@
 #include "ui/Icons.h"
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("О программе"));
   // A fixed dialog frame: title and close box, nothing to resize, minimize or maximize.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::CloseOnly);
+  ocenium::ui::SetUpDialog(this, "AboutBox", QStringLiteral("О программе"),
+                           ocenium::ui::TitleButtons::CloseOnly, 13);
   setModal(false);
 }
 
@@ -29,7 +28,6 @@ void TAboutBox::CreateContents() {
   using ocenium::ui::FormFont;
   using ocenium::ui::NameControl;
 
-  setFont(FormFont(13));
   const QIcon icon = ocenium::ui::ApplicationIcon();
   setWindowIcon(icon);
 

@@ -17,11 +17,9 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   using ocenium::ui::FormFont;
   using ocenium::ui::NameControl;
 
-  setObjectName(QStringLiteral("Error"));
-  setWindowTitle(QStringLiteral("Ошибка!"));
   // No system menu and so no close box: the dialog is left through its button.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeOnly);
-  setFont(FormFont(11));
+  ocenium::ui::SetUpDialog(this, "Error", QStringLiteral("Ошибка!"),
+                           ocenium::ui::TitleButtons::MinimizeOnly, 11);
 
   const QFont labelFont = FormFont(13, /*bold=*/true);
   // The line that precedes the list elsewhere, as a heading above it: without the trailing space.

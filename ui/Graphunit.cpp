@@ -195,13 +195,11 @@ TGraphForm::~TGraphForm() {
 TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::EstimatesTable& table,
                        QWidget* parent)
     : QDialog(parent), state_(state), table_(table) {
-  setObjectName(QStringLiteral("GraphForm"));
-  setWindowTitle(QStringLiteral("Графики"));
-  setAccessibleName(windowTitle());
   // System menu and minimize, no maximize; the charts command shows it modally.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
+  ocenium::ui::SetUpDialog(this, "GraphForm", QStringLiteral("Графики"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose, 11);
+  setAccessibleName(windowTitle());
   setWindowIcon(ocenium::ui::ApplicationIcon());
-  setFont(FormFont(11));
 }
 
 // The window lives from start-up to the end, but many runs never open it: its charts and

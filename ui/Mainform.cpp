@@ -68,12 +68,11 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  // The designer name for the tests; a screen reader says the title, as for every window.
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Оцениум"));
+  // A screen reader says the title, as for every window. A system menu and a minimize button,
+  // no maximize button: the layout is fixed.
+  ocenium::ui::SetUpWindow(this, "Form1", QStringLiteral("Оцениум"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose);
   setWindowIcon(ocenium::ui::ApplicationIcon());
-  // A system menu and a minimize button, no maximize button: the layout is fixed.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Form1Client"));

@@ -77,10 +77,8 @@ class CountSpinBox : public QSpinBox {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Ввод параметров"));
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
-  setFont(ocenium::ui::FormFont(13));
+  ocenium::ui::SetUpDialog(this, "Form2", QStringLiteral("Ввод параметров"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose, 13);
 }
 
 // The dialog lives from start-up to the end, but its spin fields and the buttons' standard
