@@ -305,15 +305,16 @@ void PressFocusedButtonsWithEnter() {
   qApp->installEventFilter(filter);
 }
 
-void OkCancelDialog::setVisible(bool visible) {
+void DeferredDialog::setVisible(bool visible) {
   if (visible) EnsureContents();
   QDialog::setVisible(visible);
 }
 
-void OkCancelDialog::EnsureContents() {
-  if (Button1 != nullptr) return;
+void DeferredDialog::EnsureContents() {
+  if (contentsMade_) return;
+  // Set first: a step of the making that asks for the contents must not make them twice.
+  contentsMade_ = true;
   CreateContents();
-  PressFocusedButtonsWithEnter();
 }
 
 void OkCancelDialog::CreateButtons() {
@@ -325,6 +326,7 @@ void OkCancelDialog::CreateButtons() {
   NameControl(Button2, QStringLiteral("Button2"));
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  PressFocusedButtonsWithEnter();
 }
 
 QHBoxLayout* OkCancelDialog::ButtonRow(int before, int between, int after) const {

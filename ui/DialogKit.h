@@ -72,11 +72,10 @@ void CentreOnScreen(QWidget* window);
 /// screen when there is no owner or it is not shown.
 void CentreOver(QWidget* window, const QWidget* owner);
 
-/// A dialog of the main window that takes a value with "ОК" (Button1, the default) or leaves it
-/// with "Отмена" (Button2). It lives from start-up to the end, but most runs never open it: its
-/// controls are made just before it is first shown, and kept from then on with what was typed
-/// into them. It opens centred over the main window, which owns it.
-class OkCancelDialog : public QDialog {
+/// A dialog that lives from start-up to the end but whose controls many runs never need: they
+/// are made just before it is first shown (or first asked for), so that start-up does not pay
+/// for them, and kept from then on with all that was typed or chosen in them.
+class DeferredDialog : public QDialog {
  public:
   /// Makes the controls if they are not made yet; showing the dialog does it.
   void EnsureContents();
@@ -85,14 +84,26 @@ class OkCancelDialog : public QDialog {
  protected:
   using QDialog::QDialog;
 
-  /// Makes the dialog's controls, the two buttons among them through CreateButtons, and lays
-  /// them out.
+  /// Makes the dialog's controls and lays them out; called once.
   virtual void CreateContents() = 0;
+
+ private:
+  bool contentsMade_ = false;
+};
+
+/// A dialog of the main window that takes a value with "ОК" (Button1, the default) or leaves it
+/// with "Отмена" (Button2); its controls are deferred, and it opens centred over the main
+/// window, which owns it.
+class OkCancelDialog : public DeferredDialog {
+ protected:
+  using DeferredDialog::DeferredDialog;
+
   /// "ОК" confirms what was entered; "Отмена" leaves.
   virtual void Button1Click() = 0;
   virtual void Button2Click() = 0;
 
-  /// Makes Button1 "ОК" and Button2 "Отмена", at least 75 x 25, with their clicks.
+  /// Makes Button1 "ОК" and Button2 "Отмена", at least 75 x 25, with their clicks; Enter
+  /// presses the focused one. Part of CreateContents.
   void CreateButtons();
   /// "Отмена" left of "ОК", spread by these stretch factors before, between and after them.
   QHBoxLayout* ButtonRow(int before, int between, int after) const;

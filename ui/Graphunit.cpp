@@ -194,7 +194,7 @@ TGraphForm::~TGraphForm() {
 
 TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::EstimatesTable& table,
                        QWidget* parent)
-    : QDialog(parent), state_(state), table_(table) {
+    : DeferredDialog(parent), state_(state), table_(table) {
   // System menu and minimize, no maximize; the charts command shows it modally.
   ocenium::ui::SetUpDialog(this, "GraphForm", QStringLiteral("Графики"),
                            ocenium::ui::TitleButtons::MinimizeAndClose, 11);
@@ -202,16 +202,8 @@ TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::Estim
   setWindowIcon(ocenium::ui::ApplicationIcon());
 }
 
-// The window lives from start-up to the end, but many runs never open it: its charts and
-// controls are made just before it is first shown or filled, and kept from then on with all
-// their settings.
-void TGraphForm::setVisible(bool visible) {
-  if (visible) EnsureContents();
-  QDialog::setVisible(visible);
-}
-
-void TGraphForm::EnsureContents() {
-  if (chart1_ != nullptr) return;
+// Many runs never open the window.
+void TGraphForm::CreateContents() {
   CreateCharts();
   CreateControls();
   ocenium::ui::FixFromOuterSize(this, 729, 570);

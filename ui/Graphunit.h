@@ -5,7 +5,6 @@
 // window's charts command (SpeedButton11Click) blanks the charts, rebuilds the criterion list,
 // shows the window and clears both lists' selections afterwards.
 
-#include <QDialog>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
@@ -13,6 +12,7 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "ui/DialogKit.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -42,7 +42,7 @@ class TRadioGroup : public QGroupBox {
   QButtonGroup* group_;
 };
 
-class TGraphForm : public QDialog {
+class TGraphForm : public ocenium::ui::DeferredDialog {
   Q_OBJECT
 
  public:
@@ -50,10 +50,8 @@ class TGraphForm : public QDialog {
              QWidget* parent = nullptr);
   ~TGraphForm() override;
 
-  /// Makes the charts and controls if they are not made yet; showing the window does it, and so
-  /// does every step of the charts command.
-  void EnsureContents();
-  void setVisible(bool visible) override;
+  // EnsureContents makes the charts and controls if they are not made yet; showing the window
+  // does it, and so does every step of the charts command.
 
   // Steps of the charts command around showing the window.
   /// Empties every series of both charts and makes it inactive.
@@ -85,6 +83,7 @@ class TGraphForm : public QDialog {
   void BitBtn1Click();  // print
 
  private:
+  void CreateContents() override;
   void CreateCharts();
   void CreateControls();
   void CriterionPicked(int entry);

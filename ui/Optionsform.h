@@ -1,13 +1,13 @@
 #pragma once
 // The new-table dialog "Ввод параметров": the counts of criteria and alternatives.
 
-#include <QDialog>
+#include "ui/DialogKit.h"
 
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
-class TForm2 : public QDialog {
+class TForm2 : public ocenium::ui::DeferredDialog {
   Q_OBJECT
 
  public:
@@ -18,10 +18,6 @@ class TForm2 : public QDialog {
   int CriterionValue() const;
   int AlternativeValue() const;
 
-  /// Makes the labels, fields and buttons if they are not made yet; showing the dialog does it.
-  void EnsureContents();
-  void setVisible(bool visible) override;
-
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -29,6 +25,8 @@ class TForm2 : public QDialog {
   void BitBtn2Click();
 
  private:
+  void CreateContents() override;
+
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QSpinBox* CSpinEdit1 = nullptr;  ///< number of criteria, typing allowed
