@@ -9,27 +9,18 @@
 #include "ui/DialogKit.h"
 #include "ui/Icons.h"
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("О программе"));
+TAboutBox::TAboutBox(QWidget* parent) : DeferredDialog(parent) {
   // A fixed dialog frame: title and close box, nothing to resize, minimize or maximize.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::CloseOnly);
+  ocenium::ui::SetUpDialog(this, "AboutBox", QStringLiteral("О программе"),
+                           ocenium::ui::TitleButtons::CloseOnly, 13);
   setModal(false);
 }
 
-// The box lives from start-up to the end but most runs never show it: its panel, picture and
-// button are made just before it first appears, so start-up does not pay for them, and kept
-// from then on.
-void TAboutBox::setVisible(bool visible) {
-  if (visible && OKButton == nullptr) CreateContents();
-  QDialog::setVisible(visible);
-}
-
+// Most runs never show the box.
 void TAboutBox::CreateContents() {
   using ocenium::ui::FormFont;
   using ocenium::ui::NameControl;
 
-  setFont(FormFont(13));
   const QIcon icon = ocenium::ui::ApplicationIcon();
   setWindowIcon(icon);
 

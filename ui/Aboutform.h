@@ -1,13 +1,13 @@
 #pragma once
 // The About box "О программе", shown without being modal.
 
-#include <QDialog>
+#include "ui/DialogKit.h"
 
 class QLabel;
 class QFrame;
 class QPushButton;
 
-class TAboutBox : public QDialog {
+class TAboutBox : public ocenium::ui::DeferredDialog {
   Q_OBJECT
 
  public:
@@ -15,14 +15,6 @@ class TAboutBox : public QDialog {
 
   /// Shows the box, or brings it forward when it is already visible.
   void ShowOrRaise();
-  void setVisible(bool visible) override;
-
-  // Built when the box is first shown (most runs never show it); null until then.
-  QFrame* Panel1 = nullptr;
-  QLabel* ProgramIcon = nullptr;
-  QLabel* ProductName = nullptr;
-  QLabel* Version = nullptr;
-  QPushButton* OKButton = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -31,5 +23,12 @@ class TAboutBox : public QDialog {
   void OKButtonClick();
 
  private:
-  void CreateContents();
+  void CreateContents() override;
+
+  // Built when the box is first shown (most runs never show it); null until then.
+  QFrame* Panel1 = nullptr;
+  QLabel* ProgramIcon = nullptr;
+  QLabel* ProductName = nullptr;
+  QLabel* Version = nullptr;
+  QPushButton* OKButton = nullptr;
 };

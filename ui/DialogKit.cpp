@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
@@ -262,6 +263,18 @@ void SetTitleButtons(QWidget* window, TitleButtons buttons) {
   window->setWindowFlags(flags);
 }
 
+void SetUpWindow(QWidget* window, const char* name, const QString& title, TitleButtons buttons) {
+  window->setObjectName(QLatin1String(name));
+  window->setWindowTitle(title);
+  SetTitleButtons(window, buttons);
+}
+
+void SetUpDialog(QDialog* dialog, const char* name, const QString& title, TitleButtons buttons,
+                 int fontPixels) {
+  SetUpWindow(dialog, name, title, buttons);
+  dialog->setFont(FormFont(fontPixels));
+}
+
 QMargins KnownFrameMargins() { return frameLearned ? learnedFrame : kUsualFrame; }
 
 QSize ClientSize(int outerWidth, int outerHeight) {
@@ -290,6 +303,45 @@ void PressFocusedButtonsWithEnter() {
   if (filter != nullptr || qApp == nullptr) return;
   filter = new ButtonKeys(qApp);
   qApp->installEventFilter(filter);
+}
+
+void DeferredDialog::setVisible(bool visible) {
+  if (visible) EnsureContents();
+  QDialog::setVisible(visible);
+}
+
+void DeferredDialog::EnsureContents() {
+  if (contentsMade_) return;
+  // Set first: a step of the making that asks for the contents must not make them twice.
+  contentsMade_ = true;
+  CreateContents();
+}
+
+void OkCancelDialog::CreateButtons() {
+  Button1 = new QPushButton(QStringLiteral("ОК"), this);
+  Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+  for (QPushButton* button : {Button1, Button2}) button->setMinimumSize(75, 25);
+  Button1->setDefault(true);
+  NameControl(Button1, QStringLiteral("Button1"));
+  NameControl(Button2, QStringLiteral("Button2"));
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  PressFocusedButtonsWithEnter();
+}
+
+QHBoxLayout* OkCancelDialog::ButtonRow(int before, int between, int after) const {
+  auto* row = new QHBoxLayout;
+  row->addStretch(before);
+  row->addWidget(Button2);
+  row->addStretch(between);
+  row->addWidget(Button1);
+  row->addStretch(after);
+  return row;
+}
+
+void OkCancelDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  CentreOver(this, parentWidget());
 }
 
 }  // namespace ocenium::ui

@@ -3,11 +3,14 @@
 // sizes taken from each window's outer size (its frame included), placement on the screen or
 // over the main window, and the keys of buttons.
 
+#include <QDialog>
 #include <QFont>
 #include <QMargins>
 #include <QSize>
 #include <QString>
 
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace ocenium::ui {
@@ -39,6 +42,14 @@ enum class TitleButtons {
 /// these title-bar buttons.
 void SetTitleButtons(QWidget* window, TitleButtons buttons);
 
+/// What every window is given first: its designer name (the tests find it by it), its title and
+/// its title-bar buttons.
+void SetUpWindow(QWidget* window, const char* name, const QString& title, TitleButtons buttons);
+
+/// SetUpWindow for a dialog, with the form font at this pixel height for all its controls.
+void SetUpDialog(QDialog* dialog, const char* name, const QString& title, TitleButtons buttons,
+                 int fontPixels);
+
 /// The frame the window manager draws around a window: learned from the first window it frames
 /// and reused for every later one, so that a window gets its size and place before it is first
 /// shown; until then a usual frame (4 px sides and bottom, 26 px title).
@@ -59,6 +70,48 @@ void CentreOnScreen(QWidget* window);
 /// Centres the window (its frame included) over `owner`'s frame, kept on the screen; over the
 /// screen when there is no owner or it is not shown.
 void CentreOver(QWidget* window, const QWidget* owner);
+
+/// A dialog that lives from start-up to the end but whose controls many runs never need: they
+/// are made just before it is first shown (or first asked for), so that start-up does not pay
+/// for them, and kept from then on with all that was typed or chosen in them.
+class DeferredDialog : public QDialog {
+ public:
+  /// Makes the controls if they are not made yet; showing the dialog does it.
+  void EnsureContents();
+  void setVisible(bool visible) override;
+
+ protected:
+  using QDialog::QDialog;
+
+  /// Makes the dialog's controls and lays them out; called once.
+  virtual void CreateContents() = 0;
+
+ private:
+  bool contentsMade_ = false;
+};
+
+/// A dialog of the main window that takes a value with "ОК" (Button1, the default) or leaves it
+/// with "Отмена" (Button2); its controls are deferred, and it opens centred over the main
+/// window, which owns it.
+class OkCancelDialog : public DeferredDialog {
+ protected:
+  using DeferredDialog::DeferredDialog;
+
+  /// "ОК" confirms what was entered; "Отмена" leaves.
+  virtual void Button1Click() = 0;
+  virtual void Button2Click() = 0;
+
+  /// Makes Button1 "ОК" and Button2 "Отмена", at least 75 x 25, with their clicks; Enter
+  /// presses the focused one. Part of CreateContents.
+  void CreateButtons();
+  /// "Отмена" left of "ОК", spread by these stretch factors before, between and after them.
+  QHBoxLayout* ButtonRow(int before, int between, int after) const;
+
+  void showEvent(QShowEvent* event) override;
+
+  QPushButton* Button1 = nullptr;  ///< "ОК"
+  QPushButton* Button2 = nullptr;  ///< "Отмена"
+};
 
 /// Enter and keypad Enter press the focused push or tool button, in every window of the
 /// application, as Space does. Installs itself once.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/messages.h"
 #include "ui/DialogKit.h"
 
 namespace {
@@ -16,14 +17,13 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   using ocenium::ui::FormFont;
   using ocenium::ui::NameControl;
 
-  setObjectName(QStringLiteral("Error"));
-  setWindowTitle(QStringLiteral("Ошибка!"));
   // No system menu and so no close box: the dialog is left through its button.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeOnly);
-  setFont(FormFont(11));
+  ocenium::ui::SetUpDialog(this, "Error", QStringLiteral("Ошибка!"),
+                           ocenium::ui::TitleButtons::MinimizeOnly, 11);
 
   const QFont labelFont = FormFont(13, /*bold=*/true);
-  Label1 = new QLabel(QStringLiteral("В списке находятся дублирующиеся альтернативы:"), this);
+  // The line that precedes the list elsewhere, as a heading above it: without the trailing space.
+  Label1 = new QLabel(QString::fromUtf8(ocenium::messages::kDuplicatesPrefix).trimmed(), this);
   Label2 = new QLabel(this);
   Label3 =
       new QLabel(QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"), this);

@@ -24,12 +24,11 @@ int Coordinate(std::int64_t pixels) {
 }  // namespace
 
 TGraf::TGraf(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Graf"));
-  setWindowTitle(QStringLiteral("Графическое представление множества Парето"));
   // System menu and minimize, no maximize; shown without being modal.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
+  ocenium::ui::SetUpDialog(this, "Graf",
+                           QStringLiteral("Графическое представление множества Парето"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose, 11);
   setModal(false);
-  setFont(ocenium::ui::FormFont(11));
   Image1 = new ocenium::ui::PictureBox(QSize(kPictureSize, kPictureSize), this);
   ocenium::ui::NameControl(Image1, QStringLiteral("Image1"),
                            QStringLiteral("Графическое представление множества Парето"));

@@ -22,11 +22,11 @@ class TGraf : public QDialog {
   /// pixels per unit, estimate 0 at x = 5 and y = 504.
   void DrawLabel(int alternative, std::int32_t estimate1, std::int32_t estimate2);
 
-  ocenium::ui::PictureBox* Image1 = nullptr;
-
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   static void DrawEmptyPlotOn(ocenium::ui::Canvas& canvas);
+
+  ocenium::ui::PictureBox* Image1 = nullptr;
 };

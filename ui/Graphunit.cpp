@@ -194,26 +194,16 @@ TGraphForm::~TGraphForm() {
 
 TGraphForm::TGraphForm(const ocenium::AnalysisState& state, const ocenium::EstimatesTable& table,
                        QWidget* parent)
-    : QDialog(parent), state_(state), table_(table) {
-  setObjectName(QStringLiteral("GraphForm"));
-  setWindowTitle(QStringLiteral("Графики"));
-  setAccessibleName(windowTitle());
+    : DeferredDialog(parent), state_(state), table_(table) {
   // System menu and minimize, no maximize; the charts command shows it modally.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
+  ocenium::ui::SetUpDialog(this, "GraphForm", QStringLiteral("Графики"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose, 11);
+  setAccessibleName(windowTitle());
   setWindowIcon(ocenium::ui::ApplicationIcon());
-  setFont(FormFont(11));
 }
 
-// The window lives from start-up to the end, but many runs never open it: its charts and
-// controls are made just before it is first shown or filled, and kept from then on with all
-// their settings.
-void TGraphForm::setVisible(bool visible) {
-  if (visible) EnsureContents();
-  QDialog::setVisible(visible);
-}
-
-void TGraphForm::EnsureContents() {
-  if (chart1_ != nullptr) return;
+// Many runs never open the window.
+void TGraphForm::CreateContents() {
   CreateCharts();
   CreateControls();
   ocenium::ui::FixFromOuterSize(this, 729, 570);

@@ -5,7 +5,6 @@
 // window's charts command (SpeedButton11Click) blanks the charts, rebuilds the criterion list,
 // shows the window and clears both lists' selections afterwards.
 
-#include <QDialog>
 #include <QGroupBox>
 #include <QString>
 #include <QStringList>
@@ -13,6 +12,7 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "ui/DialogKit.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -42,7 +42,7 @@ class TRadioGroup : public QGroupBox {
   QButtonGroup* group_;
 };
 
-class TGraphForm : public QDialog {
+class TGraphForm : public ocenium::ui::DeferredDialog {
   Q_OBJECT
 
  public:
@@ -50,19 +50,8 @@ class TGraphForm : public QDialog {
              QWidget* parent = nullptr);
   ~TGraphForm() override;
 
-  /// Makes the charts and controls if they are not made yet; showing the window does it, and so
-  /// does every step of the charts command and each chart's accessor.
-  void EnsureContents();
-  void setVisible(bool visible) override;
-
-  ocenium::chart::BarChart& Chart1() {
-    EnsureContents();
-    return *chart1_;
-  }
-  ocenium::chart::BarChart& Chart2() {
-    EnsureContents();
-    return *chart2_;
-  }
+  // EnsureContents makes the charts and controls if they are not made yet; showing the window
+  // does it, and so does every step of the charts command.
 
   // Steps of the charts command around showing the window.
   /// Empties every series of both charts and makes it inactive.
@@ -72,27 +61,6 @@ class TGraphForm : public QDialog {
   /// Clears the selection of the criterion list, then of the method list; a list that had an
   /// entry selected is left with an empty text, one without keeps its text.
   void ClearSelections();
-
-  QComboBox* ComboBox1 = nullptr;  ///< criterion list
-  QCheckBox* CheckBox1 = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;  ///< depth of Chart1
-  QLabel* Label2 = nullptr;
-  QScrollBar* ScrollBar2 = nullptr;  ///< rotation of Chart1
-  QLabel* Label3 = nullptr;
-  QScrollBar* ScrollBar3 = nullptr;    ///< elevation of Chart1
-  TRadioGroup* RadioGroup1 = nullptr;  ///< which charts "Сохранить" writes
-  QPushButton* BitBtn2 = nullptr;
-  TRadioGroup* RadioGroup2 = nullptr;  ///< which charts "Печать" prints
-  QPushButton* BitBtn1 = nullptr;
-  QComboBox* ComboBox2 = nullptr;  ///< method list
-  QCheckBox* CheckBox2 = nullptr;
-  QScrollBar* ScrollBar4 = nullptr;  ///< depth of Chart2
-  QLabel* Label5 = nullptr;
-  QScrollBar* ScrollBar5 = nullptr;  ///< rotation of Chart2
-  QLabel* Label6 = nullptr;
-  QScrollBar* ScrollBar6 = nullptr;  ///< elevation of Chart2
-  /// "Сохранение графиков", made on the first save and kept for the run.
-  QFileDialog* SaveDialog1 = nullptr;
 
   static const QString kCriterionPrompt;
   static const QString kMethodPrompt;
@@ -115,6 +83,7 @@ class TGraphForm : public QDialog {
   void BitBtn1Click();  // print
 
  private:
+  void CreateContents() override;
   void CreateCharts();
   void CreateControls();
   void CriterionPicked(int entry);
@@ -129,4 +98,24 @@ class TGraphForm : public QDialog {
   const ocenium::EstimatesTable& table_;
   ocenium::chart::BarChart* chart1_ = nullptr;
   ocenium::chart::BarChart* chart2_ = nullptr;
+  QComboBox* ComboBox1 = nullptr;  ///< criterion list
+  QCheckBox* CheckBox1 = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;  ///< depth of Chart1
+  QLabel* Label2 = nullptr;
+  QScrollBar* ScrollBar2 = nullptr;  ///< rotation of Chart1
+  QLabel* Label3 = nullptr;
+  QScrollBar* ScrollBar3 = nullptr;    ///< elevation of Chart1
+  TRadioGroup* RadioGroup1 = nullptr;  ///< which charts "Сохранить" writes
+  QPushButton* BitBtn2 = nullptr;
+  TRadioGroup* RadioGroup2 = nullptr;  ///< which charts "Печать" prints
+  QPushButton* BitBtn1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;  ///< method list
+  QCheckBox* CheckBox2 = nullptr;
+  QScrollBar* ScrollBar4 = nullptr;  ///< depth of Chart2
+  QLabel* Label5 = nullptr;
+  QScrollBar* ScrollBar5 = nullptr;  ///< rotation of Chart2
+  QLabel* Label6 = nullptr;
+  QScrollBar* ScrollBar6 = nullptr;  ///< elevation of Chart2
+  /// "Сохранение графиков", made on the first save and kept for the run.
+  QFileDialog* SaveDialog1 = nullptr;
 };

@@ -65,25 +65,12 @@ class TForm3::CellDelegate : public QStyledItemDelegate {
 };
 
 TForm3::TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QWidget* parent)
-    : QDialog(parent), state_(state), table_(table) {
-  using ocenium::ui::FormFont;
-
-  setObjectName(QStringLiteral("Form3"));
-  setWindowTitle(QStringLiteral("Ввод коэффициентов важности"));
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
-  setFont(FormFont(11));
+    : OkCancelDialog(parent), state_(state), table_(table) {
+  ocenium::ui::SetUpDialog(this, "Form3", QStringLiteral("Ввод коэффициентов важности"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose, 11);
 }
 
-// The dialog lives from start-up to the end, but most runs never weigh the criteria: its grid
-// and buttons are made just before it is first prepared or shown, and kept from then on with
-// the texts typed into them.
-void TForm3::setVisible(bool visible) {
-  if (visible) EnsureContents();
-  QDialog::setVisible(visible);
-}
-
-void TForm3::EnsureContents() {
-  if (Button1 != nullptr) return;
+void TForm3::CreateContents() {
   using ocenium::ui::FormFont;
   using ocenium::ui::NameControl;
 
@@ -108,19 +95,12 @@ void TForm3::EnsureContents() {
   delegate_ = new CellDelegate(this);
   StringGrid1->setItemDelegate(delegate_);
 
-  Button1 = new QPushButton(QStringLiteral("ОК"), this);
-  Button2 = new QPushButton(QStringLiteral("Отмена"), this);
-  for (QPushButton* button : {Button1, Button2}) {
-    button->setFont(bold);
-    button->setMinimumSize(75, 25);
-  }
-  Button1->setDefault(true);
+  CreateButtons();
+  for (QPushButton* button : {Button1, Button2}) button->setFont(bold);
 
   NameControl(Label3, QStringLiteral("Label3"));
   NameControl(Label4, QStringLiteral("Label4"));
   NameControl(StringGrid1, QStringLiteral("StringGrid1"), QStringLiteral("Коэффициенты важности"));
-  NameControl(Button1, QStringLiteral("Button1"));
-  NameControl(Button2, QStringLiteral("Button2"));
 
   auto* caption = new QHBoxLayout;
   caption->setSpacing(4);
@@ -129,36 +109,20 @@ void TForm3::EnsureContents() {
   caption->addWidget(Label4);
   caption->addStretch();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(160);
-  buttons->addWidget(Button2);
-  buttons->addStretch(117);
-  buttons->addWidget(Button1);
-  buttons->addStretch(155);
-
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(5, 8, 8, 8);
   root->setSpacing(8);
   root->addLayout(caption);
   root->addWidget(StringGrid1);
   root->addStretch();
-  root->addLayout(buttons);
+  root->addLayout(ButtonRow(160, 117, 155));
 
   setTabOrder(StringGrid1, Button1);
   setTabOrder(Button1, Button2);
 
-  connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
   connect(StringGrid1, &QTableWidget::cellChanged, this, &TForm3::StoreCellText);
 
   ocenium::ui::FixFromOuterSize(this, 590, 203);
-  ocenium::ui::PressFocusedButtonsWithEnter();
-}
-
-void TForm3::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // Over the main window, which owns the dialog.
-  ocenium::ui::CentreOver(this, parentWidget());
 }
 
 void TForm3::PrepareColumns(int criteria) {

@@ -1,18 +1,17 @@
 #pragma once
 // The importance coefficients dialog "Ввод коэффициентов важности".
 
-#include <QDialog>
 #include <QString>
 #include <array>
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "ui/DialogKit.h"
 
 class QLabel;
-class QPushButton;
 class QTableWidget;
 
-class TForm3 : public QDialog {
+class TForm3 : public ocenium::ui::OkCancelDialog {
   Q_OBJECT
 
  public:
@@ -23,36 +22,30 @@ class TForm3 : public QDialog {
   /// typed, by column, also across changes of the column count.
   void PrepareColumns(int criteria);
 
-  /// Makes the controls if they are not made yet; showing the dialog does it, and so does
-  /// PrepareColumns.
-  void EnsureContents();
-  void setVisible(bool visible) override;
+  // EnsureContents makes the controls if they are not made yet; showing the dialog does it, and
+  // so does PrepareColumns.
 
   /// False exactly when "Отмена" was the last of "Отмена" and a successful "ОК".
   bool WeightsDialogCompleted = true;
 
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
-  QPushButton* Button1 = nullptr;  ///< "ОК"
-  QPushButton* Button2 = nullptr;  ///< "Отмена"
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private slots:
-  void Button1Click();
-  void Button2Click();
   void StoreCellText(int row, int column);
 
  private:
   class CellDelegate;
+
+  void CreateContents() override;
+  void Button1Click() override;
+  void Button2Click() override;
 
   /// Writes an open cell editor's text into its cell and closes the editor.
   void CommitEditor();
 
   ocenium::AnalysisState& state_;
   ocenium::EstimatesTable& table_;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
   CellDelegate* delegate_ = nullptr;
   /// Row 1's texts by column, also for columns not shown at the moment.
   std::array<QString, ocenium::kMaxCount> coefficientTexts_{};

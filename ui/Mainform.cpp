@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
@@ -68,12 +69,11 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  // The designer name for the tests; a screen reader says the title, as for every window.
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Оцениум"));
+  // A screen reader says the title, as for every window. A system menu and a minimize button,
+  // no maximize button: the layout is fixed.
+  ocenium::ui::SetUpWindow(this, "Form1", QStringLiteral("Оцениум"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose);
   setWindowIcon(ocenium::ui::ApplicationIcon());
-  // A system menu and a minimize button, no maximize button: the layout is fixed.
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("Form1Client"));
@@ -437,11 +437,8 @@ void TForm1::CreateGrid() {
   StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid1->verticalHeader()->setDefaultSectionSize(24);
 
-  // The table keeps the current cell; the view follows it and reports the user's moves back.
   connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (current.isValid()) table_.SetCurrentCell(current.column() + 1, current.row() + 1);
-          });
+          &TForm1::CurrentCellMoved);
 }
 
 void TForm1::CreateOutputAreas() {
@@ -635,9 +632,19 @@ void TForm1::ShowTable() {
   QHeaderView* headings = StringGrid1->horizontalHeader();
   for (int section = 0; section < model_->columnCount(); ++section)
     headings->resizeSection(section, std::max(kColumnWidth, headings->sectionSizeHint(section)));
+  ShowCurrentCell();
+}
+
+void TForm1::ShowCurrentCell() {
   const QModelIndex current = model_->index(table_.CurrentRow() - 1, table_.CurrentCol() - 1);
-  if (current.isValid() && current != StringGrid1->currentIndex())
-    StringGrid1->setCurrentIndex(current);
+  if (!current.isValid() || current == StringGrid1->currentIndex()) return;
+  const QScopedValueRollback<bool> showing(showingCurrentCell_, true);
+  StringGrid1->setCurrentIndex(current);
+}
+
+void TForm1::CurrentCellMoved(const QModelIndex& current) {
+  if (showingCurrentCell_ || !current.isValid()) return;
+  table_.SetCurrentCell(current.column() + 1, current.row() + 1);
 }
 
 void TForm1::Warn(const std::string& text) {

@@ -19,6 +19,7 @@ class QAction;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
+class QModelIndex;
 class QPlainTextEdit;
 class QWidget;
 
@@ -115,6 +116,11 @@ class TForm1 : public QMainWindow {
   /// Runs a file dialog; the chosen file, or an empty text when the user cancelled.
   static QString ChooseFile(QFileDialog* dialog);
   void ShowTable();
+  // The table owns the current cell; each way has one function. ShowCurrentCell puts the
+  // table's current cell into the grid, and that move is not reported back; CurrentCellMoved
+  // takes every other move of the grid's current cell (the user's) into the table.
+  void ShowCurrentCell();
+  void CurrentCellMoved(const QModelIndex& current);
   /// Shows a non-empty warning through the program's message box.
   static void Warn(const std::string& text);
   void ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo);
@@ -142,5 +148,6 @@ class TForm1 : public QMainWindow {
 
   Windows windows_;
   bool centred_ = false;
-  std::vector<QAction*> actions_;  ///< every menu entry, for the editor's shortcut filter
+  bool showingCurrentCell_ = false;  ///< ShowCurrentCell is moving the grid's current cell
+  std::vector<QAction*> actions_;    ///< every menu entry, for the editor's shortcut filter
 };

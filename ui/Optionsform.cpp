@@ -76,23 +76,14 @@ class CountSpinBox : public QSpinBox {
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("Ввод параметров"));
-  ocenium::ui::SetTitleButtons(this, ocenium::ui::TitleButtons::MinimizeAndClose);
-  setFont(ocenium::ui::FormFont(13));
+TForm2::TForm2(QWidget* parent) : DeferredDialog(parent) {
+  ocenium::ui::SetUpDialog(this, "Form2", QStringLiteral("Ввод параметров"),
+                           ocenium::ui::TitleButtons::MinimizeAndClose, 13);
 }
 
-// The dialog lives from start-up to the end, but its spin fields and the buttons' standard
-// pictures are the dearest part of start-up after the main window: they are made just before
-// the dialog first appears and kept from then on, values included.
-void TForm2::setVisible(bool visible) {
-  if (visible) EnsureContents();
-  QDialog::setVisible(visible);
-}
-
-void TForm2::EnsureContents() {
-  if (BitBtn2 != nullptr) return;
+// The spin fields and the buttons' standard pictures are the dearest part of start-up after the
+// main window.
+void TForm2::CreateContents() {
   using ocenium::ui::FormFont;
   using ocenium::ui::NameControl;
 

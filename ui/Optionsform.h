@@ -1,13 +1,13 @@
 #pragma once
 // The new-table dialog "Ввод параметров": the counts of criteria and alternatives.
 
-#include <QDialog>
+#include "ui/DialogKit.h"
 
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
-class TForm2 : public QDialog {
+class TForm2 : public ocenium::ui::DeferredDialog {
   Q_OBJECT
 
  public:
@@ -18,9 +18,14 @@ class TForm2 : public QDialog {
   int CriterionValue() const;
   int AlternativeValue() const;
 
-  /// Makes the labels, fields and buttons if they are not made yet; showing the dialog does it.
-  void EnsureContents();
-  void setVisible(bool visible) override;
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
+  void BitBtn2Click();
+
+ private:
+  void CreateContents() override;
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -28,10 +33,4 @@ class TForm2 : public QDialog {
   QSpinBox* CSpinEdit2 = nullptr;  ///< number of alternatives, arrows only
   QPushButton* BitBtn1 = nullptr;  ///< "Отмена"
   QPushButton* BitBtn2 = nullptr;  ///< "ОК"
-
- protected:
-  void showEvent(QShowEvent* event) override;
-
- private slots:
-  void BitBtn2Click();
 };

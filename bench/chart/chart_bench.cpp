@@ -13,10 +13,13 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/Graphunit.h"
 #include "ui/chart/bar_chart.h"
 
 namespace {
+
+using ocenium::ui::testing::Child;
 
 enum View : int { kFree = 0, kOrthogonal = 1, kFlat = 2 };
 
@@ -39,11 +42,12 @@ struct Fixture {
     for (std::size_t i = 0; i < 20; ++i) state.GeneralizedScores[i] = 40.25 + double(i);
     state.MethodDone[ocenium::miGeneralized] = true;
     form.FillCriterionList(20);
-    form.ComboBox1->setCurrentIndex(0);
-    emit form.ComboBox1->activated(0);
-    form.ComboBox2->setCurrentIndex(ocenium::miGeneralized);
-    emit form.ComboBox2->activated(ocenium::miGeneralized);
-    for (ocenium::chart::BarChart* chart : {&form.Chart1(), &form.Chart2()}) {
+    Child<QComboBox>(&form, "ComboBox1")->setCurrentIndex(0);
+    emit Child<QComboBox>(&form, "ComboBox1")->activated(0);
+    Child<QComboBox>(&form, "ComboBox2")->setCurrentIndex(ocenium::miGeneralized);
+    emit Child<QComboBox>(&form, "ComboBox2")->activated(ocenium::miGeneralized);
+    for (ocenium::chart::BarChart* chart : {Child<ocenium::chart::BarChart>(&form, "Chart1"),
+                                            Child<ocenium::chart::BarChart>(&form, "Chart2")}) {
       chart->SetView3D(view != kFlat);
       chart->SetOrthogonal(view == kOrthogonal);
     }
@@ -56,7 +60,7 @@ const char* ViewName(int view) {
 
 void BM_Chart1Repaint(benchmark::State& st) {
   Fixture f(static_cast<View>(st.range(0)));
-  ocenium::chart::BarChart& chart = f.form.Chart1();
+  ocenium::chart::BarChart& chart = *Child<ocenium::chart::BarChart>(&f.form, "Chart1");
   // Every repaint lays the chart out and paints it: no buffered picture to reuse.
   chart.SetDoubleBuffered(false);
   QImage target(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -75,7 +79,8 @@ BENCHMARK(BM_Chart1Repaint)
 void BM_Chart1Layout(benchmark::State& st) {
   Fixture f(static_cast<View>(st.range(0)));
   for (auto _ : st) {
-    const ocenium::chart::Scene scene = f.form.Chart1().Layout(QRectF(0, 0, 545, 250));
+    const ocenium::chart::Scene scene =
+        Child<ocenium::chart::BarChart>(&f.form, "Chart1")->Layout(QRectF(0, 0, 545, 250));
     benchmark::DoNotOptimize(scene.faces.data());
   }
   st.SetLabel(ViewName(static_cast<int>(st.range(0))));
@@ -88,8 +93,8 @@ void BM_RenderBothInto545x500(benchmark::State& st) {
   for (auto _ : st) {
     image.fill(Qt::white);
     QPainter painter(&image);
-    f.form.Chart1().Render(painter, QRectF(0, 0, 545, 250));
-    f.form.Chart2().Render(painter, QRectF(0, 251, 545, 249));
+    Child<ocenium::chart::BarChart>(&f.form, "Chart1")->Render(painter, QRectF(0, 0, 545, 250));
+    Child<ocenium::chart::BarChart>(&f.form, "Chart2")->Render(painter, QRectF(0, 251, 545, 249));
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
   }

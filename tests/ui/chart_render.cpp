@@ -14,10 +14,13 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/Graphunit.h"
 #include "ui/chart/bar_chart.h"
 
 namespace {
+
+using ocenium::ui::testing::Child;
 
 struct View {
   const char* name;
@@ -51,7 +54,8 @@ void Fill(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, int n, 
 }
 
 void Apply(TGraphForm& form, const View& view) {
-  ocenium::chart::BarChart* charts[] = {&form.Chart1(), &form.Chart2()};
+  ocenium::chart::BarChart* charts[] = {Child<ocenium::chart::BarChart>(&form, "Chart1"),
+                                        Child<ocenium::chart::BarChart>(&form, "Chart2")};
   for (ocenium::chart::BarChart* chart : charts) {
     chart->SetView3D(view.view3D);
     chart->SetOrthogonal(view.rotation < 0);
@@ -97,16 +101,17 @@ int main(int argc, char** argv) {
   for (const Data& d : data) {
     Fill(state, table, d.n, d.m);
     form.FillCriterionList(d.m);
-    form.ComboBox1->setCurrentIndex(d.entry);
-    emit form.ComboBox1->activated(d.entry);
-    form.ComboBox2->setCurrentIndex(ocenium::miGeneralized);
-    emit form.ComboBox2->activated(ocenium::miGeneralized);
+    Child<QComboBox>(&form, "ComboBox1")->setCurrentIndex(d.entry);
+    emit Child<QComboBox>(&form, "ComboBox1")->activated(d.entry);
+    Child<QComboBox>(&form, "ComboBox2")->setCurrentIndex(ocenium::miGeneralized);
+    emit Child<QComboBox>(&form, "ComboBox2")->activated(ocenium::miGeneralized);
     for (const View& view : kViews) {
       Apply(form, view);
-      Save(form.Chart1(), dir.filePath(QStringLiteral("chart1-%1-%2.png")
-                                           .arg(QLatin1String(d.name), QLatin1String(view.name))));
+      Save(*Child<ocenium::chart::BarChart>(&form, "Chart1"),
+           dir.filePath(QStringLiteral("chart1-%1-%2.png")
+                            .arg(QLatin1String(d.name), QLatin1String(view.name))));
       if (d.entry == 1)
-        Save(form.Chart2(),
+        Save(*Child<ocenium::chart::BarChart>(&form, "Chart2"),
              dir.filePath(
                  QStringLiteral("chart2-%1alt-%2.png").arg(d.n).arg(QLatin1String(view.name))));
     }
@@ -115,14 +120,15 @@ int main(int argc, char** argv) {
   // A print-sized rendering and the whole window as a person sees it.
   Fill(state, table, 5, 3);
   form.FillCriterionList(3);
-  form.ComboBox1->setCurrentIndex(0);
-  emit form.ComboBox1->activated(0);
-  form.ComboBox2->setCurrentIndex(ocenium::miLexicographic);
-  emit form.ComboBox2->activated(ocenium::miLexicographic);
+  Child<QComboBox>(&form, "ComboBox1")->setCurrentIndex(0);
+  emit Child<QComboBox>(&form, "ComboBox1")->activated(0);
+  Child<QComboBox>(&form, "ComboBox2")->setCurrentIndex(ocenium::miLexicographic);
+  emit Child<QComboBox>(&form, "ComboBox2")->activated(ocenium::miLexicographic);
   Apply(form, kViews[1]);
-  Save(form.Chart1(), dir.filePath(QStringLiteral("chart1-print-3000x2000.png")), {3000, 2000});
-  form.ScrollBar5->setValue(330);
-  form.ScrollBar6->setValue(340);
+  Save(*Child<ocenium::chart::BarChart>(&form, "Chart1"),
+       dir.filePath(QStringLiteral("chart1-print-3000x2000.png")), {3000, 2000});
+  Child<QScrollBar>(&form, "ScrollBar5")->setValue(330);
+  Child<QScrollBar>(&form, "ScrollBar6")->setValue(340);
   form.show();
   QApplication::processEvents();
   if (!form.grab().save(dir.filePath(QStringLiteral("charts-window.png")))) ++failures;

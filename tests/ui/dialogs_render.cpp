@@ -15,6 +15,7 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/Aboutform.h"
 #include "ui/Errorform.h"
 #include "ui/Icons.h"
@@ -24,6 +25,8 @@
 #include "ui/Optionsform.h"
 
 namespace {
+
+using ocenium::ui::testing::Child;
 
 bool Save(QWidget* window, const QDir& folder, const QString& file) {
   window->show();
@@ -94,8 +97,8 @@ int main(int argc, char** argv) {
   ocenium::EstimatesTable table;
   TForm3 form3(state, table);
   form3.PrepareColumns(3);
-  form3.StringGrid1->item(1, 0)->setText(QStringLiteral("0,2"));
-  form3.StringGrid1->item(1, 1)->setText(QStringLiteral("0,3"));
+  Child<QTableWidget>(&form3, "StringGrid1")->item(1, 0)->setText(QStringLiteral("0,2"));
+  Child<QTableWidget>(&form3, "StringGrid1")->item(1, 1)->setText(QStringLiteral("0,3"));
   ok &= Save(&form3, folder, QStringLiteral("dialog-coefficients.png"));
 
   TForm4 form4(state);

@@ -26,6 +26,7 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/Aboutform.h"
 #include "ui/Errorform.h"
 #include "ui/Grafunit.h"
@@ -38,6 +39,8 @@
 #include "ui/Platform.h"
 
 namespace {
+
+using ocenium::ui::testing::Child;
 
 const QStringList kToolbarButtons{
     "NewButton",    "OpenButton",   "SpeedButton12", "SpeedButton13", "SpeedButton6",
@@ -143,7 +146,7 @@ struct CoefficientsFixture {
 
   // Opens the cell editor of column `column` in row 1 and types there; the editor stays open.
   void Type(int column, const QString& text) {
-    QTableWidget* grid = dialog->StringGrid1;
+    QTableWidget* grid = Child<QTableWidget>(dialog.get(), "StringGrid1");
     grid->setCurrentCell(1, column);
     grid->editItem(grid->item(1, column));
     TypeIntoFocus(text);
@@ -178,30 +181,31 @@ class DialogsTest : public QObject {
     QFETCH(int, expected);
     TForm2 dialog;
     dialog.show();
-    ReplaceSpinText(dialog.CSpinEdit1, typed);
+    ReplaceSpinText(Child<QSpinBox>(&dialog, "CSpinEdit1"), typed);
     // Clicked without the focus leaving the field, as keyboard activation does.
-    dialog.BitBtn2->click();
+    Child<QPushButton>(&dialog, "BitBtn2")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.CriterionValue(), expected);
-    QCOMPARE(dialog.CSpinEdit1->text(), QString::number(expected));
+    QCOMPARE(Child<QSpinBox>(&dialog, "CSpinEdit1")->text(), QString::number(expected));
     QCOMPARE(dialog.AlternativeValue(), 2);
   }
 
   void newTableClampsWhenTheFieldLosesFocus() {
     TForm2 dialog;
     ShowActive(&dialog);
-    dialog.CSpinEdit1->setFocus();
-    ReplaceSpinText(dialog.CSpinEdit1, QStringLiteral("25"));
-    QCOMPARE(dialog.CSpinEdit1->text(), QStringLiteral("25"));  // typing is not refused
-    dialog.CSpinEdit2->setFocus();
-    QCOMPARE(dialog.CSpinEdit1->text(), QStringLiteral("20"));
-    QCOMPARE(dialog.CSpinEdit1->value(), 20);
+    Child<QSpinBox>(&dialog, "CSpinEdit1")->setFocus();
+    ReplaceSpinText(Child<QSpinBox>(&dialog, "CSpinEdit1"), QStringLiteral("25"));
+    QCOMPARE(Child<QSpinBox>(&dialog, "CSpinEdit1")->text(),
+             QStringLiteral("25"));  // typing is not refused
+    Child<QSpinBox>(&dialog, "CSpinEdit2")->setFocus();
+    QCOMPARE(Child<QSpinBox>(&dialog, "CSpinEdit1")->text(), QStringLiteral("20"));
+    QCOMPARE(Child<QSpinBox>(&dialog, "CSpinEdit1")->value(), 20);
   }
 
   void newTableAlternativesChangeOnlyByArrows() {
     TForm2 dialog;
     ShowActive(&dialog);
-    QSpinBox* spin = dialog.CSpinEdit2;
+    QSpinBox* spin = Child<QSpinBox>(&dialog, "CSpinEdit2");
     spin->setFocus();
     // Typing does nothing.
     spin->selectAll();
@@ -241,7 +245,8 @@ class DialogsTest : public QObject {
     ShowActive(&dialog);
     dialog.setResult(-1);
     for (QWidget* target :
-         std::initializer_list<QWidget*>{dialog.CSpinEdit1, dialog.CSpinEdit2, &dialog}) {
+         std::initializer_list<QWidget*>{Child<QSpinBox>(&dialog, "CSpinEdit1"),
+                                         Child<QSpinBox>(&dialog, "CSpinEdit2"), &dialog}) {
       target->setFocus();
       QTest::keyClick(target, Qt::Key_Return);
       QTest::keyClick(target, Qt::Key_Enter);
@@ -300,13 +305,13 @@ class DialogsTest : public QObject {
   void newTableKeepsValuesBetweenOpenings() {
     TForm2 dialog;
     dialog.show();
-    ReplaceSpinText(dialog.CSpinEdit1, QStringLiteral("6"));
-    QTest::keyClick(dialog.CSpinEdit2, Qt::Key_Up);
-    dialog.BitBtn2->click();
+    ReplaceSpinText(Child<QSpinBox>(&dialog, "CSpinEdit1"), QStringLiteral("6"));
+    QTest::keyClick(Child<QSpinBox>(&dialog, "CSpinEdit2"), Qt::Key_Up);
+    Child<QPushButton>(&dialog, "BitBtn2")->click();
     dialog.show();
     QCOMPARE(dialog.CriterionValue(), 6);
     QCOMPARE(dialog.AlternativeValue(), 3);
-    dialog.BitBtn1->click();
+    Child<QPushButton>(&dialog, "BitBtn1")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
   }
 
@@ -315,6 +320,10 @@ class DialogsTest : public QObject {
   void duplicatesDialogIsLeftOnlyThroughItsButton() {
     TError dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(Child<QLabel>(&dialog, "Label1")->text(),
+             QStringLiteral("В списке находятся дублирующиеся альтернативы:"));
+    QCOMPARE(Child<QLabel>(&dialog, "Label3")->text(),
+             QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"));
     dialog.SetList(QStringLiteral("Альт.1 и Альт.2"));
     ShowActive(&dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -351,7 +360,7 @@ class DialogsTest : public QObject {
   void coefficientsKeepTheirTextsByColumn() {
     CoefficientsFixture f(3);
     ShowActive(f.dialog.get());
-    QTableWidget* grid = f.dialog->StringGrid1;
+    QTableWidget* grid = Child<QTableWidget>(f.dialog.get(), "StringGrid1");
     f.Type(0, QStringLiteral("a"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Tab moves to the next cell
     TypeIntoFocus(QStringLiteral("b"));
@@ -381,7 +390,7 @@ class DialogsTest : public QObject {
     // ",25" (#10).
     CoefficientsFixture f(2);
     ShowActive(f.dialog.get());
-    QTableWidget* grid = f.dialog->StringGrid1;
+    QTableWidget* grid = Child<QTableWidget>(f.dialog.get(), "StringGrid1");
     QCOMPARE(grid->currentRow(), 1);
     QCOMPARE(grid->currentColumn(), 0);
     grid->setFocus();
@@ -435,7 +444,7 @@ class DialogsTest : public QObject {
     for (int c = 0; c < typed.size(); ++c) f.Type(c, Num(typed[c]));
     f.dialog->setResult(-1);
     BoxCloser boxes;
-    QTest::mouseClick(f.dialog->Button1, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(f.dialog.get(), "Button1"), Qt::LeftButton);
     QCOMPARE(boxes.Texts(), QStringList{message});
     QVERIFY(f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), -1);
@@ -462,7 +471,7 @@ class DialogsTest : public QObject {
     f.Type(0, Num("0,3"));  // left in an open cell editor
     BoxCloser boxes;
     if (useCancel) {
-      QTest::mouseClick(f.dialog->Button2, Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(f.dialog.get(), "Button2"), Qt::LeftButton);
     } else {
       f.dialog->close();
     }
@@ -473,7 +482,7 @@ class DialogsTest : public QObject {
     QVERIFY(f.state.WeightsEntered);  // the main window's command decides about the flag
     // The typed text is there at the next opening, however the dialog was left.
     f.dialog->PrepareColumns(2);
-    QCOMPARE(f.dialog->StringGrid1->item(1, 0)->text(), Num("0,3"));
+    QCOMPARE(Child<QTableWidget>(f.dialog.get(), "StringGrid1")->item(1, 0)->text(), Num("0,3"));
   }
 
   // --- The Hurwitz dialog ---
@@ -507,12 +516,12 @@ class DialogsTest : public QObject {
     ocenium::AnalysisState state;
     TForm4 dialog(state);
     ShowActive(&dialog);
-    QCOMPARE(dialog.Edit1->text(), QStringLiteral("0,5"));
-    dialog.Edit1->selectAll();
-    QTest::keyClicks(dialog.Edit1, Num(typed));
+    QCOMPARE(Child<QLineEdit>(&dialog, "Edit1")->text(), QStringLiteral("0,5"));
+    Child<QLineEdit>(&dialog, "Edit1")->selectAll();
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "Edit1"), Num(typed));
     dialog.setResult(-1);
     BoxCloser boxes;
-    QTest::keyClick(dialog.Edit1, Qt::Key_Return);  // Enter presses "ОК"
+    QTest::keyClick(Child<QLineEdit>(&dialog, "Edit1"), Qt::Key_Return);  // Enter presses "ОК"
     QCOMPARE(boxes.Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     if (!message.isEmpty()) QCOMPARE(boxes.boxes.front().title, caption);
     QCOMPARE(dialog.HurwitzEntered, accepted);
@@ -521,7 +530,7 @@ class DialogsTest : public QObject {
     QCOMPARE(state.HurwitzCoefficient, coefficient);
     // The text stays for the next opening.
     dialog.show();
-    QCOMPARE(dialog.Edit1->text(), Num(typed));
+    QCOMPARE(Child<QLineEdit>(&dialog, "Edit1")->text(), Num(typed));
   }
 
   void hurwitzCancelAndCloseBox() {
@@ -532,7 +541,7 @@ class DialogsTest : public QObject {
     dialog.close();
     QVERIFY(dialog.HurwitzEntered);
     dialog.show();
-    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "Button2"), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.HurwitzEntered);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -551,8 +560,8 @@ class DialogsTest : public QObject {
       if (qobject_cast<TAboutBox*>(window) != nullptr && window->isVisible()) ++shown;
     }
     QCOMPARE(shown, 1);
-    QVERIFY(about.OKButton->isDefault());
-    QTest::mouseClick(about.OKButton, Qt::LeftButton);
+    QVERIFY(Child<QPushButton>(&about, "OKButton")->isDefault());
+    QTest::mouseClick(Child<QPushButton>(&about, "OKButton"), Qt::LeftButton);
     QVERIFY(!about.isVisible());
     about.ShowOrRaise();
     QVERIFY(about.isVisible());

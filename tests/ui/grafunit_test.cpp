@@ -25,6 +25,7 @@
 namespace {
 
 using ocenium::ui::Canvas;
+using ocenium::ui::testing::Child;
 using ocenium::ui::testing::ModalDriver;
 
 constexpr QRgb kBlack = 0xFF000000;
@@ -183,7 +184,7 @@ class GrafunitTest : public QObject {
   /// The program's windows, started on first use: the drawing operations need none.
   ocenium::ui::TWindows& Windows();
   TGraf* Graf() { return Windows().Graf.get(); }
-  QImage Picture() { return Graf()->Image1->Picture(); }
+  QImage Picture() { return Child<ocenium::ui::PictureBox>(Graf(), "Image1")->Picture(); }
   /// Lays out and fills a table as the main window's table, accepted or not.
   void SetTable(const Rows& rows, bool accepted);
   /// The plot command through its menu entry.
@@ -369,7 +370,7 @@ void GrafunitTest::textPaintsItsBackgroundFirst() {
 
 void GrafunitTest::constructorDrawsTheEmptyPlot() {
   QVERIFY(!Graf()->isVisible());
-  QCOMPARE(Graf()->Image1->geometry(), QRect(8, 8, 520, 520));
+  QCOMPARE(Child<ocenium::ui::PictureBox>(Graf(), "Image1")->geometry(), QRect(8, 8, 520, 520));
   QCOMPARE(Picture().size(), QSize(520, 520));
   const QString difference = Difference(Picture(), EmptyPlot());
   QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -412,7 +413,7 @@ void GrafunitTest::emptyPlotPixels() {
   QFETCH(QPoint, pixel);
   QFETCH(QRgb, colour);
   const TGraf graf;  // the plot window alone draws its empty plot too
-  QCOMPARE(graf.Image1->Picture().pixel(pixel), colour);
+  QCOMPARE(Child<ocenium::ui::PictureBox>(&graf, "Image1")->Picture().pixel(pixel), colour);
 }
 
 // ---------------------------------------------------------------------------------------------

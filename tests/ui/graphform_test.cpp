@@ -26,6 +26,7 @@
 #include "ui/chart/bar_chart.h"
 
 using ocenium::chart::BarChart;
+using ocenium::ui::testing::Child;
 using ocenium::ui::testing::ModalDriver;
 
 namespace {
@@ -94,6 +95,24 @@ class GraphFormTest : public QObject {
   ocenium::AnalysisState state_;
   ocenium::EstimatesTable table_;
   std::unique_ptr<TGraphForm> form_;
+
+  // The window's controls, found by their names.
+  BarChart& Chart1() const { return *Child<BarChart>(form_.get(), "Chart1"); }
+  BarChart& Chart2() const { return *Child<BarChart>(form_.get(), "Chart2"); }
+  QComboBox* ComboBox1() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
+  QComboBox* ComboBox2() const { return Child<QComboBox>(form_.get(), "ComboBox2"); }
+  QCheckBox* CheckBox1() const { return Child<QCheckBox>(form_.get(), "CheckBox1"); }
+  QCheckBox* CheckBox2() const { return Child<QCheckBox>(form_.get(), "CheckBox2"); }
+  QScrollBar* ScrollBar1() const { return Child<QScrollBar>(form_.get(), "ScrollBar1"); }
+  QScrollBar* ScrollBar2() const { return Child<QScrollBar>(form_.get(), "ScrollBar2"); }
+  QScrollBar* ScrollBar3() const { return Child<QScrollBar>(form_.get(), "ScrollBar3"); }
+  QScrollBar* ScrollBar4() const { return Child<QScrollBar>(form_.get(), "ScrollBar4"); }
+  QScrollBar* ScrollBar5() const { return Child<QScrollBar>(form_.get(), "ScrollBar5"); }
+  QScrollBar* ScrollBar6() const { return Child<QScrollBar>(form_.get(), "ScrollBar6"); }
+  TRadioGroup* RadioGroup1() const { return Child<TRadioGroup>(form_.get(), "RadioGroup1"); }
+  TRadioGroup* RadioGroup2() const { return Child<TRadioGroup>(form_.get(), "RadioGroup2"); }
+  QPushButton* BitBtn1() const { return Child<QPushButton>(form_.get(), "BitBtn1"); }
+  QPushButton* BitBtn2() const { return Child<QPushButton>(form_.get(), "BitBtn2"); }
 
  private slots:
   void init() {
@@ -164,8 +183,8 @@ class GraphFormTest : public QObject {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Графики"));
     QVERIFY(!(form_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->windowFlags() & Qt::WindowMinimizeButtonHint);
-    BarChart& c1 = form_->Chart1();
-    BarChart& c2 = form_->Chart2();
+    BarChart& c1 = Chart1();
+    BarChart& c2 = Chart2();
     QCOMPARE(c1.SeriesCount(), 20);
     QCOMPARE(c2.SeriesCount(), 1);
     QCOMPARE(c1.GradientStart(), QColor(Qt::white));
@@ -208,9 +227,9 @@ class GraphFormTest : public QObject {
     const struct {
       QScrollBar* bar;
       int min, max, pos;
-    } bars[] = {{form_->ScrollBar1, 1, 100, 15},  {form_->ScrollBar2, 0, 360, 360},
-                {form_->ScrollBar3, 0, 360, 360}, {form_->ScrollBar4, 1, 100, 15},
-                {form_->ScrollBar5, 0, 360, 360}, {form_->ScrollBar6, 0, 360, 360}};
+    } bars[] = {{ScrollBar1(), 1, 100, 15},  {ScrollBar2(), 0, 360, 360},
+                {ScrollBar3(), 0, 360, 360}, {ScrollBar4(), 1, 100, 15},
+                {ScrollBar5(), 0, 360, 360}, {ScrollBar6(), 0, 360, 360}};
     for (const auto& b : bars) {
       QCOMPARE(b.bar->minimum(), b.min);
       QCOMPARE(b.bar->maximum(), b.max);
@@ -220,7 +239,7 @@ class GraphFormTest : public QObject {
       QVERIFY(b.bar->isEnabled());
     }
     // The save and print choices.
-    for (TRadioGroup* group : {form_->RadioGroup1, form_->RadioGroup2}) {
+    for (TRadioGroup* group : {RadioGroup1(), RadioGroup2()}) {
       QCOMPARE(group->Count(), 3);
       QCOMPARE(group->ItemIndex(), 0);
       QCOMPARE(group->Button(0)->text(), QStringLiteral("1-й график"));
@@ -232,9 +251,9 @@ class GraphFormTest : public QObject {
         "Лексикографический анализ", "Обобщенный критерий", "Взвешанная сумма",
         "Взвешанное произведение",   "Азартный игрок",      "Осторожный игрок",
         "Критерий Гурвица"};
-    QCOMPARE(form_->ComboBox2->count(), 7);
-    for (int p = 0; p < 7; ++p) QCOMPARE(form_->ComboBox2->itemText(p), methods[p]);
-    QCOMPARE(form_->ComboBox2->currentIndex(), -1);
+    QCOMPARE(ComboBox2()->count(), 7);
+    for (int p = 0; p < 7; ++p) QCOMPARE(ComboBox2()->itemText(p), methods[p]);
+    QCOMPARE(ComboBox2()->currentIndex(), -1);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -257,10 +276,10 @@ class GraphFormTest : public QObject {
     form_->FillCriterionList(5);  // an earlier opening with more criteria
     form_->FillCriterionList(m);
     QStringList items;
-    for (int i = 0; i < form_->ComboBox1->count(); ++i) items << form_->ComboBox1->itemText(i);
+    for (int i = 0; i < ComboBox1()->count(); ++i) items << ComboBox1()->itemText(i);
     QCOMPARE(items, entries);
-    QCOMPARE(form_->ComboBox1->currentIndex(), -1);
-    QCOMPARE(form_->ComboBox1->currentText(), QStringLiteral("Выберите критерий"));
+    QCOMPARE(ComboBox1()->currentIndex(), -1);
+    QCOMPARE(ComboBox1()->currentText(), QStringLiteral("Выберите критерий"));
   }
 
   void criterionPicks_data() {
@@ -298,15 +317,15 @@ class GraphFormTest : public QObject {
     Table(state_, table_, n, m, TenTimes);
     form_->FillCriterionList(m);
     // A pick of another entry first: the next pick replaces it whole.
-    Pick(form_->ComboBox1, entry == 0 ? 1 : 0);
-    Pick(form_->ComboBox1, entry);
-    Pick(form_->ComboBox1, entry);  // the same again does not add points
+    Pick(ComboBox1(), entry == 0 ? 1 : 0);
+    Pick(ComboBox1(), entry);
+    Pick(ComboBox1(), entry);  // the same again does not add points
     QVERIFY(driver.boxes.isEmpty());
-    QCOMPARE(ActiveSeries(form_->Chart1()), active);
-    for (int a = 0; a < active.size(); ++a) QCOMPARE(Points(form_->Chart1(), active[a]), points[a]);
+    QCOMPARE(ActiveSeries(Chart1()), active);
+    for (int a = 0; a < active.size(); ++a) QCOMPARE(Points(Chart1(), active[a]), points[a]);
     for (int k = 0; k < 20; ++k)
-      if (!active.contains(k)) QCOMPARE(form_->Chart1().Series(k).Count(), 0);
-    QCOMPARE(form_->ComboBox1->currentIndex(), entry);
+      if (!active.contains(k)) QCOMPARE(Chart1().Series(k).Count(), 0);
+    QCOMPARE(ComboBox1()->currentIndex(), entry);
   }
 
   void labelsAreTheCellTexts() {
@@ -315,8 +334,8 @@ class GraphFormTest : public QObject {
     const std::vector<std::string> cells{"007", "$1A", " 5"};
     Table(state_, table_, 3, 1, [&](int, int i) { return cells[std::size_t(i - 1)]; });
     form_->FillCriterionList(1);
-    Pick(form_->ComboBox1, 1);
-    QCOMPARE(Points(form_->Chart1(), 0), (QList<P>{{1, 7, "007"}, {2, 26, "$1A"}, {3, 5, " 5"}}));
+    Pick(ComboBox1(), 1);
+    QCOMPARE(Points(Chart1(), 0), (QList<P>{{1, 7, "007"}, {2, 26, "$1A"}, {3, 5, " 5"}}));
   }
 
   void criterionRefusedWithoutAcceptedTable_data() {
@@ -333,17 +352,17 @@ class GraphFormTest : public QObject {
     // Charts drawn earlier, then the table was put back into editing.
     Table(state_, table_, 3, std::max(m, 1), TenTimes);
     form_->FillCriterionList(m);
-    if (m > 0) Pick(form_->ComboBox1, 0);
+    if (m > 0) Pick(ComboBox1(), 0);
     state_.EstimatesAccepted = false;
-    Pick(form_->ComboBox1, entry);
+    Pick(ComboBox1(), entry);
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(driver.boxes[0].caption, QStringLiteral("Внимание!"));
     QCOMPARE(driver.boxes[0].text, kTableWarning);
     // Blank and without selection, the prompt back in the field.
-    QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
-    for (int k = 0; k < 20; ++k) QCOMPARE(form_->Chart1().Series(k).Count(), 0);
-    QCOMPARE(form_->ComboBox1->currentIndex(), -1);
-    QCOMPARE(form_->ComboBox1->currentText(), QStringLiteral("Выберите критерий"));
+    QVERIFY(ActiveSeries(Chart1()).isEmpty());
+    for (int k = 0; k < 20; ++k) QCOMPARE(Chart1().Series(k).Count(), 0);
+    QCOMPARE(ComboBox1()->currentIndex(), -1);
+    QCOMPARE(ComboBox1()->currentText(), QStringLiteral("Выберите критерий"));
   }
 
   void badCellEndsThePickKeepingEarlierPoints_data() {
@@ -362,14 +381,14 @@ class GraphFormTest : public QObject {
     // An opened file is not validated: acceptance does not rule the cell out.
     Table(state_, table_, 3, 2, [](int k, int i) { return k == 2 && i == 2 ? "abc" : "50"; });
     form_->FillCriterionList(2);
-    Pick(form_->ComboBox1, entry);
+    Pick(ComboBox1(), entry);
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(driver.boxes[0].icon, QMessageBox::Critical);
     QVERIFY2(driver.boxes[0].text.contains(QStringLiteral("'abc' is not a valid integer value")),
              qPrintable(driver.boxes[0].text));
-    QCOMPARE(ActiveSeries(form_->Chart1()), active);
-    QCOMPARE(form_->Chart1().Series(0).Count(), counts[0]);
-    QCOMPARE(form_->Chart1().Series(1).Count(), counts[1]);
+    QCOMPARE(ActiveSeries(Chart1()), active);
+    QCOMPARE(Chart1().Series(0).Count(), counts[0]);
+    QCOMPARE(Chart1().Series(1).Count(), counts[1]);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -395,18 +414,18 @@ class GraphFormTest : public QObject {
     Table(state_, table_, 3, 2, TenTimes);
     state_.MethodDone.fill(true);
     state_.LexRank = {1, 2, 3};
-    Pick(form_->ComboBox2, entry);
-    QCOMPARE(form_->Chart2().Series(0).Count(), 3);
+    Pick(ComboBox2(), entry);
+    QCOMPARE(Chart2().Series(0).Count(), 3);
     state_.MethodDone[std::size_t(entry)] = false;
-    Pick(form_->ComboBox2, entry);
+    Pick(ComboBox2(), entry);
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(driver.boxes[0].caption, QStringLiteral("Внимание!"));
     QCOMPARE(driver.boxes[0].text, message);
     // Blank but active; the prompt back in the field.
-    QVERIFY(form_->Chart2().Series(0).Active());
-    QCOMPARE(form_->Chart2().Series(0).Count(), 0);
-    QCOMPARE(form_->ComboBox2->currentIndex(), -1);
-    QCOMPARE(form_->ComboBox2->currentText(), QStringLiteral("Выберите метод"));
+    QVERIFY(Chart2().Series(0).Active());
+    QCOMPARE(Chart2().Series(0).Count(), 0);
+    QCOMPARE(ComboBox2()->currentIndex(), -1);
+    QCOMPARE(ComboBox2()->currentText(), QStringLiteral("Выберите метод"));
   }
 
   void methodPicks_data() {
@@ -441,13 +460,13 @@ class GraphFormTest : public QObject {
     state_.CautiousScores = {5, 0, 0.25};
     state_.HurwitzScores = {6, 0, 0.25, 99};  // entry 3 lies beyond n: not charted
     state_.MethodDone[std::size_t(entry)] = true;
-    Pick(form_->ComboBox2, (entry + 1) % 7);  // another method first (refused)
-    Pick(form_->ComboBox2, entry);
-    Pick(form_->ComboBox2, entry);
+    Pick(ComboBox2(), (entry + 1) % 7);  // another method first (refused)
+    Pick(ComboBox2(), entry);
+    Pick(ComboBox2(), entry);
     QCOMPARE(driver.boxes.size(), 1);
-    QCOMPARE(Points(form_->Chart2(), 0), points);
-    QVERIFY(form_->Chart2().Series(0).Active());
-    QCOMPARE(form_->ComboBox2->currentIndex(), entry);
+    QCOMPARE(Points(Chart2(), 0), points);
+    QVERIFY(Chart2().Series(0).Active());
+    QCOMPARE(ComboBox2()->currentIndex(), entry);
   }
 
   void typedTextPicksNothing() {
@@ -456,20 +475,20 @@ class GraphFormTest : public QObject {
     form_->FillCriterionList(2);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->ComboBox1->setFocus();
+    ComboBox1()->setFocus();
     // Typed (an entry's exact text, which Qt would otherwise pick on Enter), then Enter.
-    form_->ComboBox1->lineEdit()->setText(QStringLiteral("Критерий 1"));
-    QTest::keyClicks(form_->ComboBox1->lineEdit(), QStringLiteral(" "));
-    QTest::keyClick(form_->ComboBox1->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClick(form_->ComboBox1->lineEdit(), Qt::Key_Return);
-    QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
+    ComboBox1()->lineEdit()->setText(QStringLiteral("Критерий 1"));
+    QTest::keyClicks(ComboBox1()->lineEdit(), QStringLiteral(" "));
+    QTest::keyClick(ComboBox1()->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(ComboBox1()->lineEdit(), Qt::Key_Return);
+    QVERIFY(ActiveSeries(Chart1()).isEmpty());
     // Leaving the field picks nothing either (Qt picks a typed entry's text on focus out).
-    form_->CheckBox1->setFocus();
+    CheckBox1()->setFocus();
     QApplication::processEvents();
-    QVERIFY(!form_->ComboBox1->lineEdit()->hasFocus());
-    QVERIFY(ActiveSeries(form_->Chart1()).isEmpty());
+    QVERIFY(!ComboBox1()->lineEdit()->hasFocus());
+    QVERIFY(ActiveSeries(Chart1()).isEmpty());
     QVERIFY(driver.boxes.isEmpty());
-    QCOMPARE(form_->ComboBox1->count(), 3);
+    QCOMPARE(ComboBox1()->count(), 3);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -482,12 +501,12 @@ class GraphFormTest : public QObject {
   }
   void threeDSwitchAndBars() {
     QFETCH(int, chart);
-    BarChart& c = chart == 1 ? form_->Chart1() : form_->Chart2();
-    BarChart& other = chart == 1 ? form_->Chart2() : form_->Chart1();
-    QCheckBox* box = chart == 1 ? form_->CheckBox1 : form_->CheckBox2;
-    QScrollBar* depth = chart == 1 ? form_->ScrollBar1 : form_->ScrollBar4;
-    QScrollBar* rotation = chart == 1 ? form_->ScrollBar2 : form_->ScrollBar5;
-    QScrollBar* elevation = chart == 1 ? form_->ScrollBar3 : form_->ScrollBar6;
+    BarChart& c = chart == 1 ? Chart1() : Chart2();
+    BarChart& other = chart == 1 ? Chart2() : Chart1();
+    QCheckBox* box = chart == 1 ? CheckBox1() : CheckBox2();
+    QScrollBar* depth = chart == 1 ? ScrollBar1() : ScrollBar4();
+    QScrollBar* rotation = chart == 1 ? ScrollBar2() : ScrollBar5();
+    QScrollBar* elevation = chart == 1 ? ScrollBar3() : ScrollBar6();
 
     // Depth reaches the chart.
     depth->setValue(40);
@@ -525,30 +544,30 @@ class GraphFormTest : public QObject {
   }
 
   void elevationAloneKeepsTheRotation() {
-    form_->ScrollBar6->setValue(330);
-    QVERIFY(!form_->Chart2().Orthogonal());
-    QCOMPARE(form_->Chart2().Elevation(), 330);
-    QCOMPARE(form_->Chart2().Rotation(), 345);
+    ScrollBar6()->setValue(330);
+    QVERIFY(!Chart2().Orthogonal());
+    QCOMPARE(Chart2().Elevation(), 330);
+    QCOMPARE(Chart2().Rotation(), 345);
   }
 
   void keyboardReachesEveryControl() {
     // Tab walks down the column; the arrow keys turn a bar that has the focus.
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    form_->ComboBox1->setFocus();
-    const QList<QWidget*> road{form_->CheckBox1,
-                               form_->ScrollBar1,
-                               form_->ScrollBar2,
-                               form_->ScrollBar3,
-                               form_->RadioGroup1->Button(0),
-                               form_->BitBtn2,
-                               form_->RadioGroup2->Button(0),
-                               form_->BitBtn1,
-                               form_->ComboBox2,
-                               form_->CheckBox2,
-                               form_->ScrollBar4,
-                               form_->ScrollBar5,
-                               form_->ScrollBar6};
+    ComboBox1()->setFocus();
+    const QList<QWidget*> road{CheckBox1(),
+                               ScrollBar1(),
+                               ScrollBar2(),
+                               ScrollBar3(),
+                               RadioGroup1()->Button(0),
+                               BitBtn2(),
+                               RadioGroup2()->Button(0),
+                               BitBtn1(),
+                               ComboBox2(),
+                               CheckBox2(),
+                               ScrollBar4(),
+                               ScrollBar5(),
+                               ScrollBar6()};
     for (QWidget* next : road) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QWidget* focus = QApplication::focusWidget();
@@ -556,10 +575,10 @@ class GraphFormTest : public QObject {
       if (focus != nullptr && focus->parentWidget() == next) focus = next;
       QCOMPARE(focus ? focus->objectName() : QString(), next->objectName());
     }
-    QTest::keyClick(form_->ScrollBar6, Qt::Key_Left);
-    QCOMPARE(form_->ScrollBar6->value(), 359);
-    QCOMPARE(form_->Chart2().Elevation(), 359);
-    QVERIFY(!form_->Chart2().Orthogonal());
+    QTest::keyClick(ScrollBar6(), Qt::Key_Left);
+    QCOMPARE(ScrollBar6()->value(), 359);
+    QCOMPARE(Chart2().Elevation(), 359);
+    QVERIFY(!Chart2().Orthogonal());
   }
 
   // -------------------------------------------------------------------------------------------
@@ -571,8 +590,8 @@ class GraphFormTest : public QObject {
     state_.MethodDone[ocenium::miGambler] = true;
     state_.GamblerScores = {40, 60, 50};
     form_->FillCriterionList(2);
-    Pick(form_->ComboBox1, 0);
-    Pick(form_->ComboBox2, ocenium::miGambler);
+    Pick(ComboBox1(), 0);
+    Pick(ComboBox2(), ocenium::miGambler);
   }
 
   /// Presses "Сохранить" and types `name` into the save dialog.
@@ -585,7 +604,7 @@ class GraphFormTest : public QObject {
       edit->setText(name);
       QTimer::singleShot(0, dialog, [dialog] { dialog->accept(); });
     });
-    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(BitBtn2(), Qt::LeftButton);
     QCOMPARE(driver.pendingHandlers(), 0);
   }
 
@@ -629,14 +648,14 @@ class GraphFormTest : public QObject {
     FillCharts();
     QTemporaryDir folder;
     ModalDriver driver;
-    form_->RadioGroup1->Button(choice)->click();
+    RadioGroup1()->Button(choice)->click();
     Save(driver, folder.filePath(QStringLiteral("charts")));
     QVERIFY(driver.boxes.isEmpty());
     QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("charts.BMP")});
     const QImage saved = ReadBmp(folder.filePath(QStringLiteral("charts.BMP")));
     QCOMPARE(saved.size(), size);
-    QVERIFY(form_->Chart1().DoubleBuffered());
-    QVERIFY(form_->Chart2().DoubleBuffered());
+    QVERIFY(Chart1().DoubleBuffered());
+    QVERIFY(Chart2().DoubleBuffered());
 
     // The same charts drawn straight into an image of their own, for comparison.
     const auto drawn = [](BarChart& chart, QSize at) {
@@ -647,11 +666,11 @@ class GraphFormTest : public QObject {
       return image;
     };
     if (choice != 2) {
-      BarChart& chart = choice == 0 ? form_->Chart1() : form_->Chart2();
+      BarChart& chart = choice == 0 ? Chart1() : Chart2();
       QCOMPARE(saved, drawn(chart, {545, 250}));
       return;
     }
-    QCOMPARE(saved.copy(0, 0, 545, 250), drawn(form_->Chart1(), {545, 250}));
+    QCOMPARE(saved.copy(0, 0, 545, 250), drawn(Chart1(), {545, 250}));
     const QImage white = [] {
       QImage row(545, 1, QImage::Format_RGB32);
       row.fill(Qt::white);
@@ -659,7 +678,7 @@ class GraphFormTest : public QObject {
     }();
     QCOMPARE(saved.copy(0, 250, 545, 1), white);
     // Drawn one row lower, its gradients round a step differently here and there.
-    QCOMPARE(FarPixels(saved.copy(0, 251, 545, 249), drawn(form_->Chart2(), {545, 249}), 1), 0);
+    QCOMPARE(FarPixels(saved.copy(0, 251, 545, 249), drawn(Chart2(), {545, 249}), 1), 0);
   }
 
   void saveRefusedOrCancelled() {
@@ -677,11 +696,11 @@ class GraphFormTest : public QObject {
     QCOMPARE(driver.boxes[0].text,
              QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path)));
     QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("plain")});
-    QVERIFY(form_->Chart1().DoubleBuffered());
-    QVERIFY(form_->Chart2().DoubleBuffered());
+    QVERIFY(Chart1().DoubleBuffered());
+    QVERIFY(Chart2().DoubleBuffered());
 
     // Cancelled (the driver rejects the dialog): nothing is written, nothing is reported.
-    QTest::mouseClick(form_->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(BitBtn2(), Qt::LeftButton);
     QCOMPARE(driver.dialogs.size(), 2);
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("plain")});
@@ -705,13 +724,13 @@ class ChartsCommandTest : public QObject {
     // Before any table: only "Все критерии", and picking it warns.
     driver.Then([&](QDialog* dialog) {
       QCOMPARE(dialog, &charts);
-      QCOMPARE(charts.ComboBox1->count(), 1);
-      QCOMPARE(charts.ComboBox1->itemText(0), QStringLiteral("Все критерии"));
+      QCOMPARE(Child<QComboBox>(&charts, "ComboBox1")->count(), 1);
+      QCOMPARE(Child<QComboBox>(&charts, "ComboBox1")->itemText(0), QStringLiteral("Все критерии"));
       QTimer::singleShot(0, &charts, [&] {
-        Pick(charts.ComboBox1, 0);
-        charts.ScrollBar2->setValue(200);  // leaves the orthogonal view
-        charts.CheckBox2->click();         // chart 2 to 2D
-        charts.RadioGroup1->SetItemIndex(2);
+        Pick(Child<QComboBox>(&charts, "ComboBox1"), 0);
+        Child<QScrollBar>(&charts, "ScrollBar2")->setValue(200);  // leaves the orthogonal view
+        Child<QCheckBox>(&charts, "CheckBox2")->click();          // chart 2 to 2D
+        Child<TRadioGroup>(&charts, "RadioGroup1")->SetItemIndex(2);
         charts.reject();
       });
     });
@@ -720,7 +739,8 @@ class ChartsCommandTest : public QObject {
     QCOMPARE(driver.boxes.size(), 1);
     QCOMPARE(driver.boxes[0].text, kTableWarning);
     // A refused pick left the prompt: it stays after closing.
-    QCOMPARE(charts.ComboBox1->currentText(), QStringLiteral("Выберите критерий"));
+    QCOMPARE(Child<QComboBox>(&charts, "ComboBox1")->currentText(),
+             QStringLiteral("Выберите критерий"));
 
     // A table with 3 criteria, accepted by hand as the table commands would.
     ocenium::AnalysisState& state = main.State();
@@ -728,39 +748,40 @@ class ChartsCommandTest : public QObject {
     state.MethodDone[ocenium::miGambler] = true;
     state.GamblerScores = {40, 60};
     driver.Then([&](QDialog*) {
-      QCOMPARE(charts.ComboBox1->count(), 4);
+      QCOMPARE(Child<QComboBox>(&charts, "ComboBox1")->count(), 4);
       // Kept from the last visit: 3D settings, bar positions, save choice.
-      QVERIFY(!charts.Chart1().Orthogonal());
-      QCOMPARE(charts.Chart1().Rotation(), 200);
-      QCOMPARE(charts.ScrollBar2->value(), 200);
-      QVERIFY(!charts.Chart2().View3D());
-      QVERIFY(!charts.ScrollBar5->isEnabled());
-      QCOMPARE(charts.RadioGroup1->ItemIndex(), 2);
+      QVERIFY(!Child<BarChart>(&charts, "Chart1")->Orthogonal());
+      QCOMPARE(Child<BarChart>(&charts, "Chart1")->Rotation(), 200);
+      QCOMPARE(Child<QScrollBar>(&charts, "ScrollBar2")->value(), 200);
+      QVERIFY(!Child<BarChart>(&charts, "Chart2")->View3D());
+      QVERIFY(!Child<QScrollBar>(&charts, "ScrollBar5")->isEnabled());
+      QCOMPARE(Child<TRadioGroup>(&charts, "RadioGroup1")->ItemIndex(), 2);
       QTimer::singleShot(0, &charts, [&] {
-        Pick(charts.ComboBox1, 0);
-        Pick(charts.ComboBox2, ocenium::miGambler);
-        QCOMPARE(charts.Chart1().Series(2).Count(), 2);
-        QCOMPARE(charts.Chart2().Series(0).Count(), 2);
+        Pick(Child<QComboBox>(&charts, "ComboBox1"), 0);
+        Pick(Child<QComboBox>(&charts, "ComboBox2"), ocenium::miGambler);
+        QCOMPARE(Child<BarChart>(&charts, "Chart1")->Series(2).Count(), 2);
+        QCOMPARE(Child<BarChart>(&charts, "Chart2")->Series(0).Count(), 2);
         charts.reject();
       });
     });
     command->trigger();
     QCOMPARE(driver.pendingHandlers(), 0);
     // Both lists lose their selection and their text; the charts keep their points while hidden.
-    for (QComboBox* list : {charts.ComboBox1, charts.ComboBox2}) {
+    for (QComboBox* list :
+         {Child<QComboBox>(&charts, "ComboBox1"), Child<QComboBox>(&charts, "ComboBox2")}) {
       QCOMPARE(list->currentIndex(), -1);
       QCOMPARE(list->currentText(), QString());
     }
-    QCOMPARE(charts.Chart2().Series(0).Count(), 2);
+    QCOMPARE(Child<BarChart>(&charts, "Chart2")->Series(0).Count(), 2);
 
     // The next opening shows both charts blank.
     driver.Then([&](QDialog*) {
       for (int k = 0; k < 20; ++k) {
-        QVERIFY(!charts.Chart1().Series(k).Active());
-        QCOMPARE(charts.Chart1().Series(k).Count(), 0);
+        QVERIFY(!Child<BarChart>(&charts, "Chart1")->Series(k).Active());
+        QCOMPARE(Child<BarChart>(&charts, "Chart1")->Series(k).Count(), 0);
       }
-      QVERIFY(!charts.Chart2().Series(0).Active());
-      QCOMPARE(charts.Chart2().Series(0).Count(), 0);
+      QVERIFY(!Child<BarChart>(&charts, "Chart2")->Series(0).Active());
+      QCOMPARE(Child<BarChart>(&charts, "Chart2")->Series(0).Count(), 0);
       QTimer::singleShot(0, &charts, [&] { charts.reject(); });
     });
     command->trigger();

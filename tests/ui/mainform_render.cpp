@@ -61,9 +61,9 @@ int main(int argc, char* argv[]) {
   // A 3 x 2 table being typed, the editor open on the last cell.
   modals.Then([](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
-    form2->CSpinEdit1->setValue(2);
-    form2->CSpinEdit2->setValue(3);
-    ModalDriver::Click(form2->BitBtn2);
+    Child<QSpinBox>(form2, "CSpinEdit1")->setValue(2);
+    Child<QSpinBox>(form2, "CSpinEdit2")->setValue(3);
+    ModalDriver::Click(Child<QPushButton>(form2, "BitBtn2"));
   });
   Trigger(form, "N19");
   const char* cells[3][2] = {{"60", "80"}, {"90", "40"}, {"70", "70"}};
@@ -82,11 +82,11 @@ int main(int argc, char* argv[]) {
     const QStringList texts = {QStringLiteral("0") + separator + QStringLiteral("25"),
                                QStringLiteral("0") + separator + QStringLiteral("75")};
     for (int c = 0; c < 2; ++c) {
-      if (form3->StringGrid1->item(1, c) == nullptr)
-        form3->StringGrid1->setItem(1, c, new QTableWidgetItem);
-      form3->StringGrid1->item(1, c)->setText(texts[c]);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, c) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, c, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(1, c)->setText(texts[c]);
     }
-    ModalDriver::Click(form3->Button1);
+    ModalDriver::Click(Child<QPushButton>(form3, "Button1"));
   });
   Trigger(form, "D1");
   Trigger(form, "N16");

@@ -152,9 +152,9 @@ void MainFormTest::NewTable(int alternatives, int criteria) {
   modals_->Then([alternatives, criteria](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
     QVERIFY(form2 != nullptr);
-    form2->CSpinEdit1->setValue(criteria);
-    form2->CSpinEdit2->setValue(alternatives);
-    ModalDriver::Click(form2->BitBtn2);
+    Child<QSpinBox>(form2, "CSpinEdit1")->setValue(criteria);
+    Child<QSpinBox>(form2, "CSpinEdit2")->setValue(alternatives);
+    ModalDriver::Click(Child<QPushButton>(form2, "BitBtn2"));
   });
   Key(Qt::Key_N, Qt::ControlModifier);
   QCOMPARE(State().AlternativeCount, alternatives);
@@ -198,11 +198,11 @@ void MainFormTest::EnterCoefficients(const QStringList& texts) {
     auto* form3 = qobject_cast<TForm3*>(dialog);
     QVERIFY(form3 != nullptr);
     for (int c = 0; c < texts.size(); ++c) {
-      if (form3->StringGrid1->item(1, c) == nullptr)
-        form3->StringGrid1->setItem(1, c, new QTableWidgetItem);
-      form3->StringGrid1->item(1, c)->setText(texts[c]);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, c) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, c, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(1, c)->setText(texts[c]);
     }
-    ModalDriver::Click(form3->Button1);
+    ModalDriver::Click(Child<QPushButton>(form3, "Button1"));
   });
   Key(Qt::Key_F3);
 }
@@ -211,8 +211,8 @@ void MainFormTest::EnterHurwitz(const QString& text) {
   modals_->Then([text](QDialog* dialog) {
     auto* form4 = qobject_cast<TForm4*>(dialog);
     QVERIFY(form4 != nullptr);
-    form4->Edit1->setText(text);
-    ModalDriver::Click(form4->Button1);
+    Child<QLineEdit>(form4, "Edit1")->setText(text);
+    ModalDriver::Click(Child<QPushButton>(form4, "Button1"));
   });
   Key(Qt::Key_F8);
 }
@@ -553,9 +553,9 @@ void MainFormTest::typicalRoad() {
   // A new table of 3 alternatives and 2 criteria through the toolbar's first button.
   modals_->Then([](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
-    form2->CSpinEdit1->setValue(2);
-    form2->CSpinEdit2->setValue(3);
-    ModalDriver::Click(form2->BitBtn2);
+    Child<QSpinBox>(form2, "CSpinEdit1")->setValue(2);
+    Child<QSpinBox>(form2, "CSpinEdit2")->setValue(3);
+    ModalDriver::Click(Child<QPushButton>(form2, "BitBtn2"));
   });
   form->findChild<QToolButton*>("NewButton")->click();
   QVERIFY(Grid()->isEnabled());
@@ -709,9 +709,9 @@ void MainFormTest::dialogsKeepTheirValues() {
   int shownAlternatives = 0;
   modals_->Then([&](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
-    shownCriteria = form2->CSpinEdit1->value();
-    shownAlternatives = form2->CSpinEdit2->value();
-    ModalDriver::Click(form2->BitBtn1);
+    shownCriteria = Child<QSpinBox>(form2, "CSpinEdit1")->value();
+    shownAlternatives = Child<QSpinBox>(form2, "CSpinEdit2")->value();
+    ModalDriver::Click(Child<QPushButton>(form2, "BitBtn1"));
   });
   Trigger("N19");
   QCOMPARE(shownCriteria, 3);
@@ -728,9 +728,9 @@ void MainFormTest::dialogsKeepTheirValues() {
   QStringList shownCoefficients;
   modals_->Then([&](QDialog* dialog) {
     auto* form3 = qobject_cast<TForm3*>(dialog);
-    for (int c = 0; c < form3->StringGrid1->columnCount(); ++c)
-      shownCoefficients.push_back(form3->StringGrid1->item(1, c)->text());
-    ModalDriver::Click(form3->Button2);
+    for (int c = 0; c < Child<QTableWidget>(form3, "StringGrid1")->columnCount(); ++c)
+      shownCoefficients.push_back(Child<QTableWidget>(form3, "StringGrid1")->item(1, c)->text());
+    ModalDriver::Click(Child<QPushButton>(form3, "Button2"));
   });
   Trigger("D1");
   QCOMPARE(shownCoefficients, coefficients);
@@ -751,7 +751,7 @@ void MainFormTest::dialogsKeepTheirValues() {
   QString shownHurwitz;
   modals_->Then([&](QDialog* dialog) {
     auto* form4 = qobject_cast<TForm4*>(dialog);
-    shownHurwitz = form4->Edit1->text();
+    shownHurwitz = Child<QLineEdit>(form4, "Edit1")->text();
     QTimer::singleShot(0, form4, [form4] { form4->close(); });
   });
   Trigger("N12");

@@ -24,6 +24,7 @@
 #include "ui/Startup.h"
 #include "ui/chart/bar_chart.h"
 
+using ocenium::ui::testing::Child;
 using ocenium::ui::testing::ModalDriver;
 
 namespace {
@@ -63,9 +64,9 @@ int main(int argc, char* argv[]) {
 
   modals.Then([](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
-    form2->CSpinEdit1->setValue(2);  // criteria
-    form2->CSpinEdit2->setValue(3);  // alternatives
-    ModalDriver::Click(form2->BitBtn2);
+    Child<QSpinBox>(form2, "CSpinEdit1")->setValue(2);  // criteria
+    Child<QSpinBox>(form2, "CSpinEdit2")->setValue(3);  // alternatives
+    ModalDriver::Click(Child<QPushButton>(form2, "BitBtn2"));
   });
   Trigger(main, "N19");
   const char* rows[3][2] = {{"60", "80"}, {"90", "40"}, {"70", "70"}};
@@ -79,18 +80,20 @@ int main(int argc, char* argv[]) {
 
   modals.Then([&charts](QDialog*) {
     QTimer::singleShot(0, &charts, [&charts] {
-      Pick(charts.ComboBox1, 0);  // "Все критерии"
-      Pick(charts.ComboBox2, ocenium::miGambler);
-      QTest::mouseClick(charts.RadioGroup2->Button(2), Qt::LeftButton);
-      QTest::mouseClick(charts.BitBtn1, Qt::LeftButton);
+      Pick(Child<QComboBox>(&charts, "ComboBox1"), 0);  // "Все критерии"
+      Pick(Child<QComboBox>(&charts, "ComboBox2"), ocenium::miGambler);
+      QTest::mouseClick(Child<TRadioGroup>(&charts, "RadioGroup2")->Button(2), Qt::LeftButton);
+      QTest::mouseClick(Child<QPushButton>(&charts, "BitBtn1"), Qt::LeftButton);
       charts.reject();
     });
   });
   Trigger(main, "N36");
 
   int status = 0;
-  if (!main.State().MethodDone[ocenium::miGambler] || charts.RadioGroup2->ItemIndex() != 2 ||
-      charts.Chart2().Series(0).Count() != 3 || modals.pendingHandlers() != 0) {
+  if (!main.State().MethodDone[ocenium::miGambler] ||
+      Child<TRadioGroup>(&charts, "RadioGroup2")->ItemIndex() != 2 ||
+      Child<ocenium::chart::BarChart>(&charts, "Chart2")->Series(0).Count() != 3 ||
+      modals.pendingHandlers() != 0) {
     std::fprintf(stderr, "the charts window was not reached as planned\n");
     status = 1;
   }

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "tests/ui/answering.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/EstimatesModel.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
@@ -41,6 +42,7 @@
 namespace {
 
 using ocenium::ui::testing::Answerer;
+using ocenium::ui::testing::Child;
 
 // --- The model -------------------------------------------------------------------------------
 
@@ -487,12 +489,12 @@ void RandomSessionTest::NewTable() {
   answers_->onDialog = [=](QDialog* dialog) {
     auto* form2 = qobject_cast<TForm2*>(dialog);
     if (form2 == nullptr) return dialog->reject();
-    form2->CSpinEdit1->setValue(criteria);
-    form2->CSpinEdit2->setValue(alternatives);
+    Child<QSpinBox>(form2, "CSpinEdit1")->setValue(criteria);
+    Child<QSpinBox>(form2, "CSpinEdit2")->setValue(alternatives);
     if (answer <= 1) {
-      form2->BitBtn2->click();
+      Child<QPushButton>(form2, "BitBtn2")->click();
     } else if (answer == 2) {
-      form2->BitBtn1->click();
+      Child<QPushButton>(form2, "BitBtn1")->click();
     } else {
       form2->close();
     }
@@ -677,21 +679,21 @@ void RandomSessionTest::Coefficients() {
     auto* form3 = qobject_cast<TForm3*>(dialog);
     if (form3 == nullptr) return dialog->reject();
     const auto set = [form3](int column, const QString& text) {
-      if (form3->StringGrid1->item(1, column) == nullptr)
-        form3->StringGrid1->setItem(1, column, new QTableWidgetItem);
-      form3->StringGrid1->item(1, column)->setText(text);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, column) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, column, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(1, column)->setText(text);
     };
     if (answer <= 1) {
       // Dyadic fractions sum to exactly 1.
       for (int c = 0; c + 1 < m; ++c) set(c, Local("0,03125"));
       set(m - 1, QString::number(1.0 - (m - 1) / 32.0, 'g', 17).replace('.', separator_));
-      form3->Button1->click();
+      Child<QPushButton>(form3, "Button1")->click();
     } else if (answer == 2) {
       for (int c = 0; c < m; ++c) set(c, Local("0,7"));
-      form3->Button1->click();
-      form3->Button2->click();
+      Child<QPushButton>(form3, "Button1")->click();
+      Child<QPushButton>(form3, "Button2")->click();
     } else if (answer == 3) {
-      form3->Button2->click();
+      Child<QPushButton>(form3, "Button2")->click();
     } else {
       form3->close();
     }
@@ -725,18 +727,18 @@ void RandomSessionTest::Hurwitz() {
     auto* form4 = qobject_cast<TForm4*>(dialog);
     if (form4 == nullptr) return dialog->reject();
     if (answer <= 1) {
-      form4->Edit1->setText(value);
-      form4->Button1->click();
+      Child<QLineEdit>(form4, "Edit1")->setText(value);
+      Child<QPushButton>(form4, "Button1")->click();
     } else if (answer == 2) {
-      form4->Edit1->setText(Local("1,5"));
-      form4->Button1->click();
-      form4->Button2->click();
+      Child<QLineEdit>(form4, "Edit1")->setText(Local("1,5"));
+      Child<QPushButton>(form4, "Button1")->click();
+      Child<QPushButton>(form4, "Button2")->click();
     } else if (answer == 3) {
-      form4->Edit1->setText(QStringLiteral("abc"));
-      form4->Button1->click();
+      Child<QLineEdit>(form4, "Edit1")->setText(QStringLiteral("abc"));
+      Child<QPushButton>(form4, "Button1")->click();
       form4->close();
     } else if (answer == 4) {
-      form4->Button2->click();
+      Child<QPushButton>(form4, "Button2")->click();
     } else {
       form4->close();
     }
