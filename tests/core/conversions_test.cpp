@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <tuple>
 
 #include "core/estimates_table.h"
 #include "core/visible_text.h"
@@ -137,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 class StrToFloatRefuses : public ::testing::TestWithParam<std::tuple<const char*, char>> {};
 
 TEST_P(StrToFloatRefuses, WithTheTextInTheMessage) {
-  const auto [pattern, separator] = GetParam();
+  // Plain variables, not a structured binding: clang 14 (clang-tidy) cannot capture one.
+  const char* pattern = std::get<0>(GetParam());
+  const char separator = std::get<1>(GetParam());
   const std::string text = WithSeparator(pattern, separator);
   EXPECT_TRUE(
       Throws<ConversionError>([&] { StrToFloat(text, separator); },

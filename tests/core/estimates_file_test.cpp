@@ -864,10 +864,10 @@ TEST(OpenEstimatesFile, HostileFilesChangeNothingAndQuoteLittle) {
   const std::map<std::string, std::string> messages = {
       {"nul.ocm", "'3?' is not a valid integer value"},
       {"zip.ocm", "'PK" + std::string(8, '?') + "' is not a valid integer value"}};
-  for (const auto& [name, message] : messages) {
-    EXPECT_TRUE(
-        Throws<ConversionError>([&] { OpenEstimatesFile(state, table, dir / name); }, message))
-        << name;
+  for (const auto& [fileName, message] : messages) {
+    const std::filesystem::path path = dir / fileName;  // clang 14 cannot capture a binding
+    EXPECT_TRUE(Throws<ConversionError>([&] { OpenEstimatesFile(state, table, path); }, message))
+        << fileName;
   }
   EXPECT_EQ(state, stateBefore);
   EXPECT_EQ(table, tableBefore);
