@@ -1,9 +1,12 @@
 #include "ui/DialogKit.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -12,14 +15,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
-
-#ifdef OCENIUM_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
-#endif
 
 namespace ocenium::ui {
 
@@ -41,7 +38,6 @@ const char* const kPlacedWith = "ocenium_placedWith";  // the frame's margins, a
 const char* const kWatched = "ocenium_frameWatched";
 const char* const kSettled = "ocenium_frameSettled";  // placed with the frame it has
 
-#ifdef OCENIUM_HAVE_XCB
 // The frame the X window manager reports for the window (_NET_FRAME_EXTENTS), in the window's
 // own pixels; null while it reports none. Read here rather than through Qt, which can keep the
 // half-built frame window of an early reading until the window is next configured.
@@ -74,7 +70,6 @@ QMargins X11FrameExtents(const QWidget* window) {
   std::free(reply);
   return frame;
 }
-#endif
 
 // The frame around this window as the platform reports it now; null while it does not know it.
 QMargins ReportedFrame(const QWidget* window) {
@@ -83,9 +78,7 @@ QMargins ReportedFrame(const QWidget* window) {
   // the manager is still building.
   if (QGuiApplication::platformName() == QLatin1String("offscreen")) return {};
   if (!window->testAttribute(Qt::WA_Mapped)) return {};
-#ifdef OCENIUM_HAVE_XCB
   if (QGuiApplication::platformName() == QLatin1String("xcb")) return X11FrameExtents(window);
-#endif
   const QRect inner = window->geometry();
   const QRect outer = window->frameGeometry();
   const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
