@@ -18,6 +18,15 @@
 
 namespace {
 
+// The argument vector posix_spawn takes: pointers into `args`, ended by a null pointer.
+std::vector<char*> ArgvOf(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -41,10 +50,7 @@ TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
   std::vector<std::string> args = {OCENIUM_CLI_EXE, "--weights",    "0.25;0.75",
                                    "--method",      "weighted-sum", "--method",
                                    "lex",           good,           missing};
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(args);
   std::string localeVar = "LC_ALL=C";
   char* envp[] = {localeVar.data(), nullptr};
 
@@ -84,10 +90,7 @@ TEST(CliExecutable, DashReadsAPipe) {
   signal(SIGPIPE, SIG_IGN);
 
   std::vector<std::string> args = {OCENIUM_CLI_EXE, "--method", "gambler", "-"};
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(args);
   std::string localeVar = "LC_ALL=C";
   char* envp[] = {localeVar.data(), nullptr};
   posix_spawn_file_actions_t actions;
