@@ -31,6 +31,7 @@
 #include "ui/Errorform.h"
 #include "ui/Grafunit.h"
 #include "ui/Graphunit.h"
+#include "ui/IconArt.h"
 #include "ui/Icons.h"
 #include "ui/Impcrit.h"
 #include "ui/Koefgurv.h"
@@ -680,6 +681,33 @@ class DialogsTest : public QObject {
       std::sort(contrasts.begin(), contrasts.end(), std::greater<>());
       const double figure = contrasts[contrasts.size() / 10];
       QVERIFY2(figure >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(name).arg(figure)));
+    }
+    QApplication::setPalette(before);
+  }
+
+  // The pictures start-up shows come drawn by the build; whatever the palette, a picture must be
+  // exactly what drawing it now gives (a dark palette's ink cannot be drawn ahead of time).
+  void bakedPicturesAreTheDrawingsOfTheirPalette_data() {
+    toolbarPicturesStandOutUnderLightAndDarkPalettes_data();
+  }
+  void bakedPicturesAreTheDrawingsOfTheirPalette() {
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    const QList<QSize> windowSizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+                                      QSize(64, 64)};
+    QCOMPARE(ocenium::ui::ApplicationIcon().availableSizes(), windowSizes);
+    for (int art = 0; art < ocenium::ui::kArtCount; ++art) {
+      const bool application = art == ocenium::ui::kApplicationArt;
+      const QIcon icon = application
+                             ? ocenium::ui::ApplicationIcon()
+                             : ocenium::ui::ToolbarIcon(static_cast<ocenium::ui::Picture>(art));
+      for (const QSize size : application ? windowSizes : QList<QSize>{QSize(22, 22)}) {
+        const QImage shown =
+            icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY2(shown == ocenium::ui::PaintArt(art, size, palette),
+                 qPrintable(QStringLiteral("art %1 at %2").arg(art).arg(size.width())));
+      }
     }
     QApplication::setPalette(before);
   }
