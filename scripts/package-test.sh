@@ -63,6 +63,20 @@ for f in /usr/bin/ocenium /usr/bin/ocenium-cli "$desktop" /usr/share/metainfo/$a
     exit 1
   }
 done
+# The print library, loaded on the first print, where the installed program's run path leads,
+# with every library it needs installed (dpkg-shlibdeps read it: Qt's print support is a
+# dependency although the program itself does not link it).
+print_library=$(dpkg -L ocenium | grep '/libocenium_print\.so$')
+runpath=$(readelf -d /usr/bin/ocenium | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+[ "$(readlink -f "/usr/bin/${runpath#\$ORIGIN/}/libocenium_print.so")" = "$(readlink -f "$print_library")" ] || {
+  echo "FAIL: the run path $runpath does not lead to $print_library"
+  exit 1
+}
+grep -q 'libqt6printsupport6' <<<"$depends" || {
+  echo "FAIL: the print library's dependencies are missing from Depends"
+  exit 1
+}
+python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' "$print_library"
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >"$work/as.log" || {
   cat "$work/as.log"

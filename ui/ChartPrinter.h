@@ -1,16 +1,13 @@
 #pragma once
 // The printer as the charts window's print command uses it: orientation, job title, one job with
 // its page size and its painter, end and abort. Tests put a recording printer in its place; the
-// program prints through QtChartPrinter on the system's default printer.
+// program prints through QtChartPrinter (QtChartPrinter.h) on the system's default printer.
 
 #include <QPainter>
 #include <QSize>
 #include <QString>
-#include <QTemporaryFile>
 #include <memory>
 #include <stdexcept>
-
-class QPrinter;
 
 namespace ocenium::ui {
 
@@ -46,40 +43,9 @@ class ChartPrinter {
   virtual void Abort() noexcept = 0;
 };
 
-/// A QPrinter at high resolution. The page is painted into a temporary file, so that Abort
-/// really discards it, and EndDoc hands the finished file to the print queue (or, for a printer
-/// whose output is a file, moves it there), reporting a queue that refuses it.
-class QtChartPrinter final : public ChartPrinter {
- public:
-  /// The system's default printer, or none when no print queue is set up.
-  QtChartPrinter();
-  /// A printer set up by the caller, e.g. a PDF file as output.
-  explicit QtChartPrinter(std::unique_ptr<QPrinter> printer);
-  ~QtChartPrinter() override;
-
-  Orientation GetOrientation() override;
-  void SetOrientation(Orientation orientation) override;
-  void SetTitle(const QString& title) override;
-  void BeginDoc() override;
-  QSize PageSize() const override;
-  QPainter& Canvas() override;
-  void EndDoc() override;
-  void Abort() noexcept override;
-
-  const QPrinter& Printer() const { return *printer_; }
-
- private:
-  void RequirePrinter() const;
-  QString Name() const;
-
-  std::unique_ptr<QPrinter> printer_;
-  QString queue_;       ///< the print queue's name, empty when the output is a file
-  QString outputFile_;  ///< the caller's output file, empty for a queue
-  QPainter painter_;
-  std::unique_ptr<QTemporaryFile> page_;
-};
-
-/// The printer the print command uses: the system's default printer at high resolution.
+/// The printer the print command uses: the system's default printer at high resolution. It comes
+/// from the print library, which Qt's print support comes with, loaded on the first call: start-up
+/// does without both. Throws PrinterError when the library cannot be loaded.
 std::unique_ptr<ChartPrinter> CreateDefaultChartPrinter();
 
 }  // namespace ocenium::ui

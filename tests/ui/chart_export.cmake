@@ -20,8 +20,9 @@ set_tests_properties(ui_print_e2e PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscr
 ocenium_ui_executable(ui_chart_export_render ${CMAKE_CURRENT_LIST_DIR}/chart_export_render.cpp)
 
 # The same page printed from the real charts window, reached through the main window's commands
-# as a user reaches it.
-ocenium_ui_executable(ui_print_charts_window ${CMAKE_CURRENT_LIST_DIR}/print_charts_window.cpp)
+# as a user reaches it, with the print library loaded on the first print as the program loads it.
+ocenium_ui_executable(ui_print_charts_window LOADS_PRINT_LIBRARY
+                      ${CMAKE_CURRENT_LIST_DIR}/print_charts_window.cpp)
 add_test(NAME ui_print_e2e_window
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh
                  ${CMAKE_CURRENT_BINARY_DIR}/print_e2e_window $<TARGET_FILE:ui_print_charts_window>)

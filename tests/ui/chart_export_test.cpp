@@ -28,6 +28,7 @@
 #include "ui/ChartExport.h"
 #include "ui/ChartPrinter.h"
 #include "ui/Platform.h"
+#include "ui/QtChartPrinter.h"
 
 using ocenium::ui::ChartPrinter;
 using Orientation = ocenium::ui::ChartPrinter::Orientation;

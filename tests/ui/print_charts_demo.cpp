@@ -18,6 +18,7 @@
 
 #include "ui/ChartExport.h"
 #include "ui/ChartPrinter.h"
+#include "ui/QtChartPrinter.h"
 
 namespace {
 

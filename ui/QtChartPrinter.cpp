@@ -1,4 +1,4 @@
-#include "ui/ChartPrinter.h"
+#include "ui/QtChartPrinter.h"
 
 #include <cups/cups.h>
 #include <dlfcn.h>
@@ -192,8 +192,8 @@ void QtChartPrinter::Abort() noexcept {
   }
 }
 
-std::unique_ptr<ChartPrinter> CreateDefaultChartPrinter() {
-  return std::make_unique<QtChartPrinter>();
-}
-
 }  // namespace ocenium::ui
+
+ocenium::ui::ChartPrinter* OceniumCreateDefaultChartPrinter() {
+  return new ocenium::ui::QtChartPrinter();
+}
