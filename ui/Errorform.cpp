@@ -13,13 +13,16 @@ constexpr int kOuterWidth = 499;
 constexpr int kOuterHeight = 174;
 }  // namespace
 
-TError::TError(QWidget* parent) : QDialog(parent) {
-  using ocenium::ui::FormFont;
-  using ocenium::ui::NameControl;
-
+TError::TError(QWidget* parent) : DeferredDialog(parent) {
   // No system menu and so no close box: the dialog is left through its button.
   ocenium::ui::SetUpDialog(this, "Error", QStringLiteral("Ошибка!"),
                            ocenium::ui::TitleButtons::MinimizeOnly, 11);
+  ocenium::ui::PressFocusedButtonsWithEnter();
+}
+
+void TError::CreateContents() {
+  using ocenium::ui::FormFont;
+  using ocenium::ui::NameControl;
 
   const QFont labelFont = FormFont(13, /*bold=*/true);
   // The line that precedes the list elsewhere, as a heading above it: without the trailing space.
@@ -59,10 +62,12 @@ TError::TError(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
   ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
-  ocenium::ui::PressFocusedButtonsWithEnter();
 }
 
-void TError::SetList(const QString& names) { Label2->setText(names); }
+void TError::SetList(const QString& names) {
+  EnsureContents();
+  Label2->setText(names);
+}
 
 void TError::ShowList(const QString& names) {
   SetList(names);

@@ -1,12 +1,14 @@
 #pragma once
 // The duplicate-alternatives dialog "Ошибка!": lists alternatives no criterion separates.
 
-#include <QDialog>
+#include "ui/DialogKit.h"
 
 class QLabel;
 class QPushButton;
 
-class TError : public QDialog {
+// Its controls are made when it is first shown or given a list (DeferredDialog): their bold faces
+// would otherwise be loaded at start-up.
+class TError : public ocenium::ui::DeferredDialog {
   Q_OBJECT
 
  public:
@@ -18,6 +20,7 @@ class TError : public QDialog {
   void ShowList(const QString& names);
 
  protected:
+  void CreateContents() override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

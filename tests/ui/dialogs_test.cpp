@@ -321,6 +321,7 @@ class DialogsTest : public QObject {
   void duplicatesDialogIsLeftOnlyThroughItsButton() {
     TError dialog;
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+    dialog.EnsureContents();  // the texts are read before the dialog is shown
     QCOMPARE(Child<QLabel>(&dialog, "Label1")->text(),
              QStringLiteral("В списке находятся дублирующиеся альтернативы:"));
     QCOMPARE(Child<QLabel>(&dialog, "Label3")->text(),
