@@ -4,21 +4,6 @@
 
 namespace ocenium {
 
-namespace {
-const std::string kEmpty;
-}
-
-EstimatesTable::EstimatesTable() : cells_(kStoreSize * kStoreSize) {}
-
-bool EstimatesTable::InStore(int col, int row) {
-  return col >= 0 && row >= 0 && col < kStoreSize && row < kStoreSize;
-}
-
-const std::string& EstimatesTable::Cell(int col, int row) const {
-  if (!InStore(col, row)) return kEmpty;
-  return cells_[static_cast<std::size_t>(row * kStoreSize + col)];
-}
-
 void EstimatesTable::SetCell(int col, int row, std::string text) {
   if (!InStore(col, row)) return;
   cells_[static_cast<std::size_t>(row * kStoreSize + col)] = std::move(text);

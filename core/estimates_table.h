@@ -14,11 +14,15 @@ class EstimatesTable {
   static constexpr int kStoreSize = 21;
   static constexpr int kDefaultCount = 5;
 
-  EstimatesTable();
+  EstimatesTable() : cells_(kStoreSize * kStoreSize) {}
 
   // Cell (c, r): column c, row r, both from 0. Positions outside the store read as empty
   // and ignore writes.
-  const std::string& Cell(int col, int row) const;
+  const std::string& Cell(int col, int row) const {
+    static const std::string empty;
+    if (!InStore(col, row)) return empty;
+    return cells_[static_cast<std::size_t>(row * kStoreSize + col)];
+  }
   void SetCell(int col, int row, std::string text);
 
   /// Replaces the whole text of column `col`: rows 0..RowCount()-1 become empty, then row 0
@@ -47,7 +51,9 @@ class EstimatesTable {
   bool operator==(const EstimatesTable&) const = default;
 
  private:
-  static bool InStore(int col, int row);
+  static bool InStore(int col, int row) {
+    return col >= 0 && row >= 0 && col < kStoreSize && row < kStoreSize;
+  }
 
   std::vector<std::string> cells_;  // kStoreSize x kStoreSize, row-major
   int colCount_ = kDefaultCount;

@@ -428,10 +428,6 @@ DrawFunction Lookup(int art) {
 
 }  // namespace
 
-bool DrawnInLightColors(const QPalette& palette) {
-  return palette.color(QPalette::Window).lightnessF() >= 0.5;
-}
-
 // Square, centred, scaled from the design space.
 void DrawArt(QPainter& painter, const QRectF& rect, int art, const QPalette& palette) {
   colors = ColorsFor(palette);

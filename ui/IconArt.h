@@ -17,8 +17,11 @@ inline constexpr int kApplicationArt = kPictureCount;
 inline constexpr int kArtCount = kPictureCount + 1;
 
 /// Whether `palette` gets the fixed light colours, the same whatever its other colours are (on
-/// a dark palette the ink and the paper follow the palette's own).
-bool DrawnInLightColors(const QPalette& palette);
+/// a dark palette the ink and the paper follow the palette's own). Inline: start-up asks it of
+/// every baked picture and draws none.
+inline bool DrawnInLightColors(const QPalette& palette) {
+  return palette.color(QPalette::Window).lightnessF() >= 0.5;
+}
 
 /// Draws `art` into `rect`, square, centred and scaled, in the colours `palette` calls for.
 void DrawArt(QPainter& painter, const QRectF& rect, int art, const QPalette& palette);
