@@ -1,14 +1,12 @@
 // Start-up: the application object, the eight windows in their fixed order, the message loop.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <exception>
 
 #include "ui/Icons.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -41,12 +39,8 @@ int main(int argc, char* argv[]) {
   // Every window, the dialogs and message boxes included, carries the program's icon.
   QApplication::setWindowIcon(ocenium::ui::ApplicationIcon());
   // The program speaks Russian whatever the desktop's language, and so do Qt's own dialogs
-  // (file dialogs, buttons) when the translations are installed.
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    application.installTranslator(&qtTranslator);
-  }
+  // (file dialogs, buttons) when the translations are installed: from the first input on.
+  const ocenium::ui::QtTranslations qtTranslations;
   try {
     ocenium::ui::TWindows windows;
     // Closing the main window ends the program at once, whatever else is still open.

@@ -6,17 +6,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 
 #include "ui/Icons.h"
 #include "ui/Startup.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -44,11 +42,8 @@ int main(int argc, char* argv[]) {
   clock_.start();
   QApplication application(argc, argv);
   Step("QApplication");
-  QTranslator qtTranslator;
-  if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTranslator);
-  }
+  const ocenium::ui::QtTranslations
+      qtTranslations;  // loaded on the first input, as the program does
   Step("Qt's translations");
   QApplication::setWindowIcon(ocenium::ui::ApplicationIcon());
   Step("window icon");
