@@ -1,7 +1,7 @@
 // The print library is loaded on the first print: Qt's print support, which it brings, costs
 // start-up time and memory that most runs never use. The dynamic linker finds it through the
-// program's run path (its build directory, or ../lib/<arch>/ocenium beside the installed
-// program), never through the current directory.
+// program's run path (the build's lib directory, or ocenium/ in the installation's library
+// directory), never through the current directory.
 
 #include <dlfcn.h>
 
