@@ -27,6 +27,7 @@ packages=(
 # desktop data's validators and the Debian package's test use.
 test_packages=(
   git
+  python3
   clang-format
   clang-tidy
   libgtest-dev
@@ -53,6 +54,8 @@ test_packages=(
   appstream
   shared-mime-info
   dpkg-dev
+  # CPack's Debian generator reads the built files' types with it.
+  file
 )
 
 # Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.
