@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Runs the README's commands as a newcomer would: in a throwaway minimal Debian root (debootstrap
+# --variant=minbase, plus git), as root, from a clean clone of this repository's HEAD.
+#
+#   scripts/fresh-check.sh run     scripts/run.sh: reports whether the program's window came up on a
+#                                  private Xvfb, and how long that took from the clone
+#   scripts/fresh-check.sh test    scripts/test.sh (with CI=true, as CI runs it): its test summary,
+#                                  exit status and time
+#   scripts/fresh-check.sh both    run, then test, each in a root of its own
+#
+# Needs root (debootstrap, chroot, mounts) and the package archive. It installs on this machine
+# only its own tools (debootstrap, Xvfb, xwininfo). The minimal root is made once and kept as a
+# tarball in $FRESH_CACHE (default /var/cache/ocenium-fresh-check); delete it to make a new one.
+# The archive is the one this machine's apt uses, or $FRESH_MIRROR. $FRESH_KEEP=1 keeps the work
+# folder (its logs and root) for a look afterwards; mounts and processes are always cleaned up.
+# Slow (the test command takes half an hour or more), so it is not part of the test command.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+
+usage() { echo "usage: scripts/fresh-check.sh run|test|both" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+case "$1" in run | test | both) mode=$1 ;; *) usage ;; esac
+[ "$(id -u)" -eq 0 ] || { echo "fresh-check: needs root (debootstrap, chroot, mounts)" >&2; exit 2; }
+
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+cache=${FRESH_CACHE:-/var/cache/ocenium-fresh-check}
+tarball="$cache/$suite-minbase-git.tar"
+run_timeout=${FRESH_RUN_TIMEOUT:-1800}
+test_timeout=${FRESH_TEST_TIMEOUT:-5400}
+
+# This machine's tools for the check itself (not the project's: those the scripts must install).
+host_tools=()
+command -v debootstrap >/dev/null || host_tools+=(debootstrap)
+command -v Xvfb >/dev/null || host_tools+=(xvfb)
+command -v xwininfo >/dev/null || host_tools+=(x11-utils)
+if [ "${#host_tools[@]}" -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${host_tools[@]}"
+fi
+
+# The main archive of this machine's apt sources: a deb822 file's URIs, or a one-line entry.
+archive_mirror() {
+  local uri
+  uri=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' |
+        grep -v -- '-security' | head -n 1 || true)
+  [ -n "$uri" ] ||
+    uri=$(grep -hsE '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list |
+          awk '{print $2}' | grep -v -- '-security' | head -n 1 || true)
+  echo "$uri"
+}
+
+make_tarball() {
+  local mirror=${FRESH_MIRROR:-$(archive_mirror)}
+  [ -n "$mirror" ] || { echo "fresh-check: no Debian archive found; set FRESH_MIRROR" >&2; exit 2; }
+  local tmp
+  tmp=$(mktemp -d /var/tmp/ocenium-debootstrap.XXXXXX)
+  echo "fresh-check: making a minimal $suite root (once; kept in $tarball)"
+  debootstrap --variant=minbase --include=git "$suite" "$tmp/root" "$mirror" \
+    >"$tmp/debootstrap.log" 2>&1 || {
+    tail -n 20 "$tmp/debootstrap.log" >&2
+    rm -rf "$tmp"
+    exit 1
+  }
+  mkdir -p "$cache"
+  tar -C "$tmp/root" -cf "$tarball.part" .
+  mv "$tarball.part" "$tarball"
+  rm -rf "$tmp"
+}
+[ -f "$tarball" ] || make_tarball
+
+work=""
+root=""
+pids=()
+cleanup() {
+  local pid
+  # Whatever still runs inside the root was started by this check: end it by its id.
+  if [ -n "$root" ]; then
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+      [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] && kill -9 "$pid" 2>/dev/null || true
+    done
+  fi
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ -n "$root" ] && mountpoint -q "$root"; then
+    umount -R -l "$root" || true
+  fi
+  if [ -n "$work" ]; then
+    if [ "${FRESH_KEEP:-0}" = 1 ]; then echo "fresh-check: kept $work"; else rm -rf "$work"; fi
+  fi
+  work=""
+  root=""
+  pids=()
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A new root from the tarball: a mount point of its own (the tests' mount namespaces need one),
+# with /proc, /sys, /dev and a fresh /dev/shm, the machine's name resolution, and a clean clone
+# of HEAD in /root/ocenium.
+new_root() {
+  work=$(mktemp -d /var/tmp/ocenium-fresh-check.XXXXXX)
+  root="$work/root"
+  mkdir "$root"
+  tar -C "$root" -xf "$tarball"
+  mount --bind "$root" "$root"
+  mount --make-private "$root"
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sysfs "$root/sys"
+  mount --rbind /dev "$root/dev"
+  mount --make-rslave "$root/dev"
+  mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  git clone -q --no-local "$repo" "$root/root/ocenium"
+}
+
+# A command inside the root, with a plain environment such as a new login's.
+in_root() {
+  env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    "$@"
+}
+
+check_run() {
+  new_root
+  local started display_file display xvfb_pid run_pid elapsed=""
+  started=$(date +%s)
+  # The program's window on a private Xvfb of this machine, whose socket the root shares.
+  display_file="$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" \
+    2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  pids+=("$xvfb_pid")
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  display=":$(head -n 1 "$display_file")"
+  mkdir -p "$root/tmp/.X11-unix"
+  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+
+  in_root DISPLAY="$display" setsid chroot "$root" /bin/bash -c 'cd /root/ocenium && scripts/run.sh' \
+    >"$work/run.log" 2>&1 &
+  run_pid=$!
+  pids+=("$run_pid")
+  while kill -0 "$run_pid" 2>/dev/null; do
+    if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Оцениум"'; then
+      elapsed=$(($(date +%s) - started))
+      break
+    fi
+    if [ $(($(date +%s) - started)) -gt "$run_timeout" ]; then break; fi
+    sleep 1
+  done
+  if [ -n "$elapsed" ]; then
+    echo "fresh-check run: the window \"Оцениум\" came up $elapsed s after the clone (log: $work/run.log)"
+    cleanup
+    return 0
+  fi
+  echo "fresh-check run: FAILED, no window after $(($(date +%s) - started)) s; the end of run.log:" >&2
+  tail -n 30 "$work/run.log" >&2
+  FRESH_KEEP=1 cleanup
+  return 1
+}
+
+check_test() {
+  new_root
+  local started status=0 elapsed
+  started=$(date +%s)
+  in_root CI=true timeout "$test_timeout" chroot "$root" /bin/bash -c 'cd /root/ocenium && bash .ci/run' \
+    >"$work/test.log" 2>&1 || status=$?
+  elapsed=$(($(date +%s) - started))
+  echo "fresh-check test: exit $status after $((elapsed / 60)) min $((elapsed % 60)) s (log: $work/test.log)"
+  grep -E 'tests passed|tests failed|Total Test time' "$work/test.log" || true
+  if [ "$status" -ne 0 ]; then
+    grep -E '^\s+[0-9]+ - |\*\*\*Failed|\(Failed\)|Not Run' "$work/test.log" | tail -n 30 >&2 || true
+    FRESH_KEEP=1 cleanup
+    return 1
+  fi
+  grep -E '\(Skipped\)|\*\*\*Skipped' "$work/test.log" || true
+  cleanup
+}
+
+case "$mode" in
+  run) check_run ;;
+  test) check_test ;;
+  both) check_run && check_test ;;
+esac
