@@ -138,6 +138,8 @@ check_run() {
     >"$work/run.log" 2>&1 &
   run_pid=$!
   pids+=("$run_pid")
+  # Ended by this script at the end: no job report of its death.
+  disown "$run_pid"
   while kill -0 "$run_pid" 2>/dev/null; do
     if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Оцениум"'; then
       elapsed=$(($(date +%s) - started))
