@@ -150,6 +150,7 @@ check_run() {
   done
   if [ -n "$elapsed" ]; then
     echo "fresh-check run: the window \"Оцениум\" came up $elapsed s after the clone (log: $work/run.log)"
+    grep -hE 'newly installed|^Need to get' "$work/run.log" || true
     cleanup
     return 0
   fi
@@ -167,7 +168,8 @@ check_test() {
     >"$work/test.log" 2>&1 || status=$?
   elapsed=$(($(date +%s) - started))
   echo "fresh-check test: exit $status after $((elapsed / 60)) min $((elapsed % 60)) s (log: $work/test.log)"
-  grep -E 'tests passed|tests failed|Total Test time' "$work/test.log" || true
+  grep -hE 'newly installed|^Need to get|tests passed|tests failed|Total Test time' \
+    "$work/test.log" || true
   if [ "$status" -ne 0 ]; then
     grep -E '^\s+[0-9]+ - |\*\*\*Failed|\(Failed\)|Not Run' "$work/test.log" | tail -n 30 >&2 || true
     FRESH_KEEP=1 cleanup
