@@ -6,13 +6,13 @@
 #                                  private Xvfb, and how long that took from the clone
 #   scripts/fresh-check.sh test    scripts/test.sh (with CI=true, as CI runs it): its test summary,
 #                                  exit status and time
-#   scripts/fresh-check.sh both    run, then test, each in a root of its own
+#   scripts/fresh-check.sh both    run, then test in the same clone, then run again
 #
 # Needs root (debootstrap, chroot, mounts) and the package archive. It installs on this machine
 # only its own tools (debootstrap, Xvfb, xwininfo). The minimal root is made once and kept as a
 # tarball in $FRESH_CACHE (default /var/cache/ocenium-fresh-check); delete it to make a new one.
-# The archive is the one this machine's apt uses, or $FRESH_MIRROR. $FRESH_KEEP=1 keeps the work
-# folder (its logs and root) for a look afterwards; mounts and processes are always cleaned up.
+# The archive is the one this machine's apt uses, or $FRESH_MIRROR. The work folder (logs and
+# root) is kept when a check fails or with $FRESH_KEEP=1; mounts and processes are always ended.
 # Slow (the test command takes half an hour or more), so it is not part of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,6 +70,7 @@ make_tarball() {
 [ -f "$tarball" ] || make_tarball
 
 work=""
+display=""
 root=""
 pids=()
 cleanup() {
@@ -119,26 +120,26 @@ in_root() {
     "$@"
 }
 
+# scripts/run.sh in the root, its window on a private Xvfb of this machine whose socket the root
+# shares; the program is ended once its window "Оцениум" is seen. $1 names the log.
 check_run() {
-  new_root
-  local started display_file display xvfb_pid run_pid elapsed=""
+  local name=$1 started display_file run_pid elapsed=""
   started=$(date +%s)
-  # The program's window on a private Xvfb of this machine, whose socket the root shares.
-  display_file="$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" \
-    2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  pids+=("$xvfb_pid")
-  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  display=":$(head -n 1 "$display_file")"
-  mkdir -p "$root/tmp/.X11-unix"
-  mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  if [ -z "$display" ]; then
+    display_file="$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" \
+      2>"$work/xvfb.log" &
+    pids+=("$!")
+    for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+    display=":$(head -n 1 "$display_file")"
+    mkdir -p "$root/tmp/.X11-unix"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+  fi
 
   in_root DISPLAY="$display" setsid chroot "$root" /bin/bash -c 'cd /root/ocenium && scripts/run.sh' \
-    >"$work/run.log" 2>&1 &
+    >"$work/$name.log" 2>&1 &
   run_pid=$!
-  pids+=("$run_pid")
-  # Ended by this script at the end: no job report of its death.
+  # Ended by this script: no job report of its death.
   disown "$run_pid"
   while kill -0 "$run_pid" 2>/dev/null; do
     if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Оцениум"'; then
@@ -148,20 +149,20 @@ check_run() {
     if [ $(($(date +%s) - started)) -gt "$run_timeout" ]; then break; fi
     sleep 1
   done
+  # setsid made the command the leader of its own process group: end the group.
+  kill -- "-$run_pid" 2>/dev/null || true
   if [ -n "$elapsed" ]; then
-    echo "fresh-check run: the window \"Оцениум\" came up $elapsed s after the clone (log: $work/run.log)"
-    grep -hE 'newly installed|^Need to get' "$work/run.log" || true
-    cleanup
+    echo "fresh-check $name: the window \"Оцениум\" came up after $elapsed s (log: $work/$name.log)"
+    grep -hE 'newly installed|^Need to get' "$work/$name.log" || true
     return 0
   fi
-  echo "fresh-check run: FAILED, no window after $(($(date +%s) - started)) s; the end of run.log:" >&2
-  tail -n 30 "$work/run.log" >&2
-  FRESH_KEEP=1 cleanup
+  echo "fresh-check $name: FAILED, no window after $(($(date +%s) - started)) s; the end of its log:" >&2
+  tail -n 30 "$work/$name.log" >&2
   return 1
 }
 
+# .ci/run (the README's test command) in the root, with CI set as CI sets it.
 check_test() {
-  new_root
   local started status=0 elapsed
   started=$(date +%s)
   in_root CI=true timeout "$test_timeout" chroot "$root" /bin/bash -c 'cd /root/ocenium && bash .ci/run' \
@@ -172,15 +173,19 @@ check_test() {
     "$work/test.log" || true
   if [ "$status" -ne 0 ]; then
     grep -E '^\s+[0-9]+ - |\*\*\*Failed|\(Failed\)|Not Run' "$work/test.log" | tail -n 30 >&2 || true
-    FRESH_KEEP=1 cleanup
     return 1
   fi
   grep -E '\(Skipped\)|\*\*\*Skipped' "$work/test.log" || true
-  cleanup
 }
 
+new_root
+result=0
 case "$mode" in
-  run) check_run ;;
-  test) check_test ;;
-  both) check_run && check_test ;;
+  run) check_run run || result=1 ;;
+  test) check_test || result=1 ;;
+  # One clone: the run command first, then the tests in the folder it configured, then the run
+  # command again in the folder the tests used.
+  both) { check_run run && check_test && check_run run-after-tests; } || result=1 ;;
 esac
+[ "$result" -eq 0 ] || FRESH_KEEP=1
+exit "$result"
