@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -749,6 +750,16 @@ void TForm1::N35Click() {
     const QString path = ChooseFile(OpenDialog());
     if (path.isEmpty()) return;
     Warn(ocenium::OpenEstimatesFile(state_, table_, std::filesystem::path(path.toStdU16String())));
+  });
+}
+
+void TForm1::OpenFile(const QString& path) {
+  RunCommand([this, &path] {
+    // The dialog hands over absolute names, and is left in the chosen file's folder.
+    const QFileInfo file(path);
+    OpenDialog()->setDirectory(file.absolutePath());
+    Warn(ocenium::OpenEstimatesFile(
+        state_, table_, std::filesystem::path(file.absoluteFilePath().toStdU16String())));
   });
 }
 

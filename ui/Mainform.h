@@ -61,6 +61,10 @@ class TForm1 : public QMainWindow {
   ocenium::AnalysisState& State() { return state_; }
   ocenium::EstimatesTable& Table() { return table_; }
 
+  /// Opens `path` as Open does once a file is chosen: the same checks, messages and state, and
+  /// the Open dialog then starts in the file's folder. For a file named on the command line.
+  void OpenFile(const QString& path);
+
  signals:
   /// The main window was closed: the program ends.
   void Closed();

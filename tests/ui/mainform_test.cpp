@@ -96,6 +96,8 @@ class MainFormTest : public QObject {
   void gridModelKeepsItsContract();
   void openedBadCellEndsInErrorReport();
   void openingAMissingFileReportsIt();
+  void fileOnTheCommandLineOpensAsOpenDoes_data();
+  void fileOnTheCommandLineOpensAsOpenDoes();
   void hostileFilesAreReportedBriefly();
   void aboutIsASingleWindow();
   void helpDoesNothing();
@@ -892,6 +894,58 @@ void MainFormTest::openingAMissingFileReportsIt() {
            qPrintable(modals_->boxes[0].text));
   QCOMPARE(State().AlternativeCount, 0);
   QVERIFY(!Grid()->isEnabled());
+}
+
+// `ocenium FILE` (a double-click in the file manager) must leave the program exactly as Open
+// with that file chosen leaves it: the same boxes, state and cells; the Open dialog then starts
+// in the file's folder.
+void MainFormTest::fileOnTheCommandLineOpensAsOpenDoes_data() {
+  QTest::addColumn<QString>("fixture");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("a table") << "example.ocm" << false;
+  QTest::newRow("a bad cell, found later") << "bad_cell.ocm" << false;
+  QTest::newRow("a refused count") << "too_many.ocm" << true;
+  QTest::newRow("a missing file") << "missing.ocm" << true;
+}
+
+void MainFormTest::fileOnTheCommandLineOpensAsOpenDoes() {
+  QFETCH(QString, fixture);
+  QFETCH(bool, refused);
+  const QString path = QStringLiteral(OCENIUM_CLI_FIXTURES "/") + fixture;
+  struct Seen {
+    QStringList boxes;
+    ocenium::AnalysisState state;
+    QStringList cells;
+  };
+  auto seen = [this] {
+    Seen result{Texts(modals_->boxes), State(), {}};
+    const QAbstractItemModel* model = Grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      for (int col = 0; col < model->columnCount(); ++col)
+        result.cells << model->index(row, col).data().toString();
+    }
+    return result;
+  };
+
+  modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), path); });
+  Trigger("N35");
+  const Seen byOpen = seen();
+
+  cleanup();
+  init();
+  // Relative to the current folder, as a terminal user types it.
+  const QDir current = QDir::current();
+  QDir::setCurrent(QStringLiteral(OCENIUM_CLI_FIXTURES));
+  windows_->Form1->OpenFile(fixture);
+  QDir::setCurrent(current.absolutePath());
+  const Seen byCommandLine = seen();
+
+  QCOMPARE(byCommandLine.boxes, byOpen.boxes);
+  QVERIFY(byCommandLine.state == byOpen.state);
+  QCOMPARE(byCommandLine.cells, byOpen.cells);
+  QCOMPARE(byOpen.boxes.size(), refused ? 1 : 0);
+  QCOMPARE(Child<QFileDialog>(windows_->Form1.get(), "OpenDialog1")->directory().absolutePath(),
+           QStringLiteral(OCENIUM_CLI_FIXTURES));
 }
 
 // A file of one 16 MB line, a NUL in a count, a megabyte-sized cell typed in: each is refused
