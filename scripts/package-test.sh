@@ -125,7 +125,25 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-# 5. Removed again, nothing of it left in /usr/bin.
+# 5. An estimates file is the program's: the desktop's default for its type, and a double-click
+#    (gio open, as a file manager opens it) starts the program with the table in its grid, read
+#    through the accessibility bus under a private session.
+default_app=$(env -i PATH=/usr/bin:/bin HOME="$work" xdg-mime query default application/x-ocenium-estimates)
+[ "$default_app" = "$app_id.desktop" ] || {
+  echo "FAIL: the default application for estimates files is '$default_app'"
+  exit 1
+}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+cp "$source_dir/tests/cli/fixtures/example.ocm" "$work/работа 1.ocm"
+env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 XDG_DATA_DIRS=/usr/local/share:/usr/share \
+  "$source_dir/tests/ui/xsession.sh" --atspi -- /usr/bin/python3 \
+  "$source_dir/tests/ui/opened_table.py" "$work/работа 1.ocm" 60 80 90 40 70 70 || {
+  echo "FAIL: opening an estimates file did not show its table"
+  exit 1
+}
+
+# 6. Removed again: nothing of it left, not even its configuration state ("rc"), as it has no
+#    maintainer scripts (dpkg's triggers refresh the desktop, MIME and icon caches).
 installed=0
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -q \
   -o DPkg::Lock::Timeout=300 ocenium >"$work/remove.log" 2>&1 || {
@@ -134,6 +152,16 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get remove -y -q \
 }
 [ ! -e /usr/bin/ocenium ] && [ ! -e "$desktop" ] || {
   echo "FAIL: files left after removal"
+  exit 1
+}
+status=$(dpkg-query -W -f='${db:Status-Abbrev}' ocenium 2>/dev/null || true)
+[ -z "$status" ] || [ "${status:0:2}" = "un" ] || {
+  echo "FAIL: dpkg keeps the removed package as '$status'"
+  exit 1
+}
+controls=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm' || true)
+[ -z "$controls" ] || {
+  echo "FAIL: the package has maintainer scripts: $controls"
   exit 1
 }
 echo "package test passed"

@@ -56,6 +56,9 @@ test_packages=(
   dpkg-dev
   # CPack's Debian generator reads the built files' types with it.
   file
+  # The package test opens an estimates file as the desktop does.
+  xdg-utils
+  libglib2.0-bin
 )
 
 # Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.
