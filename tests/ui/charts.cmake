@@ -1,10 +1,8 @@
 # Tests of the bar chart component and of the charts window, run offscreen. Included from this
 # folder's CMakeLists.txt.
 
-# Not a test: renders the charts window and its charts in many settings to PNG files for a look,
-# e.g. `QT_QPA_PLATFORM=offscreen chart_render docs/charts`.
-ocenium_ui_executable(chart_render ${CMAKE_CURRENT_LIST_DIR}/chart_render.cpp)
-# Also run with the tests, so the gallery keeps drawing every setting without a failure.
+# The charts gallery (chart_render, render_tools.cmake) also runs with the tests, so it keeps
+# drawing every setting without a failure.
 add_test(NAME chart_render_gallery
          COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                  sh -c "mkdir -p chart-gallery && $<TARGET_FILE:chart_render> chart-gallery")

@@ -2,7 +2,3 @@
 # toolbar pictures, run offscreen. Included from this folder's CMakeLists.txt.
 ocenium_ui_executable(ui_dialogs_tests ${CMAKE_CURRENT_LIST_DIR}/dialogs_test.cpp)
 ocenium_ui_offscreen_test(ui_dialogs_tests ui_dialogs_tests)
-
-# Not a test: renders every dialog and the toolbar pictures to PNG files for a look,
-# e.g. `QT_QPA_PLATFORM=offscreen ui_dialogs_render docs`.
-ocenium_ui_executable(ui_dialogs_render ${CMAKE_CURRENT_LIST_DIR}/dialogs_render.cpp)
