@@ -1,17 +1,17 @@
-# Writes the manual page of ocenium-cli from what `ocenium-cli --help` prints, so the two never
-# drift apart. Run as: cmake -DCLI=<ocenium-cli> -DVERSION=<x.y> -DOUT=<file.1> -P cli-manpage.cmake
-# (writes <file.1> and <file.1>.gz).
+# Writes a program's manual page from what `PROGRAM --help` prints, so the two never drift apart.
+# Run as: cmake -DPROGRAM=<path> -DNAME=<name> -DSUMMARY=<one line> -DVERSION=<x.y>
+# [-DSEE_ALSO=<text>] -DOUT=<file.1> -P manpage.cmake (writes <file.1> and <file.1>.gz).
 # The first paragraph (the usage lines) becomes the synopsis; every other paragraph goes into the
 # description, indented lines (option and key tables) kept as they are printed.
-foreach(var CLI VERSION OUT)
+foreach(var PROGRAM NAME SUMMARY VERSION OUT)
   if(NOT DEFINED ${var})
-    message(FATAL_ERROR "cli-manpage.cmake: ${var} is not set")
+    message(FATAL_ERROR "manpage.cmake: ${var} is not set")
   endif()
 endforeach()
 
-execute_process(COMMAND "${CLI}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR help STREQUAL "")
-  message(FATAL_ERROR "${CLI} --help failed (${rc})")
+  message(FATAL_ERROR "${PROGRAM} --help failed (${rc})")
 endif()
 
 # roff: backslashes first, then ASCII hyphens as minus signs (options must be typed with them).
@@ -37,9 +37,13 @@ string(REGEX REPLACE "\n+$" "" help "${help}")
 string(REPLACE "\n" ";" lines "${help}")
 
 string(TIMESTAMP date "%Y-%m-%d" UTC)
-set(page ".\\\" Generated from `ocenium-cli --help` at build time; edit the help text, not this.\n")
-string(APPEND page ".TH OCENIUM\\-CLI 1 \"${date}\" \"ocenium-cli ${VERSION}\" \"Команды пользователя\"\n")
-string(APPEND page ".SH ИМЯ\nocenium\\-cli \\- анализы Оцениума над файлами таблиц оценок\n")
+string(TOUPPER "${NAME}" title)
+roff_escape("${title}" title)
+roff_escape("${NAME}" name)
+roff_escape("${SUMMARY}" summary)
+set(page ".\\\" Generated from `${NAME} --help` at build time; edit the help text, not this.\n")
+string(APPEND page ".TH ${title} 1 \"${date}\" \"${name} ${VERSION}\" \"Команды пользователя\"\n")
+string(APPEND page ".SH ИМЯ\n${name} \\- ${summary}\n")
 string(APPEND page ".SH ОБЗОР\n.nf\n")
 
 set(section synopsis)
@@ -52,10 +56,10 @@ foreach(line IN LISTS lines)
       set(start_paragraph TRUE)
       continue()
     endif()
-    # "Использование: ocenium-cli ..." and further forms start at the margin, continuations
-    # are indented.
+    # "Использование: NAME ..." and further forms start at the margin, continuations are
+    # indented.
     string(REGEX REPLACE "^[^ :]+: " "" line "${line}")
-    string(REGEX REPLACE "^ +(ocenium-cli )" "\\1" line "${line}")
+    string(REGEX REPLACE "^ +(${NAME} )" "\\1" line "${line}")
     string(REGEX REPLACE "^ +" "    " line "${line}")
     roff_line("${line}" text)
     string(APPEND page "${text}")
@@ -85,6 +89,10 @@ foreach(line IN LISTS lines)
 endforeach()
 if(preformatted)
   string(APPEND page ".fi\n")
+endif()
+if(DEFINED SEE_ALSO)
+  roff_line("${SEE_ALSO}" text)
+  string(APPEND page ".SH СМОТРИТЕ ТАКЖЕ\n${text}")
 endif()
 
 file(WRITE "${OUT}.tmp" "${page}")
