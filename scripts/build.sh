@@ -18,7 +18,7 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   cmake --build --preset asan --parallel "$(nproc)"
 else
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-    -DOCENIUM_DEBUG_INFO="$debug_info" -DBUILD_TESTING=ON \
+    -DOCENIUM_DEBUG_INFO="$debug_info" -DBUILD_TESTING=ON -DOCENIUM_MANUAL=ON \
     -DCMAKE_COMPILE_WARNING_AS_ERROR="$warnings_as_errors"
   cmake --build build --parallel "$(nproc)"
 fi
