@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build directory, installs it with apt-get as a user would
-# (so its dependencies resolve), validates the installed desktop data, starts the program from
-# its desktop entry's Exec line under a private X display, reads its window title, class and icon,
-# then removes the package. Exit 77 (skipped) without root or password-less sudo.
+# (so its dependencies resolve), validates the installed desktop data and manual, starts the
+# program from its desktop entry's Exec line under a private X display, reads its window title,
+# class and icon, opens an estimates file as a file manager does, then removes the package and
+# checks that nothing of it is left. Exit 77 (skipped) without root or password-less sudo.
 # Usage: scripts/package-test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
@@ -57,7 +58,9 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q \
 desktop=/usr/share/applications/$app_id.desktop
 for f in /usr/bin/ocenium /usr/bin/ocenium-cli "$desktop" /usr/share/metainfo/$app_id.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/$app_id.svg /usr/share/icons/hicolor/48x48/apps/$app_id.png \
-  /usr/share/mime/packages/ocenium.xml /usr/share/man/man1/ocenium-cli.1.gz; do
+  /usr/share/mime/packages/ocenium.xml /usr/share/man/man1/ocenium-cli.1.gz \
+  /usr/share/man/man1/ocenium.1.gz /usr/share/doc/ocenium/manual/index.html \
+  /usr/share/doc/ocenium/manual/images/main-window-results.png; do
   [ -e "$f" ] || {
     echo "FAIL: $f not installed"
     exit 1
@@ -86,6 +89,18 @@ appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >"$work/
 grep -q 'Таблица оценок Оцениум' /usr/share/mime/application/x-ocenium-estimates.xml
 man_page=$(zcat /usr/share/man/man1/ocenium-cli.1.gz)
 grep -q '^\.TH OCENIUM' <<<"$man_page"
+# `man ocenium` leads to the installed manual, which the program finds beside itself.
+grep -q '/usr/share/doc/ocenium/manual/index.html' <(zcat /usr/share/man/man1/ocenium.1.gz)
+grep -q '^Exec=ocenium --manual$' "$desktop"
+mkdir "$work/opener"
+printf '#!/bin/sh\nprintf "%%s" "$1" > "%s/opened"\n' "$work" >"$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+env -i PATH="$work/opener:/usr/bin:/bin" /usr/bin/ocenium --manual
+for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
+[ "$(cat "$work/opened" 2>/dev/null)" = "file:///usr/share/doc/ocenium/manual/index.html" ] || {
+  echo "FAIL: ocenium --manual opened '$(cat "$work/opened" 2>/dev/null)'"
+  exit 1
+}
 
 # 4. Started as the desktop starts it: the Exec line without its field codes.
 exec_line=$(sed -n '0,/^Exec=/s/^Exec=//p' "$desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
