@@ -16,6 +16,8 @@ packages=(
   libxcb1-dev
   libgl-dev
   qt6-translations-l10n
+  # Native windows in a Wayland session (without it Qt goes through XWayland).
+  qt6-wayland
   nlohmann-json3-dev
   fonts-dejavu-core
   # The print command hands its page to CUPS itself (Qt's print support comes with qt6-base-dev).
@@ -59,6 +61,8 @@ test_packages=(
   # The package test opens an estimates file as the desktop does.
   xdg-utils
   libglib2.0-bin
+  # The Wayland test's compositor, headless.
+  weston
 )
 
 # Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.

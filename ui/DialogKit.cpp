@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <cstdlib>
 
@@ -281,9 +282,26 @@ void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight) {
   FrameWatcher::Attach(window);
 }
 
+void TieToOwner(QWidget* window, const QWidget* owner) {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")) return;
+  // Without an owner: the active window, else (a compositor gives no window the focus until
+  // asked) the program's main window.
+  const QWidget* tied = owner != nullptr ? owner : QApplication::activeWindow();
+  if (tied == nullptr) {
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->inherits("QMainWindow")) tied = top;
+    }
+  }
+  if (tied == nullptr || tied->window() == window) return;
+  window->winId();  // the platform window, made now if it is not yet
+  window->windowHandle()->setTransientParent(tied->window()->windowHandle());
+}
+
 void CentreOnScreen(QWidget* window) { CentreOver(window, nullptr); }
 
 void CentreOver(QWidget* window, const QWidget* owner) {
+  TieToOwner(window, owner);
   window->setProperty(kOwner, QVariant::fromValue(const_cast<QWidget*>(owner)));
   FrameWatcher::Attach(window);
   // A frame learned since the window was built gives it its outer size before it is placed.

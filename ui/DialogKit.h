@@ -63,6 +63,12 @@ QSize ClientSize(int outerWidth, int outerHeight);
 /// reports the real frame, the size follows it, so the outer size is the one given.
 void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight);
 
+/// Ties a window about to be shown to the window it belongs to (`owner`, else the active window,
+/// else the main window), where the platform places windows, not the program: a Wayland
+/// compositor puts a dialog over the window it is tied to. Under X11 the program places its
+/// windows itself and this does nothing. CentreOver and CentreOnScreen call it.
+void TieToOwner(QWidget* window, const QWidget* owner = nullptr);
+
 /// Centres the window (its frame included) on the screen it is on; call from showEvent. The
 /// title bar always stays on the screen.
 void CentreOnScreen(QWidget* window);

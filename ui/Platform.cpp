@@ -4,11 +4,14 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include "ui/DialogKit.h"
+
 namespace ocenium::ui {
 
 void ShowWarning(const QString& text) {
   // No owner window: the warning is a window of its own, whichever form asked for it.
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Внимание!"), text, QMessageBox::Ok);
+  TieToOwner(&box);
   box.exec();
 }
 
@@ -19,6 +22,7 @@ void ShowErrorReport(const QString& message) {
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
                   QMessageBox::Ok);
+  TieToOwner(&box);
   box.exec();
 }
 
