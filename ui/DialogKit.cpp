@@ -111,7 +111,16 @@ void ApplyOuterSize(QWidget* window) {
   window->setFixedSize(needed);
 }
 
+// Whether the program places its own windows: under X11 (and offscreen) it does; a Wayland
+// compositor places a client's windows itself and ignores positions, so there placing is skipped
+// and a dialog is tied to its owner instead (TieToOwner).
+bool PlacesOwnWindows() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("wayland") && !platform.startsWith(QLatin1String("wayland-"));
+}
+
 void Place(QWidget* window) {
+  if (!PlacesOwnWindows()) return;
   const QScreen* screen = window->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
@@ -283,8 +292,7 @@ void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight) {
 }
 
 void TieToOwner(QWidget* window, const QWidget* owner) {
-  const QString platform = QGuiApplication::platformName();
-  if (platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")) return;
+  if (PlacesOwnWindows()) return;
   // Without an owner: the active window, else (a compositor gives no window the focus until
   // asked) the program's main window.
   const QWidget* tied = owner != nullptr ? owner : QApplication::activeWindow();

@@ -64,7 +64,7 @@ QSize ClientSize(int outerWidth, int outerHeight);
 void FixFromOuterSize(QWidget* window, int outerWidth, int outerHeight);
 
 /// Ties a window about to be shown to the window it belongs to (`owner`, else the active window,
-/// else the main window), where the platform places windows, not the program: a Wayland
+/// else the main window) where the platform places windows, not the program: a Wayland
 /// compositor puts a dialog over the window it is tied to. Under X11 the program places its
 /// windows itself and this does nothing. CentreOver and CentreOnScreen call it.
 void TieToOwner(QWidget* window, const QWidget* owner = nullptr);
