@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -44,6 +45,11 @@ struct Namespace {
   bool entered = false;
   QString why;  ///< why there is none
 } gNamespace;
+
+// This executable, for the child runs, read before the namespace is entered: inside a chroot,
+// /proc/self/exe (which Qt reads for applicationFilePath) names it afterwards by its path
+// outside the chroot, where the child could not be started.
+QString gExecutable;
 
 bool WriteProcFile(const char* path, const std::string& text) {
   const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
@@ -244,8 +250,12 @@ struct ChildResult {
 
 ChildResult RunChildProcess(const QStringList& args) {
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args);
+  child.start(gExecutable, QStringList{"--child"} + args);
   ChildResult result;
+  if (!child.waitForStarted(60000)) {
+    result.err = QStringLiteral("cannot start %1: %2").arg(gExecutable, child.errorString());
+    return result;
+  }
   result.finished = child.waitForFinished(60000);
   if (!result.finished) child.kill(), child.waitForFinished();
   result.status = child.exitStatus();
@@ -401,7 +411,7 @@ void SaveFaultsTest::killedMidway() {
   constexpr int kRounds = 12;
   for (int round = 0; round < kRounds; ++round) {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {"--child", "loop", a, b, target});
+    child.start(gExecutable, {"--child", "loop", a, b, target});
     QVERIFY(child.waitForStarted());
     while (!child.canReadLine() && child.state() == QProcess::Running) child.waitForReadyRead(100);
     QCOMPARE(child.readLine(), QByteArray("ready\n"));
@@ -427,6 +437,7 @@ void SaveFaultsTest::killedMidway() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return RunChild(argc, argv);
+  gExecutable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
   EnterPrivateMountNamespace();
   QApplication application(argc, argv);
   SaveFaultsTest test;
