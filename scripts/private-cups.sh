@@ -109,6 +109,12 @@ Log $root/log
 Label 0
 EOF
 
+# PeerCred came with a Debian 12 security update of CUPS; a scheduler from before it refuses
+# the directive, and needs none.
+checked=$(cupsd -t -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" 2>&1 || true)
+if grep -q 'Unknown directive PeerCred' <<<"$checked"; then
+  sed -i '/^PeerCred /d' "$root/conf/cups-files.conf"
+fi
 cupsd -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
 cupsd_pid=$!
 export CUPS_SERVER=$socket
