@@ -11,8 +11,9 @@
 # Needs root (debootstrap, chroot, mounts) and the package archive. It installs on this machine
 # only its own tools (debootstrap, Xvfb, xwininfo). The minimal root is made once and kept as a
 # tarball in $FRESH_CACHE (default /var/cache/ocenium-fresh-check); delete it to make a new one.
-# The archive is the one this machine's apt uses, or $FRESH_MIRROR. The work folder (logs and
-# root) is kept when a check fails or with $FRESH_KEEP=1; mounts and processes are always ended.
+# The archives are the ones this machine's apt uses (its sources are copied into the root), or
+# the release alone from $FRESH_MIRROR. The work folder (logs and root) is kept when a check
+# fails or with $FRESH_KEEP=1; mounts and processes are always ended.
 # Slow (the test command takes half an hour or more), so it is not part of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -111,6 +112,14 @@ new_root() {
   mount --make-rslave "$root/dev"
   mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  # The archives this machine's apt uses, its updates and security suites included, as on an
+  # installed Debian (debootstrap's root knows only the release itself).
+  if [ -z "${FRESH_MIRROR:-}" ]; then
+    rm -f "$root/etc/apt/sources.list"
+    [ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$root/etc/apt/"
+    find /etc/apt/sources.list.d -maxdepth 1 \( -name '*.sources' -o -name '*.list' \) \
+      -exec cp {} "$root/etc/apt/sources.list.d/" \;
+  fi
   git clone -q --no-local "$repo" "$root/root/ocenium"
 }
 
