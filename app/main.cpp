@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <exception>
 
+#include "core/file_io.h"
 #include "ui/Icons.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
@@ -30,6 +31,10 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before any thread exists, so that it holds for all of them: every write that meets the
+  // file-size limit (an estimates file, a chart's bitmap) fails and is reported instead of the
+  // signal ending the program with the table lost.
+  ocenium::IgnoreFileSizeLimitSignal();
   // The application's name stays the executable's, which the default error report shows.
   TApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(true);
