@@ -197,9 +197,9 @@ TEST(CliExecutable, FileSizeLimitIsAnErrorNotASignal) {
   // Twenty copies of the report are more than the 100 bytes the limit lets through.
   std::vector<std::string> args(20, kExample);
   const Outcome outcome = RunPrepared(args, [&out] {
-    const std::string why = OnStandardOutput(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    std::string why = OnStandardOutput(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     const rlimit limit{100, 100};
-    if (why.empty() && setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no setrlimit");
+    if (why.empty() && setrlimit(RLIMIT_FSIZE, &limit) != 0) why = "no setrlimit";
     return why;
   });
   ASSERT_TRUE(WIFEXITED(outcome.waitStatus)) << "ended by signal " << WTERMSIG(outcome.waitStatus);
