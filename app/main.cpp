@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/file_io.h"
 #include "ui/CommandLine.h"
 #include "ui/Icons.h"
 #include "ui/Platform.h"
@@ -86,6 +87,10 @@ int AnswerOnTerminal(ocenium::ui::CommandLine::Action action) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before any thread exists, so that it holds for all of them: every write that meets the
+  // file-size limit (an estimates file, a chart's bitmap) fails and is reported instead of the
+  // signal ending the program with the table lost.
+  ocenium::IgnoreFileSizeLimitSignal();
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const auto terminal = ocenium::ui::TerminalRequest(arguments);

@@ -22,6 +22,7 @@
 #include "core/estimates_table.h"
 #include "core/messages.h"
 #include "core/table_commands.h"
+#include "core/visible_text.h"
 #include "core/weight_stability.h"
 
 namespace ocenium::cli {
@@ -102,13 +103,14 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     const auto flag = std::find_if(flags.begin(), flags.end(),
                                    [&name](const auto& entry) { return entry.first == name; });
     if (flag != flags.end()) {
-      if (inlineValue) return UsageError{"параметр " + name + " не принимает значения"};
+      if (inlineValue)
+        return UsageError{"параметр " + QuotedStart(name) + " не принимает значения"};
       *flag->second = true;
       continue;
     }
     if (name != "--method" && name != "--weights" && name != "--hurwitz" &&
         name != "--decimal-separator") {
-      return UsageError{"неизвестный параметр «" + arg + "»"};
+      return UsageError{"неизвестный параметр «" + QuotedStart(arg) + "»"};
     }
     std::string value;
     if (inlineValue) {
@@ -120,7 +122,7 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     }
     if (name == "--method") {
       const std::optional<Analysis> method = AnalysisByName(value);
-      if (!method) return UsageError{"неизвестный метод «" + value + "»"};
+      if (!method) return UsageError{"неизвестный метод «" + QuotedStart(value) + "»"};
       options.requested[Index(*method)] = true;
       options.anyRequested = true;
     } else if (name == "--weights") {
@@ -130,7 +132,8 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
     } else if (value == "," || value == ".") {
       options.separator = value[0];
     } else {
-      return UsageError{"десятичный разделитель должен быть «,» или «.», а не «" + value + "»"};
+      return UsageError{"десятичный разделитель должен быть «,» или «.», а не «" +
+                        QuotedStart(value) + "»"};
     }
   }
   return options;
@@ -299,56 +302,6 @@ const char* StageName(Stage stage) {
       return "cell";
   }
   return "read";
-}
-
-// File names and messages quoting a file's text reach the teacher's terminal: no control
-// character (C0, DEL, C1 also as UTF-8) and no byte outside valid UTF-8 gets through, so none
-// can start an escape sequence. Each becomes '?', as `ls` shows such names.
-std::string MaskControlCharacters(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07u;
-    }
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0u) == 0x80u;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-    if (valid && ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) ||
-                  (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)) {
-      valid = false;
-    }
-    if (!valid) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
-      out += '?';
-    } else {
-      out.append(text.substr(i, length));
-    }
-    i += length;
-  }
-  return out;
 }
 
 std::string CellPlace(int alternative, int criterion) {
@@ -943,21 +896,28 @@ error (то же сообщение, что в стандартном поток
 
 Ошибки: сообщение о файле (имя файла, для оценки также номер альтернативы и критерия)
 идет в стандартный поток ошибок, остальные файлы обрабатываются; без --json такой файл
-ничего не выводит на стандартный вывод. Управляющие символы в именах и сообщениях
-выводятся как «?».
+ничего не выводит на стандартный вывод. Управляющие символы (и управляющие символы
+направления письма) в именах и сообщениях выводятся как «?»; из параметров в сообщениях
+приводятся первые 40 символов и «…».
 
 Код завершения: 0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел
 проверку; 2 — ошибка в командной строке (неизвестный параметр или метод, нет значения,
-нет файлов) или отвергнуты --weights/--hurwitz; тогда на стандартный вывод ничего не идет.
+нет файлов) или отвергнуты --weights/--hurwitz; тогда на стандартный вывод ничего не идет;
+3 — вывод не удалось записать (например, нет места на диске): в стандартный поток ошибок
+идет «ocenium-cli: cannot write the report: » и причина, дальнейшие файлы не читаются.
+Если читающая сторона канала закрыла его (… | head -1), программа завершается молча.
 )";
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, char localeSeparator) {
-  // Every text on stderr may quote an argument or a file's text: masked as a whole.
+  // Every text on stderr may quote an argument or a file's text. File names and messages reach
+  // the teacher's terminal as the window shows them: no control character, no bidirectional
+  // control, no byte outside UTF-8 gets through (each becomes '?'), so none can start an escape
+  // sequence or turn the line around; an argument is quoted by its first 40 characters.
   const auto usage = [&err](const std::string& message, bool withHelp) {
     std::istringstream lines(std::string(kProgram) + ": " + message);
-    for (std::string line; std::getline(lines, line);) err << MaskControlCharacters(line) << '\n';
+    for (std::string line; std::getline(lines, line);) err << VisibleText(line) << '\n';
     if (withHelp) err << "Справка: " << kProgram << " --help\n";
     return kExitUsage;
   };
@@ -993,23 +953,26 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       failed = true;
     }
     if (failed) {
-      const std::string message = MaskControlCharacters(report.error);
-      err << MaskControlCharacters(file) << ": " << message << '\n';
+      const std::string message = VisibleText(report.error);
+      err << VisibleText(file) << ": " << message << '\n';
       if (settings.json) out << FailedJsonLine(file, message, report.stage) << '\n';
       out.flush();
       status = kExitFileFailed;
+      if (!out) return status;
       continue;
     }
     if (settings.json) {
       out << JsonLine(file, settings, report) << '\n';
     } else {
       if (headers) {
-        out << (firstBlock ? "" : "\n") << "==> " << MaskControlCharacters(file) << " <==\n";
+        out << (firstBlock ? "" : "\n") << "==> " << VisibleText(file) << " <==\n";
       }
       WriteText(out, settings, report);
     }
     firstBlock = false;
     out.flush();
+    // The report is lost: reading further files would only lose theirs.
+    if (!out) return status;
   }
   return status;
 }

@@ -10,9 +10,10 @@
 namespace ocenium::cli {
 
 /// Exit statuses of the tool.
-inline constexpr int kExitOk = 0;          ///< every file was read and analysed
-inline constexpr int kExitFileFailed = 1;  ///< some file could not be read or failed the checks
-inline constexpr int kExitUsage = 2;       ///< bad command line or rejected --weights/--hurwitz
+inline constexpr int kExitOk = 0;           ///< every file was read and analysed
+inline constexpr int kExitFileFailed = 1;   ///< some file could not be read or failed the checks
+inline constexpr int kExitUsage = 2;        ///< bad command line or rejected --weights/--hurwitz
+inline constexpr int kExitWriteFailed = 3;  ///< the report could not be written to stdout
 
 /// The decimal separator to use by default, from the C locale's `decimal_point`
 /// (localeconv()): that byte when it is a single byte, else ','.
@@ -23,7 +24,8 @@ std::string HelpText();
 
 /// Runs the tool. `args` are the arguments after the program name; `localeSeparator` is the
 /// decimal separator used when --decimal-separator is absent. The file "-" is read from `in`.
-/// Results go to `out`, messages to `err`. Returns the exit status.
+/// Results go to `out`, messages to `err`. Returns the exit status; stops after the file whose
+/// report `out` failed to take (the caller reports that failure).
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err, char localeSeparator);
 /// The same with an empty standard input.

@@ -149,7 +149,9 @@ int CreateNamedTemp(const std::string& folder, const std::string& prefix, mode_t
   return -1;
 }
 
-void IgnoreFileSizeSignal() {
+}  // namespace
+
+void IgnoreFileSizeLimitSignal() {
   // With its default action the signal of the file-size limit ends the program in the middle of
   // a save; ignored, write() fails with EFBIG and the save is reported as failed.
   struct sigaction ignore {};
@@ -158,11 +160,16 @@ void IgnoreFileSizeSignal() {
   ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-}  // namespace
+void KeepOwnerAndGroup(int fd, unsigned uid, unsigned gid) {
+  // The administrator may give the file back to its owner; anybody may keep one of their own
+  // groups. Whatever the system refuses stays the saving user's.
+  if (::fchown(fd, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0) return;
+  ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(gid));
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
   const FileError failure("Cannot create file " + VisibleText(path.string()));
-  IgnoreFileSizeSignal();
+  IgnoreFileSizeLimitSignal();
   const std::optional<std::string> resolved = FollowLinks(path.string());
   if (!resolved) throw failure;
   const std::string& target = *resolved;
@@ -207,7 +214,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
     }
   } remover{tempName};
 
-  // open() took the umask off; an existing file's bits are kept as they were.
+  // Root saving a student's file leaves it the student's. Then the mode: open() took the umask
+  // off, and a change of owner clears the set-ID bits; an existing file's bits are kept as they
+  // were.
+  if (keepMode) KeepOwnerAndGroup(fd.get(), existing.st_uid, existing.st_gid);
   if (keepMode && ::fchmod(fd.get(), mode) != 0) throw failure;
   if (!WriteAll(fd.get(), data) || ::fsync(fd.get()) != 0) throw failure;
   if (unnamed && !NameUnnamedFile(fd.get(), folder, prefix, tempName)) throw failure;

@@ -26,8 +26,20 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::chrono::millis
 /// named one, ".<name>.ocenium-XXXXXX"), named and renamed over the file only once complete.
 /// Stale temporaries of earlier writes to the same name that were killed are removed. A link is
 /// followed, also a dangling one, and stays a link; a file the user may not write is refused as
-/// writing in place would be. Ignores SIGXFSZ for the process, so that the file-size limit gives
-/// an error instead of ending the program. Throws FileError("Cannot create file <path>").
+/// writing in place would be. A replaced file's mode is kept, and so are its owner and group as
+/// far as the writing user may set them; being a new file, it is no longer a hard link of any
+/// other. Ignores SIGXFSZ for the process, so that the file-size limit gives an error instead of
+/// ending the program. Throws FileError("Cannot create file <path>").
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
+
+/// Ignores SIGXFSZ for the whole process: a write past the file-size limit (RLIMIT_FSIZE) then
+/// fails with EFBIG, which the writer reports, instead of the signal ending the program. Called
+/// first thing at start-up, before any thread exists.
+void IgnoreFileSizeLimitSignal();
+
+/// Gives the open file `fd` the owner `uid` and group `gid`, or the group alone, or neither: as
+/// far as the calling user may. Best effort; a replaced file's mode must be set again after it,
+/// since a change of owner clears the set-user-ID and set-group-ID bits.
+void KeepOwnerAndGroup(int fd, unsigned uid, unsigned gid);
 
 }  // namespace ocenium

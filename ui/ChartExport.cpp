@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
@@ -11,6 +12,9 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "core/file_io.h"
+#include "ui/Platform.h"
 
 namespace ocenium::ui {
 
@@ -54,7 +58,7 @@ void SetDefaultCursor() {
 }  // namespace
 
 QFileDialog* CreateChartSaveDialog(QWidget* parent) {
-  auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранение графиков"));
+  auto* dialog = new FileDialog(parent, QStringLiteral("Сохранение графиков"));
   dialog->setObjectName(QStringLiteral("SaveDialog1"));
   dialog->setAccessibleName(dialog->windowTitle());  // spoken as a sighted user reads it
   // The same dialog on every desktop, like the program's other file dialogs.
@@ -99,8 +103,16 @@ void WriteChartsBitmap(const QString& path, int choice, ChartSurface& chart1,
                                    QDir::toNativeSeparators(path).toStdString());
   // QSaveFile writes beside the target and renames on commit; dropped uncommitted, it removes
   // what it wrote.
+  // QSaveFile keeps a replaced file's permissions; its owner and group are kept here, as far as
+  // the saving user may set them.
+  const QFileInfo existing(path);
+  const bool replacing = existing.exists() && existing.isFile();
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw failure;
+  if (replacing) {
+    ocenium::KeepOwnerAndGroup(file.handle(), existing.ownerId(), existing.groupId());
+    file.setPermissions(existing.permissions());
+  }
   QImageWriter writer(&file, "bmp");
   if (!writer.write(bitmap)) {
     file.cancelWriting();

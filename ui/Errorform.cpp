@@ -31,6 +31,7 @@ void TError::CreateContents() {
   Label3 =
       new QLabel(QStringLiteral("Откорректируйте список альтернатив и повторите анализ!"), this);
   for (QLabel* label : {Label1, Label2, Label3}) {
+    label->setTextFormat(Qt::PlainText);  // set by text, never read as markup
     label->setFont(labelFont);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   }

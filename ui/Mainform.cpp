@@ -526,7 +526,7 @@ void TForm1::CreateOutputAreas() {
 namespace {
 QFileDialog* MakeFileDialog(QWidget* parent, const char* name, const QString& title,
                             QFileDialog::AcceptMode mode) {
-  auto* dialog = new QFileDialog(parent, title);
+  auto* dialog = new ocenium::ui::FileDialog(parent, title);
   dialog->setObjectName(QString::fromLatin1(name));
   // The same dialog on every desktop, so it looks and behaves as described.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);

@@ -1,6 +1,9 @@
 #include "ui/Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 
@@ -8,11 +11,24 @@
 
 namespace ocenium::ui {
 
-void ShowWarning(const QString& text) {
-  // No owner window: the warning is a window of its own, whichever form asked for it.
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Внимание!"), text, QMessageBox::Ok);
+namespace {
+
+// A message quotes file names, lines of a file and typed cells: shown as written, never as
+// markup. A detected `<img src=/dev/zero>` would be read by the box, `<a href>` would run the
+// desktop's URL opener, a huge `<img>` would push the button off the screen.
+void ShowPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
+  QMessageBox box(icon, caption, QString(), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
   TieToOwner(&box);
   box.exec();
+}
+
+}  // namespace
+
+void ShowWarning(const QString& text) {
+  // No owner window: the warning is a window of its own, whichever form asked for it.
+  ShowPlainBox(QMessageBox::NoIcon, QStringLiteral("Внимание!"), text);
 }
 
 void ShowErrorReport(const QString& message) {
@@ -20,10 +36,7 @@ void ShowErrorReport(const QString& message) {
   // The report ends the sentence unless the message already ends in a full stop or punctuation
   // that sorts before it.
   if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
-                  QMessageBox::Ok);
-  TieToOwner(&box);
-  box.exec();
+  ShowPlainBox(QMessageBox::Critical, QCoreApplication::applicationName(), text);
 }
 
 void RunGuarded(const std::function<void()>& command) {
@@ -41,6 +54,37 @@ char DecimalSeparator() {
   if (point.size() == 1 && point.at(0).unicode() < 0x80)
     return static_cast<char>(point.at(0).unicode());
   return ',';
+}
+
+FileDialog::FileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+  // The question before overwriting is asked below, with the file's name as plain text.
+  setOption(QFileDialog::DontConfirmOverwrite, true);
+}
+
+void FileDialog::accept() {
+  const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  // Qt's dialog reads a typed name with quotes as a list of quoted names ("a" "b") and would
+  // take another file than the one typed: such a name is refused.
+  if (name != nullptr && name->text().contains(QLatin1Char('"'))) {
+    ShowWarning(QString::fromUtf8(kQuotedNameRefused));
+    return;
+  }
+  if (acceptMode() == QFileDialog::AcceptSave) {
+    const QStringList files = selectedFiles();
+    const QFileInfo target(files.isEmpty() ? QString() : files.constFirst());
+    if (files.size() == 1 && target.exists() && !target.isDir()) {
+      // Qt's own question and wording, translated as Qt translates it.
+      QMessageBox question(QMessageBox::Warning, windowTitle(), QString(),
+                           QMessageBox::Yes | QMessageBox::No, this);
+      question.setTextFormat(Qt::PlainText);
+      question.setText(QCoreApplication::translate("QFileDialog",
+                                                   "%1 already exists.\nDo you want to replace it?")
+                           .arg(target.fileName()));
+      question.setDefaultButton(QMessageBox::No);
+      if (question.exec() != QMessageBox::Yes) return;
+    }
+  }
+  QFileDialog::accept();
 }
 
 }  // namespace ocenium::ui

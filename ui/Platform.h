@@ -1,7 +1,9 @@
 #pragma once
 // The pieces that stand in for the platform's services: the program's message box, the default
-// error report for an exception that escapes a command, and the user's decimal separator.
+// error report for an exception that escapes a command, the user's decimal separator and the
+// file dialogs.
 
+#include <QFileDialog>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -26,5 +28,18 @@ void RunGuarded(const std::function<void()>& command);
 /// The decimal separator of the user's locale as one character for the core's conversions
 /// (',' when the locale's separator is not a single ASCII character).
 char DecimalSeparator();
+
+/// The refusal of a file name typed with a double quote.
+inline constexpr char kQuotedNameRefused[] =
+    "Имя файла не должно содержать кавычки (\"). Введите другое имя.";
+
+/// The program's open and save dialogs: Qt's own dialog, except that a typed name is taken
+/// exactly as typed or refused, and the question before overwriting shows the name as plain
+/// text.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, const QString& caption);
+  void accept() override;
+};
 
 }  // namespace ocenium::ui

@@ -800,6 +800,67 @@ TEST(CliMasking, NamesWithControlCharactersReachNoTerminal) {
   std::filesystem::remove_all(dir);
 }
 
+// Bidirectional controls would turn a line around on the teacher's terminal ("cod.exe" shown
+// for "exe.doc"): masked as the window masks them, in names, headers and usage errors alike.
+TEST(CliMasking, BidirectionalControlsAsTheWindowShowsThem) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ocenium-cli-bidi-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string rlo = "\u202E";  // right-to-left override
+  const std::string lri = "\u2066";  // left-to-right isolate
+  const std::string named = (dir / ("a" + rlo + "mco." + lri + "b.ocm")).string();
+  std::filesystem::copy_file(Fixture("example_plain.ocm"), named);
+  const std::string missing = (dir / (rlo + "x.ocm")).string();
+  const std::string shown = (dir / "a?mco.?b.ocm").string();
+  const std::string missingShown = (dir / "?x.ocm").string();
+
+  const Result result = RunTool({"--method", "lex", named, missing});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "==> " + shown + " <==\n" + kLex);
+  EXPECT_EQ(result.err, missingShown + ": Cannot open file " + missingShown + "\n");
+
+  const Result usage = RunTool({"--x" + rlo + lri, named});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("«--x??»"), std::string::npos) << usage.err;
+  for (const std::string& text : {result.out, result.err, usage.err}) {
+    EXPECT_EQ(text.find(rlo), std::string::npos) << text;
+    EXPECT_EQ(text.find(lri), std::string::npos) << text;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// An argument echoed in a usage error is quoted by its first 40 characters and "…", however
+// long it is: a 5,000-character option does not fill the terminal.
+TEST(CliMasking, EchoedArgumentsQuotedByTheirStart) {
+  const std::string forty = "абвгдежзийклмнопрстуфхцчшщъыьэюя01234567";  // 40 characters
+  const std::string tail(5000, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string quoted;
+  };
+  const std::vector<Case> cases = {
+      // "--" and the first 38 characters: all but the last two digits.
+      {"UnknownOption",
+       {"--" + forty + tail, "f.ocm"},
+       "«--" + forty.substr(0, forty.size() - 2) + "…»"},
+      {"UnknownOptionWithValue",
+       {"--" + tail + "=1", "f.ocm"},
+       "«--" + std::string(38, 'x') + "…»"},
+      {"UnknownMethod", {"--method", forty + tail, "f.ocm"}, "«" + forty + "…»"},
+      {"Separator", {"--decimal-separator", forty, "f.ocm"}, "«" + forty + "»"},
+      {"SeparatorTooLong", {"--decimal-separator", forty + "z", "f.ocm"}, "«" + forty + "…»"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = RunTool(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.quoted), std::string::npos) << result.err;
+    EXPECT_LT(result.err.size(), 400u) << result.err;
+  }
+}
+
 TEST(CliHelp, ListsEveryMethodAndOption) {
   const std::string help = ocenium::cli::HelpText();
   for (const char* line : {

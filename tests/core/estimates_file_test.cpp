@@ -538,6 +538,36 @@ TEST(SaveEstimatesFile, KeepsPermissionsAndLinks) {
   EXPECT_EQ(ReadDocumentLines(ReadFile(dir / "new.ocm"))[2], "99");
 }
 
+// The administrator saving a student's file leaves it the student's, with its mode, set-group-ID
+// bit included (a change of owner clears it); anybody keeps one of their own groups. A save
+// writes a new file, so a hard link of the old one keeps the old content.
+TEST(SaveEstimatesFile, KeepsOwnerAndGroupWhereAllowedAndNotHardLinks) {
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeAcceptedTable(state, table, 2, 2, {"1", "2", "3", "4"});
+  const fs::path file = dir / "student.ocm";
+  WriteFile(file, "old");
+  const bool root = ::geteuid() == 0;
+  // Root gives the file away; anybody else may only keep their own.
+  const uid_t owner = root ? 4321 : ::geteuid();
+  const gid_t group = root ? 8765 : ::getegid();
+  ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 02664), 0);
+  fs::create_hard_link(file, dir / "hard.ocm");
+
+  SaveEstimatesFile(state, table, file);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, owner);
+  EXPECT_EQ(st.st_gid, group);
+  EXPECT_EQ(st.st_mode & 07777, 02664u);
+  EXPECT_EQ(ReadDocumentLines(ReadFile(file)), (Lines{"2", "2", "1", "2", "3", "4"}));
+  EXPECT_EQ(st.st_nlink, 1u);
+  EXPECT_EQ(ReadFile(dir / "hard.ocm"), "old");
+}
+
 // Every table the program can hold saves as a file Open reads back: 20 x 20 cells of the
 // longest text, in the characters that cost the writer most.
 TEST(SaveEstimatesFile, LargestTableSavesAndReopens) {

@@ -29,6 +29,8 @@ class Answerer : public QObject {
     QString caption;
     QString text;
     QMessageBox::Icon icon;
+    Qt::TextFormat format = Qt::AutoText;  ///< how the box reads its text
+    QSize size;                            ///< the size it asks for, laid out
   };
 
   Answerer() { qApp->installEventFilter(this); }
@@ -38,6 +40,7 @@ class Answerer : public QObject {
 
   QList<Box> boxes;
   QStringList questions;
+  QList<Qt::TextFormat> questionFormats;
   QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
   std::function<void(QDialog*)> onDialog;
 
@@ -77,9 +80,11 @@ class Answerer : public QObject {
       QAbstractButton* button = box->button(QMessageBox::Yes);
       if (button != nullptr) {
         questions.push_back(box->text());
+        questionFormats.push_back(box->textFormat());
         button = box->button(questionAnswer);
       } else {
-        boxes.push_back({box->windowTitle(), box->text(), box->icon()});
+        boxes.push_back(
+            {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->sizeHint()});
         button = box->button(QMessageBox::Ok);
       }
       if (button != nullptr) {

@@ -2,6 +2,9 @@
 // asked of them, and a printer that records every call. The save dialog is the real one, driven
 // while its exec() waits.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -177,6 +180,7 @@ class ChartExportTest : public QObject {
   void pdfPrinterKeepsOnlyFinishedPages();
   void bitmapSizesAndRows_data();
   void bitmapSizesAndRows();
+  void replacedBitmapKeepsModeOwnerAndGroup();
   void bitmapThatCannotBeWritten_data();
   void bitmapThatCannotBeWritten();
   void chartThatFailsToDrawLeavesNoFile();
@@ -495,6 +499,39 @@ void ChartExportTest::bitmapSizesAndRows() {
   QFile plain(folder.filePath(QStringLiteral("plain")));
   QVERIFY(plain.open(QIODevice::WriteOnly));
   QCOMPARE(QFileInfo(path).permissions(), plain.permissions());
+}
+
+void ChartExportTest::replacedBitmapKeepsModeOwnerAndGroup() {
+  // The administrator saving over a student's bitmap leaves it the student's; anybody keeps one
+  // of their own groups. A hard link of the old file keeps the old content.
+  QTemporaryDir folder;
+  QStringList log;
+  StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
+  StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
+  const QString path = folder.filePath(QStringLiteral("charts.bmp"));
+  QFile old(path);
+  QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+  old.close();
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 4321 : ::geteuid();
+  const gid_t group = root ? 8765 : ::getegid();
+  const QByteArray native = QFile::encodeName(path);
+  QCOMPARE(::chown(native.constData(), owner, group), 0);
+  QCOMPARE(::chmod(native.constData(), 0640), 0);
+  const QString hard = folder.filePath(QStringLiteral("hard.bmp"));
+  QCOMPARE(::link(native.constData(), QFile::encodeName(hard).constData()), 0);
+
+  ocenium::ui::WriteChartsBitmap(path, 0, chart1, chart2);
+
+  struct stat info {};
+  QCOMPARE(::stat(native.constData(), &info), 0);
+  QCOMPARE(info.st_uid, owner);
+  QCOMPARE(info.st_gid, group);
+  QCOMPARE(info.st_mode & 07777, 0640u);
+  QCOMPARE(QImageReader(path).size(), QSize(545, 250));
+  QFile linked(hard);
+  QVERIFY(linked.open(QIODevice::ReadOnly));
+  QCOMPARE(linked.readAll(), QByteArray("old"));
 }
 
 void ChartExportTest::bitmapThatCannotBeWritten_data() {

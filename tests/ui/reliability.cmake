@@ -2,6 +2,9 @@
 # killed half-way, and a long seeded random session checked against a model of the commands.
 # Included from this folder's CMakeLists.txt.
 ocenium_ui_executable(ui_save_faults_test ${CMAKE_CURRENT_LIST_DIR}/save_faults_test.cpp)
+# The program itself is started once, to see which signals it ignores.
+target_compile_definitions(ui_save_faults_test PRIVATE OCENIUM_EXE="$<TARGET_FILE:ocenium>")
+add_dependencies(ui_save_faults_test ocenium)
 ocenium_ui_offscreen_test(ui_save_faults ui_save_faults_test)
 
 # A fixed seed that always runs the same session, and a fresh one each run that explores new
@@ -10,3 +13,7 @@ ocenium_ui_executable(ui_random_session_test ${CMAKE_CURRENT_LIST_DIR}/random_se
 ocenium_ui_offscreen_test(ui_random_session_fixed ui_random_session_test
                           LC_ALL=ru_RU.UTF-8 OCENIUM_SESSION_SEED=20261216)
 ocenium_ui_offscreen_test(ui_random_session ui_random_session_test LC_ALL=C.UTF-8)
+
+# Markup in a file's lines, cells and file names shown as plain text, and no file it names read.
+ocenium_ui_executable(ui_plain_text_test ${CMAKE_CURRENT_LIST_DIR}/plain_text_test.cpp)
+ocenium_ui_offscreen_test(ui_plain_text ui_plain_text_test LC_ALL=C.UTF-8)

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -32,7 +33,9 @@
 #include <vector>
 
 #include "core/estimates_file.h"
+#include "core/file_io.h"
 #include "tests/ui/answering.h"
+#include "tests/ui/modal_driver.h"
 #include "ui/Startup.h"
 
 namespace {
@@ -174,6 +177,30 @@ class Program {
     paths_.push_back(path);
     Trigger("N34");
   }
+  /// Opens the charts window and saves with each of the choices in turn, to `path`.
+  void SaveCharts(const QString& path, const QList<int>& choices) {
+    answers_.onDialog = [this, path, choices](QDialog* dialog) {
+      auto* charts = qobject_cast<TGraphForm*>(dialog);
+      if (charts == nullptr) {
+        Answerer::ChooseFile(dialog, paths_.isEmpty() ? path : paths_.takeFirst());
+        return;
+      }
+      auto* group = ocenium::ui::testing::Child<TRadioGroup>(charts, "RadioGroup1");
+      for (const int choice : choices) {
+        group->SetItemIndex(choice);
+        ocenium::ui::testing::Child<QAbstractButton>(charts, "BitBtn2")->click();
+      }
+      dialog->reject();
+    };
+    Trigger("N36");
+    answers_.onDialog = [this](QDialog* dialog) {
+      if (paths_.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      Answerer::ChooseFile(dialog, paths_.takeFirst());
+    };
+  }
   QList<Answerer::Box>& Boxes() { return answers_.boxes; }
   const ocenium::AnalysisState& State() { return windows_.Form1->State(); }
 
@@ -195,6 +222,9 @@ class Program {
 //   --child limited FROM TO BYTES  the same under a file-size limit of BYTES
 //   --child loop A B TO            prints "ready" after the first save, then saves A and B to TO
 //                                  in turn until killed
+//   --child charts FROM TO BYTES   as the program starts (SIGXFSZ ignored), opens FROM, sets a
+//                                  file-size limit of BYTES, saves the charts with each choice
+//                                  and then the table to TO
 
 void PrintBoxes(Program& program) {
   for (const auto& box : program.Boxes()) {
@@ -204,6 +234,8 @@ void PrintBoxes(Program& program) {
 }
 
 int RunChild(int argc, char** argv) {
+  // What the program's start-up does first, before any thread.
+  if (argc > 2 && std::strcmp(argv[2], "charts") == 0) ocenium::IgnoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   const QStringList args = application.arguments().mid(2);
   Program program;
@@ -218,6 +250,16 @@ int RunChild(int argc, char** argv) {
     const rlim_t bytes = args[3].toULongLong();
     const rlimit limit{bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    program.Save(args[2]);
+    PrintBoxes(program);
+    return 0;
+  }
+  if (args.size() == 4 && args[0] == QLatin1String("charts")) {
+    program.Open(args[1]);
+    const rlim_t bytes = args[3].toULongLong();
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    program.SaveCharts(args[2], {0, 1, 2});
     program.Save(args[2]);
     PrintBoxes(program);
     return 0;
@@ -276,6 +318,8 @@ class SaveFaultsTest : public QObject {
   void readOnlyFileSystem();
   void fullFileSystem();
   void fileSizeLimit();
+  void chartsUnderFileSizeLimit();
+  void programIgnoresFileSizeSignal();
   void killedMidway();
 };
 
@@ -380,6 +424,48 @@ void SaveFaultsTest::fileSizeLimit() {
   QCOMPARE(child.out, QStringLiteral("box %1 Cannot create file %2.\n").arg(kErrorIcon, target));
   QCOMPARE(ReadAll(target), old);
   QCOMPARE(Strays(dir.path(), {"table.ocm", "large.ocm"}), QStringList());
+}
+
+void SaveFaultsTest::chartsUnderFileSizeLimit() {
+  // Every chart bitmap is larger than the limit: each of the three choices is reported, the
+  // program lives on, and then the table's save is reported the same way.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString source = dir.filePath("source.ocm");
+  QVERIFY(WriteAll(source, TableText(20, 20, 2, 200)));
+  const QString target = dir.filePath("charts.bmp");
+
+  const ChildResult child = RunChildProcess({"charts", source, target, "4096"});
+  QVERIFY2(child.finished && child.status == QProcess::NormalExit && child.exitCode == 0,
+           qPrintable("the saving program died: " + child.err));
+  const QString box = QStringLiteral("box %1 Cannot create file %2.\n").arg(kErrorIcon, target);
+  QCOMPARE(child.out, box.repeated(4));
+  QCOMPARE(Strays(dir.path(), {"source.ocm"}), QStringList());
+}
+
+void SaveFaultsTest::programIgnoresFileSizeSignal() {
+  // The program itself, as a student starts it: SIGXFSZ is ignored from start-up on, for every
+  // write of the run (SigIgn in /proc lists the ignored signals as a hexadecimal mask).
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(OCENIUM_EXE), {});
+  QVERIFY(program.waitForStarted());
+  // Read until the signal shows as ignored, or for two seconds: start-up sets it first thing.
+  const quint64 bit = quint64{1} << (SIGXFSZ - 1);
+  QByteArray ignored;
+  for (int attempt = 0; attempt < 100 && !(ignored.toULongLong(nullptr, 16) & bit); ++attempt) {
+    QTest::qWait(20);
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    if (!status.open(QIODevice::ReadOnly)) break;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("SigIgn:")) ignored = line.mid(7).trimmed();
+    }
+  }
+  program.kill();
+  program.waitForFinished();
+  QVERIFY2(ignored.toULongLong(nullptr, 16) & bit, ignored.constData());
 }
 
 void SaveFaultsTest::killedMidway() {
