@@ -679,9 +679,9 @@ void RandomSessionTest::Coefficients() {
     auto* form3 = qobject_cast<TForm3*>(dialog);
     if (form3 == nullptr) return dialog->reject();
     const auto set = [form3](int column, const QString& text) {
-      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, column) == nullptr)
-        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, column, new QTableWidgetItem);
-      Child<QTableWidget>(form3, "StringGrid1")->item(1, column)->setText(text);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(0, column) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(0, column, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(0, column)->setText(text);
     };
     if (answer <= 1) {
       // Dyadic fractions sum to exactly 1.
