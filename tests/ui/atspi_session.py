@@ -121,10 +121,15 @@ def close_alert(app):
 
 
 def focused(root):
+    """The control with the keyboard. A table's current cell reports itself focused even when
+    the focus has left the table, so a cell counts only when nothing else has the focus."""
+    cell = None
     for node in walk(root):
         if node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+            if node.getRole() != pyatspi.ROLE_TABLE_CELL:
+                return node
+            cell = cell or node
+    return cell
 
 
 def grid_cells(main_window):
