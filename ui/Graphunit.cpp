@@ -149,6 +149,9 @@ QComboBox* ListBox(QWidget* parent, const QString& prompt) {
   box->setMaxVisibleItems(21);
   box->setCurrentIndex(-1);
   box->setEditText(prompt);
+  // The field and its drop-down take the keyboard too: a screen reader names them by the prompt.
+  box->lineEdit()->setAccessibleName(prompt);
+  box->view()->setAccessibleName(prompt);
   return box;
 }
 

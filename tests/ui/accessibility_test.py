@@ -93,7 +93,7 @@ def main():
         names = [b.name for b in buttons]
         check(names == TOOLBAR_HINTS, "toolbar button names: %r" % names)
         separators = [n for n in walk(main_window) if n.getRole() == pyatspi.ROLE_SEPARATOR
-                      and n.parent.getRole() != pyatspi.ROLE_MENU]
+                      and n.parent.getRole() not in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)]
         check(len(separators) == 6, "toolbar separators: %d" % len(separators))
         nameless = unnamed_focusable(main_window)
         check(not nameless, "main window: focusable controls without a name: %r" % nameless)
@@ -122,15 +122,17 @@ def main():
         check(ACCEPTED in labels, "acceptance box text: %r" % labels)
         close_alert(app)
 
-        # The analyses from the keyboard: each line is announced while the keyboard stays in
-        # the grid, where a screen reader would otherwise say nothing of it.
+        # The analyses from the keyboard, one at a time as a student hears each line: each is
+        # announced while the keyboard stays in the grid, where a screen reader would otherwise
+        # say nothing of it. The notice's text is read when its event arrives, as Orca reads it.
         active(main_window)
-        keys("ctrl+F1", "ctrl+F2", "ctrl+alt+o")
-        areas = {n.name: n for n in walk(main_window) if n.name in AREAS}
+        areas = {n.name: n for n in walk(main_window)
+                 if n.getRole() == pyatspi.ROLE_TEXT and n.name in AREAS}
         check(sorted(areas) == sorted(AREAS), "output areas by name: %r" % sorted(areas))
-        for name, expected in AREAS.items():
+        for key, (name, expected) in zip(["ctrl+F1", "ctrl+F2", "ctrl+alt+o"], AREAS.items()):
+            keys(key)
             if name in areas:
-                shown = wait_for(name, lambda: text_of(areas[name]) or None, timeout=5)
+                shown = settled(lambda: text_of(areas[name]), expected, timeout=5)
                 check(shown == expected, "%s: %r" % (name, shown))
             heard = settled(lambda: expected in notices.pump() and expected, expected)
             check(heard == expected, "%r not announced; heard %r" % (expected, notices.heard))
