@@ -120,9 +120,8 @@ class IgnoreTypedEntry : public QObject {
   }
 };
 
-// A list whose drop-down is as wide as its longest entry. The drop-down draws its entries as
-// menu items, with room for a check mark, so the width Qt gives it cut the longest ones
-// ("Лексикогр…ий анализ").
+// A list whose drop-down is as wide as its longest entry: Qt makes it as wide as the field,
+// which cut the longest ones ("Лексикогр…ий анализ").
 class WideListBox : public QComboBox {
  public:
   using QComboBox::QComboBox;

@@ -148,6 +148,14 @@ def main():
         walk_dialog(app, main_window, "F8", pyatspi.ROLE_DIALOG, "Ввод коэффициента Гурвица",
                     "Escape")
         walk_dialog(app, main_window, "ctrl+d", pyatspi.ROLE_DIALOG, "Графики", "Escape")
+        walk_dialog(app, main_window, "shift+F2", pyatspi.ROLE_DIALOG,
+                    "Графическое представление множества Парето", "alt+F4")
+        walk_dialog(app, main_window, "F10", pyatspi.ROLE_DIALOG, "О программе", "Return")
+        # The report of identical alternatives: the first row typed again as the second.
+        keys("ctrl+e", "9", "0", "Tab", "4", "0", "ctrl+c")
+        close_alert(app)
+        active(main_window)
+        walk_dialog(app, main_window, "ctrl+F1", pyatspi.ROLE_DIALOG, "Ошибка!", "Return")
     finish("accessibility")
 
 

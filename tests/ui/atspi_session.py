@@ -112,6 +112,9 @@ def active_window_name():
 def alert_labels(app):
     box = active(wait_for("a message box", lambda: window(app, pyatspi.ROLE_ALERT)))
     check(box.name == "Внимание!", "message box caption: %r" % box.name)
+    nameless = [n.getRoleName() for n in walk(box)
+                if n.getState().contains(pyatspi.STATE_FOCUSABLE) and not n.name]
+    check(not nameless, "message box: focusable controls without a name: %r" % nameless)
     return [n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
 
 
