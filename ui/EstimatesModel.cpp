@@ -155,7 +155,9 @@ bool EstimatesGrid::focusNextPrevChild(bool next) {
     setCurrentIndex(target);
     return true;
   }
-  // Past the last cell (or before the first) Tab goes on to the next control.
+  // Past the last cell (or before the first) Tab goes on to the next control: the view's own
+  // step would go round the cells again, so it is passed over.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
   return QTableView::QAbstractScrollArea::focusNextPrevChild(next);
 }
 
@@ -173,6 +175,7 @@ void EstimatesGrid::keyPressEvent(QKeyEvent* event) {
 void EstimatesGrid::LeaveGrid(bool forward) {
   // QWidget's own step along the focus chain, from the grid (an open editor was closed first).
   if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the view's cell-by-cell step
   QTableView::QAbstractScrollArea::focusNextPrevChild(forward);
 }
 
