@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -10,14 +11,18 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 namespace ocenium::ui {
 
@@ -219,6 +224,55 @@ class ButtonKeys : public QObject {
   }
 };
 
+// Watches modal windows open and close. A window manager gives the keyboard back to some window
+// of its own choosing when one closes, and under a quick succession (a message box, then its
+// dialog) sometimes to none at all; so the program says which.
+class ModalReturn : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (window == nullptr || !window->isWindow() || !window->isModal()) return false;
+    if (event->type() == QEvent::Show) {
+      // The window under it: the active one, or the modal it opens over while none is active.
+      QWidget* below = QApplication::activeWindow();
+      if (below == nullptr || below == window) below = QApplication::activeModalWidget();
+      if (below == window) below = nullptr;
+      below_[window] = below;
+    } else {
+      const auto found = below_.find(window);
+      QPointer<QWidget> below = found != below_.end() ? found->second : nullptr;
+      if (found != below_.end()) below_.erase(found);
+      // After the closing has run its course: the command may close its dialog next.
+      QTimer::singleShot(0, this, [below] { GiveBack(below); });
+    }
+    return false;
+  }
+
+ private:
+  static QWidget* MainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible()) return top;
+    }
+    return nullptr;
+  }
+
+  static void GiveBack(QWidget* below) {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* target = below != nullptr && below->isVisible() ? below : modal;
+    if (target == nullptr) target = MainWindow();
+    // Another modal window opened meanwhile: it has the keyboard until it closes.
+    if (target == nullptr || (modal != nullptr && modal != target)) return;
+    // Activating the window hands the keyboard to the control that had it there.
+    target->activateWindow();
+  }
+
+  std::map<QWidget*, QPointer<QWidget>> below_;
+};
+
 }  // namespace
 
 QFont FormFont(int pixelSize, bool bold) {
@@ -324,8 +378,29 @@ void PressFocusedButtonsWithEnter() {
   qApp->installEventFilter(filter);
 }
 
+void FocusWholeField(QWidget* field) {
+  // Tab's reason: line edits and spin boxes select their text for it. Qt gives the first
+  // opening's focus for the window's activation instead, which selects nothing, so typing
+  // went after the old text.
+  field->setFocus(Qt::TabFocusReason);
+  if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+}
+
+void ReturnFocusAfterModals() {
+  static QPointer<ModalReturn> filter;
+  if (filter != nullptr || qApp == nullptr) return;
+  filter = new ModalReturn(qApp);
+  qApp->installEventFilter(filter);
+}
+
 void DeferredDialog::setVisible(bool visible) {
-  if (visible) EnsureContents();
+  if (visible && !isVisible()) {
+    EnsureContents();
+    // Every opening, the first included, starts in the first field, whatever had the focus
+    // when the dialog last closed.
+    if (QWidget* field = FirstField(); field != nullptr) FocusWholeField(field);
+  }
   QDialog::setVisible(visible);
 }
 

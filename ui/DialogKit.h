@@ -92,6 +92,10 @@ class DeferredDialog : public QDialog {
   /// Makes the dialog's controls and lays them out; called once.
   virtual void CreateContents() = 0;
 
+  /// The field every opening starts in, with its whole text selected so that typing replaces
+  /// it; nullptr leaves the focus to Qt.
+  virtual QWidget* FirstField() const { return nullptr; }
+
  private:
   bool contentsMade_ = false;
 };
@@ -122,5 +126,14 @@ class OkCancelDialog : public DeferredDialog {
 /// Enter and keypad Enter press the focused push or tool button, in every window of the
 /// application, as Space does. Installs itself once.
 void PressFocusedButtonsWithEnter();
+
+/// Gives `field` the focus as Tab would, its whole text selected, also while its window is
+/// hidden (the window then opens with it).
+void FocusWholeField(QWidget* field);
+
+/// When a dialog or message box closes, the window it covered (else the main window) is made
+/// the active window again, and with it takes back the control that had the focus. Installs
+/// itself once.
+void ReturnFocusAfterModals();
 
 }  // namespace ocenium::ui

@@ -1,6 +1,7 @@
 #include "ui/EstimatesModel.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolTip>
 
@@ -62,8 +63,16 @@ void EstimatesModel::Refresh() {
   emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
-EstimatesDelegate::EstimatesDelegate(QObject* shortcutFilter, QObject* parent)
-    : QStyledItemDelegate(parent), shortcutFilter_(shortcutFilter) {}
+EstimatesDelegate::EstimatesDelegate(QObject* shortcutFilter, EstimatesGrid* grid)
+    : QStyledItemDelegate(grid), shortcutFilter_(shortcutFilter), grid_(grid) {}
+
+bool EstimatesDelegate::eventFilter(QObject* watched, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::KeyPress && editor != nullptr &&
+      grid_->EditorKey(editor, *static_cast<QKeyEvent*>(event)))
+    return true;
+  return QStyledItemDelegate::eventFilter(watched, event);
+}
 
 QWidget* EstimatesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
                                          const QModelIndex& index) const {
@@ -102,6 +111,72 @@ void EstimatesGrid::CloseCellEditor() {
   if (editor == nullptr) return;
   // Nothing to commit: the delegate's keystroke path has put every change into the table.
   closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QModelIndex EstimatesGrid::NeighbourCell(const QModelIndex& index, bool forward) const {
+  const QAbstractItemModel* cells = model();
+  if (cells == nullptr || !index.isValid()) return {};
+  const int columns = cells->columnCount();
+  const int place = index.row() * columns + index.column() + (forward ? 1 : -1);
+  if (place < 0 || place >= cells->rowCount() * columns) return {};
+  return cells->index(place / columns, place % columns);
+}
+
+bool EstimatesGrid::EditorKey(QWidget* editor, const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  const bool enter =
+      (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+  const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+  if (!enter && !tab) return false;
+  const bool forward = key.key() != Qt::Key_Backtab && !(modifiers & Qt::ShiftModifier);
+  const QModelIndex cell = currentIndex();
+  // The keystrokes are in the table already; committing again writes the same text.
+  emit itemDelegate()->commitData(editor);
+  emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (tab && (modifiers & Qt::ControlModifier)) {
+    LeaveGrid(forward);
+    return true;
+  }
+  const QModelIndex next = NeighbourCell(cell, forward);
+  if (next.isValid()) {
+    // Open for typing at once: the next keystroke already goes into the next cell.
+    setCurrentIndex(next);
+    edit(next);
+  } else if (tab) {
+    LeaveGrid(forward);
+  }
+  // Enter on the last cell: committed, and it stays the current cell.
+  return true;
+}
+
+bool EstimatesGrid::focusNextPrevChild(bool next) {
+  const QModelIndex target = NeighbourCell(currentIndex(), next);
+  if (tabKeyNavigation() && target.isValid()) {
+    setCurrentIndex(target);
+    return true;
+  }
+  // Past the last cell (or before the first) Tab goes on to the next control: the view's own
+  // step would go round the cells again, so it is passed over.
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+  return QTableView::QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void EstimatesGrid::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Tab and Ctrl+Shift+Tab leave the grid from any cell; Qt would move to the next cell.
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      (event->modifiers() & Qt::ControlModifier)) {
+    LeaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    event->accept();
+    return;
+  }
+  ClickToEdit<QTableView>::keyPressEvent(event);
+}
+
+void EstimatesGrid::LeaveGrid(bool forward) {
+  // QWidget's own step along the focus chain, from the grid (an open editor was closed first).
+  if (!hasFocus()) setFocus(Qt::OtherFocusReason);
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the view's cell-by-cell step
+  QTableView::QAbstractScrollArea::focusNextPrevChild(forward);
 }
 
 bool EstimatesGrid::viewportEvent(QEvent* event) {

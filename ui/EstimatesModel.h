@@ -39,23 +39,36 @@ class EstimatesModel : public QAbstractTableModel {
 /// always sees what is on screen. That is the one way a cell's text reaches the table (through
 /// EstimatesModel::setData); closing the editor adds nothing. `shortcutFilter` watches the editor's
 /// keys so that the main window's shortcuts win over the editor's own.
+class EstimatesGrid;
+
 class EstimatesDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  EstimatesDelegate(QObject* shortcutFilter, QObject* parent);
+  /// `grid` is the view whose cells it edits, and its parent.
+  EstimatesDelegate(QObject* shortcutFilter, EstimatesGrid* grid);
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
+ protected:
+  /// Enter, Tab and Ctrl+Tab in an open cell are the grid's (EstimatesGrid::EditorKey).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QObject* shortcutFilter_;
+  EstimatesGrid* grid_;
 };
 
 /// StringGrid1 itself: a table view that can close its open cell editor on request, which a
 /// command does before it runs (the text is already in the table). A click on the current cell
 /// opens its editor at once, and the grid's tooltip shows over the whole grid.
+///
+/// The keyboard goes through the data cells in the order of the estimates file, along an
+/// alternative's row and then the next row: Tab and Shift+Tab move along it and leave the grid
+/// past its ends, Ctrl+Tab leaves it from any cell, and Enter in an open cell commits it and
+/// opens the next one, as a spreadsheet does (on the last cell it commits and stays).
 class EstimatesGrid : public ClickToEdit<QTableView> {
   Q_OBJECT
 
@@ -64,8 +77,20 @@ class EstimatesGrid : public ClickToEdit<QTableView> {
 
   void CloseCellEditor();
 
+  /// The data cell after (or before) `index` in the file's order; invalid past either end.
+  QModelIndex NeighbourCell(const QModelIndex& index, bool forward) const;
+
+  /// Handles a key pressed in the open cell editor `editor`; false: the editor's own key.
+  bool EditorKey(QWidget* editor, const QKeyEvent& key);
+
  protected:
   bool viewportEvent(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  /// The control after (or before) the grid takes the focus.
+  void LeaveGrid(bool forward);
 };
 
 }  // namespace ocenium::ui

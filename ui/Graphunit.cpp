@@ -1,5 +1,6 @@
 #include "ui/Graphunit.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,8 +120,23 @@ class IgnoreTypedEntry : public QObject {
   }
 };
 
+// A list whose drop-down is as wide as its longest entry: Qt makes it as wide as the field,
+// which cut the longest ones ("Лексикогр…ий анализ").
+class WideListBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+  void showPopup() override {
+    QAbstractItemView* entries = view();
+    int width = entries->sizeHintForColumn(0) + 2 * entries->frameWidth();
+    if (count() > maxVisibleItems()) width += entries->verticalScrollBar()->sizeHint().width();
+    entries->setMinimumWidth(width);
+    QComboBox::showPopup();
+  }
+};
+
 QComboBox* ListBox(QWidget* parent, const QString& prompt) {
-  auto* box = new QComboBox(parent);
+  auto* box = new WideListBox(parent);
   // An editable field with a drop-down list; only picking an entry does anything.
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
@@ -132,6 +148,9 @@ QComboBox* ListBox(QWidget* parent, const QString& prompt) {
   box->setMaxVisibleItems(21);
   box->setCurrentIndex(-1);
   box->setEditText(prompt);
+  // The field and its drop-down take the keyboard too: a screen reader names them by the prompt.
+  box->lineEdit()->setAccessibleName(prompt);
+  box->view()->setAccessibleName(prompt);
   return box;
 }
 

@@ -18,8 +18,9 @@
 #include "ui/Platform.h"
 
 namespace {
-constexpr int kHeadingRow = 0;
-constexpr int kCoefficientRow = 1;
+// The criterion names head the columns; the one row holds the coefficients.
+constexpr int kCoefficientRow = 0;
+constexpr int kGridHeight = 81;
 }  // namespace
 
 // Remembers the open cell editor, so that "ОК" can commit it, and turns Enter in it into "ОК".
@@ -80,10 +81,16 @@ void TForm3::CreateContents() {
   Label3->setFont(bold);
   Label4->setFont(bold);
 
-  StringGrid1 = new ocenium::ui::ClickToEdit<QTableWidget>(2, 0, this);
-  StringGrid1->horizontalHeader()->hide();
+  StringGrid1 = new ocenium::ui::ClickToEdit<QTableWidget>(1, 0, this);
   StringGrid1->verticalHeader()->hide();
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(90);
+  // The header row is the grid's fixed row: a screen reader names each cell by its criterion.
+  QHeaderView* headings = StringGrid1->horizontalHeader();
+  headings->setDefaultSectionSize(90);
+  headings->setSectionResizeMode(QHeaderView::Fixed);
+  headings->setHighlightSections(false);
+  headings->setSectionsClickable(false);
+  headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  headings->setFixedHeight(StringGrid1->fontMetrics().height() + 10);
   StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 10);
   StringGrid1->setShowGrid(true);
   StringGrid1->setTabKeyNavigation(true);
@@ -91,7 +98,7 @@ void TForm3::CreateContents() {
   // Typing, F2 or a double click opens a cell; moving with Tab alone does not.
   StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers &
                                ~QAbstractItemView::EditTriggers(QAbstractItemView::CurrentChanged));
-  StringGrid1->setFixedHeight(81);
+  StringGrid1->setFixedHeight(kGridHeight);
   delegate_ = new CellDelegate(this);
   StringGrid1->setItemDelegate(delegate_);
 
@@ -130,20 +137,18 @@ void TForm3::PrepareColumns(int criteria) {
   CommitEditor();
   const int columns = qBound(0, criteria, ocenium::kMaxCount);
   StringGrid1->setColumnCount(columns);
-  const QPalette palette = StringGrid1->palette();
   for (int c = 0; c < columns; ++c) {
-    auto* heading = new QTableWidgetItem(QStringLiteral("Критерий %1").arg(c + 1));
-    // The heading row is fixed, as a header: not selectable, not editable, and skipped by Tab.
-    heading->setFlags(Qt::NoItemFlags);
-    heading->setForeground(palette.brush(QPalette::Active, QPalette::WindowText));
-    heading->setBackground(palette.brush(QPalette::Active, QPalette::Button));
-    StringGrid1->setItem(kHeadingRow, c, heading);
+    StringGrid1->setHorizontalHeaderItem(
+        c, new QTableWidgetItem(QStringLiteral("Критерий %1").arg(c + 1)));
     // Setting the item reports a change of the cell; it only writes back the same text.
     StringGrid1->setItem(kCoefficientRow, c,
                          new QTableWidgetItem(coefficientTexts_[static_cast<std::size_t>(c)]));
   }
   if (columns > 0) StringGrid1->setCurrentCell(kCoefficientRow, 0);
 }
+
+// The first coefficient's cell is current and selected: typing opens it with its text replaced.
+QWidget* TForm3::FirstField() const { return StringGrid1; }
 
 void TForm3::StoreCellText(int row, int column) {
   if (row != kCoefficientRow || column < 0 || column >= ocenium::kMaxCount) return;

@@ -18,8 +18,8 @@ class TForm3 : public ocenium::ui::OkCancelDialog {
   /// "ОК" writes the coefficients into `state` and the headings of `table`.
   TForm3(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, QWidget* parent = nullptr);
 
-  /// Before each opening: m columns headed "Критерий 1".."Критерий m"; row 1 keeps what the user
-  /// typed, by column, also across changes of the column count.
+  /// Before each opening: m columns headed "Критерий 1".."Критерий m"; the coefficients' row
+  /// keeps what the user typed, by column, also across changes of the column count.
   void PrepareColumns(int criteria);
 
   // EnsureContents makes the controls if they are not made yet; showing the dialog does it, and
@@ -35,6 +35,7 @@ class TForm3 : public ocenium::ui::OkCancelDialog {
   class CellDelegate;
 
   void CreateContents() override;
+  QWidget* FirstField() const override;
   void Button1Click() override;
   void Button2Click() override;
 
@@ -47,6 +48,6 @@ class TForm3 : public ocenium::ui::OkCancelDialog {
   QLabel* Label4 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
   CellDelegate* delegate_ = nullptr;
-  /// Row 1's texts by column, also for columns not shown at the moment.
+  /// The coefficients' texts by column, also for columns not shown at the moment.
   std::array<QString, ocenium::kMaxCount> coefficientTexts_{};
 };

@@ -56,6 +56,8 @@ void TForm4::CreateContents() {
   ocenium::ui::FixFromOuterSize(this, 427, 159);
 }
 
+QWidget* TForm4::FirstField() const { return Edit1; }
+
 void TForm4::Button1Click() {
   // A text that is not a number escapes into the default error report; the dialog stays open.
   ocenium::ui::RunGuarded([this] {

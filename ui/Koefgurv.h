@@ -18,6 +18,7 @@ class TForm4 : public ocenium::ui::OkCancelDialog {
 
  private:
   void CreateContents() override;
+  QWidget* FirstField() const override;
   void Button1Click() override;
   void Button2Click() override;
 

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
 #include "ui/Aboutform.h"
+#include "ui/Accessibility.h"
 #include "ui/DialogKit.h"
 #include "ui/Errorform.h"
 #include "ui/EstimatesModel.h"
@@ -92,11 +94,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(GroupBox1);
   layout->addWidget(GroupBox2);
   layout->addStretch(1);
+  Notice = new ocenium::ui::SpokenNotice(central);
+
+  // Tab goes through the grid's cells and on to the output areas, as they stand.
+  setTabOrder(StringGrid1.get(), Memo1);
+  setTabOrder(Memo1, Memo2);
+  setTabOrder(Memo2, Memo3);
 
   // The outer size is 699 x 614 with the frame the window manager draws; a larger system font
   // gets the height its rows need rather than clipped areas.
   ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
   ocenium::ui::PressFocusedButtonsWithEnter();
+  ocenium::ui::ReturnFocusAfterModals();
   ShowTable();
 }
 
@@ -381,6 +390,7 @@ void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> butt
       qFatal("Main window commands: the button %s has no hint or place of its own", b.name);
     if (group != 0 && b.group != group) {
       auto* line = new QFrame(Toolbar);
+      ocenium::ui::SetAccessibleRole(line, QAccessible::Separator);
       line->setFrameShape(QFrame::VLine);
       line->setFrameShadow(QFrame::Sunken);
       line->setFixedHeight(kButtonSize);
@@ -445,15 +455,35 @@ void TForm1::CreateGrid() {
 void TForm1::CreateOutputAreas() {
   // An area is spoken as its group and its row caption, so that the two "Упорядоченные
   // альтернативы" rows can be told apart.
-  const auto makeMemo = [](QGroupBox* parent, const char* name, const QString& caption) {
+  const auto makeMemo = [this](QGroupBox* parent, const char* name, const QString& caption) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QString::fromLatin1(name));
     QString row = ocenium::ui::SpokenCaption(caption);
     row.replace(0, 1, row.at(0).toLower());
-    memo->setAccessibleName(parent->title() + QStringLiteral(": ") + row);
+    const QString spoken = parent->title() + QStringLiteral(": ") + row;
+    memo->setAccessibleName(spoken);
+    memo->verticalScrollBar()->setAccessibleName(spoken);
+    memo->horizontalScrollBar()->setAccessibleName(spoken);
     ocenium::ui::BreakLinesOnlyAtBlanks(memo);
     memo->setReadOnly(true);
+    // Reached by Tab and by a click, with a caret, so that a result can be read and selected
+    // from the keyboard.
     memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setFocusPolicy(Qt::StrongFocus);
+    // The program's shortcuts win here too: Ctrl+C accepts the table. Copying is the context
+    // menu's, whose entries therefore show no shortcut.
+    memo->installEventFilter(this);
+    memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(memo, &QWidget::customContextMenuRequested, memo, [memo](const QPoint& at) {
+      QMenu* menu = memo->createStandardContextMenu(at);
+      for (QAction* entry : menu->actions()) {
+        const qsizetype tab = entry->text().indexOf(QLatin1Char('\t'));
+        if (tab >= 0) entry->setText(entry->text().left(tab));
+        entry->setShortcut({});
+      }
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(memo->viewport()->mapToGlobal(at));
+    });
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFixedSize(kMemoWidth, kMemoHeight);
     // The selection stays visible when the area loses focus, so a result can be copied.
@@ -649,7 +679,9 @@ void TForm1::CurrentCellMoved(const QModelIndex& current) {
 }
 
 void TForm1::Warn(const std::string& text) {
-  if (!text.empty()) ShowWarning(Text(text));
+  if (text.empty()) return;
+  Notice->Say(Text(text));
+  ShowWarning(Text(text));
 }
 
 void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo) {
@@ -660,6 +692,8 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
       break;
     case Kind::Line:
       memo->setPlainText(Text(outcome.text));
+      // The area may not have the focus, and a reader says nothing of a change elsewhere.
+      Notice->Say(Text(outcome.text));
       break;
     case Kind::Duplicates:
       windows_.Error->ShowList(Text(outcome.text));

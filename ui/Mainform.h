@@ -35,6 +35,7 @@ namespace ocenium::ui {
 
 class EstimatesGrid;
 class EstimatesModel;
+class SpokenNotice;
 
 }  // namespace ocenium::ui
 
@@ -125,8 +126,8 @@ class TForm1 : public QMainWindow {
   // takes every other move of the grid's current cell (the user's) into the table.
   void ShowCurrentCell();
   void CurrentCellMoved(const QModelIndex& current);
-  /// Shows a non-empty warning through the program's message box.
-  static void Warn(const std::string& text);
+  /// Shows a non-empty warning through the program's message box, spoken first.
+  void Warn(const std::string& text);
   void ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo);
   void RunScoreMethod(ocenium::Analysis analysis);
 
@@ -144,9 +145,11 @@ class TForm1 : public QMainWindow {
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;     ///< lexicographic ordering
-  QPlainTextEdit* Memo2 = nullptr;     ///< Pareto set
-  QPlainTextEdit* Memo3 = nullptr;     ///< the six score methods
+  QPlainTextEdit* Memo1 = nullptr;  ///< lexicographic ordering
+  QPlainTextEdit* Memo2 = nullptr;  ///< Pareto set
+  QPlainTextEdit* Memo3 = nullptr;  ///< the six score methods
+  /// Speaks each result line and warning, wherever the focus is.
+  ocenium::ui::SpokenNotice* Notice = nullptr;
   QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
   QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
 

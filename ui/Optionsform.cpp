@@ -155,6 +155,8 @@ void TForm2::CreateContents() {
   ocenium::ui::PressFocusedButtonsWithEnter();
 }
 
+QWidget* TForm2::FirstField() const { return CSpinEdit1; }
+
 // A dialog never shown holds the fields' first values.
 int TForm2::CriterionValue() const {
   return CSpinEdit1 != nullptr ? CountFromText(CSpinEdit1->cleanText()) : kMin;

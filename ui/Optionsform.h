@@ -26,6 +26,7 @@ class TForm2 : public ocenium::ui::DeferredDialog {
 
  private:
   void CreateContents() override;
+  QWidget* FirstField() const override;
 
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;

@@ -3,17 +3,20 @@
 
 Run inside `xsession.sh --atspi` with the program's path: starts it, then checks the main
 window's name, every toolbar button's name, the text of a message box and, after a table is
-typed from the keyboard and accepted, the texts of the output areas found by their names.
-Keys are sent with xdotool, as a person types them; an action that opens a modal window would
-not answer on the bus until the window closed.
+typed from the keyboard and accepted, the texts of the output areas found by their names, and
+that each result line was announced (a notification shown, which Orca speaks wherever the focus
+is) while the keyboard stayed in the grid. Every window is walked for focusable controls without
+a name. Keys are sent with xdotool, as a person types them; an action that opens a modal window
+would not answer on the bus until the window closed.
 """
 
-import os
-import subprocess
 import sys
-import time
 
 import pyatspi
+from gi.repository import GLib
+
+from atspi_session import (active, alert_labels, check, close_alert, finish, focused, keys,
+                           program, settled, text_of, wait_for, walk, window)
 
 TOOLBAR_HINTS = [
     "Ввод параметров", "Принять оценки", "Открыть таблицу оценок", "Сохранить таблицу оценок",
@@ -33,103 +36,78 @@ AREAS = {
         "Обобщ. критерий: Альт.1(70) -> Альт.3(70) -> Альт.2(65)",
 }
 
-failures = []
+# Focusable controls that may go without a name: an empty cell of a table is spoken as blank.
+NAMELESS_ROLES = {pyatspi.ROLE_TABLE_CELL}
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, flush=True)
+class Notices:
+    """Every notification a screen reader is told has been shown, with the text of its labels:
+    what Orca speaks for it, wherever the focus is."""
 
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
 
-def wait_for(what, find, timeout=30.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
+    def _showing(self, event):
         try:
-            found = find()
-        except Exception:  # the tree changes under the reader while windows open and close
-            found = None
-        if found:
-            return found
-        time.sleep(0.05)
-    raise SystemExit("timed out waiting for " + what)
+            if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self.heard.append(" ".join(n.name for n in walk(event.source)
+                                           if n.getRole() == pyatspi.ROLE_LABEL and n.name))
+        except Exception:  # gone already
+            pass
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+        return self.heard
 
 
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
+def unnamed_focusable(root):
+    return ["%s in %s" % (n.getRoleName(), n.parent.name if n.parent else "?")
+            for n in walk(root)
+            if n.getState().contains(pyatspi.STATE_FOCUSABLE) and not n.name
+            and n.getRole() not in NAMELESS_ROLES]
 
 
-def application(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def window(app, role, name=None):
-    for i in range(app.childCount):
-        child = app.getChildAtIndex(i)
-        if child is not None and child.getRole() == role and (name is None or child.name == name):
-            states = child.getState()
-            if states.contains(pyatspi.STATE_VISIBLE) or states.contains(pyatspi.STATE_SHOWING):
-                return child
-    return None
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
-
-
-def active(node):
-    """Waits until the window has the keyboard: keys sent before would go elsewhere."""
-    wait_for("%r to be active" % node.name,
-             lambda: node.getState().contains(pyatspi.STATE_ACTIVE))
-    return node
-
-
-def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
-
-
-def alert_text(app):
-    box = active(wait_for("a message box", lambda: window(app, pyatspi.ROLE_ALERT)))
-    check(box.name == "Внимание!", "message box caption: %r" % box.name)
-    labels = [n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_LABEL and n.name]
-    return labels
+def walk_dialog(app, main_window, key, role, name, leave):
+    """Opens a window from the keyboard, checks that each of its focusable controls has a name,
+    and leaves it."""
+    keys(key)
+    shown = active(wait_for(name, lambda: window(app, role, name)))
+    nameless = unnamed_focusable(shown)
+    check(not nameless, "%s: focusable controls without a name: %r" % (name, nameless))
+    keys(leave)
+    wait_for(name + " to close", lambda: window(app, role, name) is None)
+    active(main_window)
 
 
 def main():
-    program = sys.argv[1]
-    env = dict(os.environ, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8")
-    process = subprocess.Popen([program], env=env)
-    try:
-        app = wait_for("the program on the bus", lambda: application(process.pid))
-        main_window = wait_for("the main window", lambda: window(app, pyatspi.ROLE_FRAME))
+    # Listening before the program starts: it learns of the listener when it connects.
+    notices = Notices()
+    with program(sys.argv[1]) as (app, main_window):
         check(main_window.name == "Оцениум", "main window name: %r" % main_window.name)
 
         buttons = [n for n in walk(main_window) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         buttons.sort(key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x)
         names = [b.name for b in buttons]
         check(names == TOOLBAR_HINTS, "toolbar button names: %r" % names)
+        separators = [n for n in walk(main_window) if n.getRole() == pyatspi.ROLE_SEPARATOR
+                      and n.parent.getRole() not in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)]
+        check(len(separators) == 6, "toolbar separators: %d" % len(separators))
+        nameless = unnamed_focusable(main_window)
+        check(not nameless, "main window: focusable controls without a name: %r" % nameless)
 
         # Ctrl+F1 before any table: the warning box, read as a screen reader reads it.
-        active(main_window)
         keys("ctrl+F1")
-        labels = alert_text(app)
+        labels = alert_labels(app)
         check(TABLE_WARNING in labels, "message box text: %r" % labels)
-        keys("Return")
-        wait_for("the box to close", lambda: window(app, pyatspi.ROLE_ALERT) is None)
+        close_alert(app)
 
         # A table of three alternatives and two criteria, typed from the keyboard: in the
         # new-table dialog Tab to the alternatives, Up, Tab to "ОК" and Enter on it.
         active(main_window)
+        walk_dialog(app, main_window, "ctrl+n", pyatspi.ROLE_DIALOG, "Ввод параметров", "Escape")
         keys("ctrl+n")
         active(wait_for("the new-table dialog",
                         lambda: window(app, pyatspi.ROLE_DIALOG, "Ввод параметров")))
@@ -140,29 +118,45 @@ def main():
         keys("6", "0", "Tab", "8", "0", "Tab", "9", "0", "Tab", "4", "0", "Tab", "7", "0", "Tab",
              "7", "0", "Return")
         keys("ctrl+c")
-        labels = alert_text(app)
+        labels = alert_labels(app)
         check(ACCEPTED in labels, "acceptance box text: %r" % labels)
-        keys("Return")
-        wait_for("the box to close", lambda: window(app, pyatspi.ROLE_ALERT) is None)
+        close_alert(app)
 
+        # The analyses from the keyboard, one at a time as a student hears each line: each is
+        # announced while the keyboard stays in the grid, where a screen reader would otherwise
+        # say nothing of it. The notice's text is read when its event arrives, as Orca reads it.
         active(main_window)
-        keys("ctrl+F1", "ctrl+F2", "ctrl+alt+o")
-        areas = {n.name: n for n in walk(main_window) if n.name in AREAS}
+        areas = {n.name: n for n in walk(main_window)
+                 if n.getRole() == pyatspi.ROLE_TEXT and n.name in AREAS}
         check(sorted(areas) == sorted(AREAS), "output areas by name: %r" % sorted(areas))
-        for name, expected in AREAS.items():
+        for key, (name, expected) in zip(["ctrl+F1", "ctrl+F2", "ctrl+alt+o"], AREAS.items()):
+            keys(key)
             if name in areas:
-                shown = wait_for(name, lambda: text_of(areas[name]) or None, timeout=5)
+                shown = settled(lambda: text_of(areas[name]), expected, timeout=5)
                 check(shown == expected, "%s: %r" % (name, shown))
-    finally:
-        process.terminate()
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-    if failures:
-        raise SystemExit("%d check(s) failed" % len(failures))
-    print("accessibility: all checks passed")
+            heard = settled(lambda: expected in notices.pump() and expected, expected)
+            check(heard == expected, "%r not announced; heard %r" % (expected, notices.heard))
+        check(TABLE_WARNING in notices.heard, "the warning was not announced")
+        focus = focused(main_window)
+        check(focus is not None and (focus.getRole() == pyatspi.ROLE_TABLE_CELL
+                                     or focus.name == "Таблица оценок"),
+              "the keyboard left the grid: %r" % (focus.name if focus else None))
+
+        # Every other window, as the keyboard opens it.
+        walk_dialog(app, main_window, "F3", pyatspi.ROLE_DIALOG, "Ввод коэффициентов важности",
+                    "Escape")
+        walk_dialog(app, main_window, "F8", pyatspi.ROLE_DIALOG, "Ввод коэффициента Гурвица",
+                    "Escape")
+        walk_dialog(app, main_window, "ctrl+d", pyatspi.ROLE_DIALOG, "Графики", "Escape")
+        walk_dialog(app, main_window, "shift+F2", pyatspi.ROLE_DIALOG,
+                    "Графическое представление множества Парето", "alt+F4")
+        walk_dialog(app, main_window, "F10", pyatspi.ROLE_DIALOG, "О программе", "Return")
+        # The report of identical alternatives: the first row typed again as the second.
+        keys("ctrl+e", "9", "0", "Tab", "4", "0", "ctrl+c")
+        close_alert(app)
+        active(main_window)
+        walk_dialog(app, main_window, "ctrl+F1", pyatspi.ROLE_DIALOG, "Ошибка!", "Return")
+    finish("accessibility")
 
 
 if __name__ == "__main__":

@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
   ocenium::EstimatesTable table;
   TForm3 form3(state, table);
   form3.PrepareColumns(3);
-  Child<QTableWidget>(&form3, "StringGrid1")->item(1, 0)->setText(QStringLiteral("0,2"));
-  Child<QTableWidget>(&form3, "StringGrid1")->item(1, 1)->setText(QStringLiteral("0,3"));
+  Child<QTableWidget>(&form3, "StringGrid1")->item(0, 0)->setText(QStringLiteral("0,2"));
+  Child<QTableWidget>(&form3, "StringGrid1")->item(0, 1)->setText(QStringLiteral("0,3"));
   ok &= Save(&form3, folder, QStringLiteral("dialog-coefficients.png"));
 
   TForm4 form4(state);

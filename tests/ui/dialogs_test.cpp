@@ -145,11 +145,12 @@ struct CoefficientsFixture {
     dialog->PrepareColumns(criteria);
   }
 
-  // Opens the cell editor of column `column` in row 1 and types there; the editor stays open.
+  // Opens the cell editor of column `column` in the coefficients' row and types there; the
+  // editor stays open.
   void Type(int column, const QString& text) {
     QTableWidget* grid = Child<QTableWidget>(dialog.get(), "StringGrid1");
-    grid->setCurrentCell(1, column);
-    grid->editItem(grid->item(1, column));
+    grid->setCurrentCell(0, column);
+    grid->editItem(grid->item(0, column));
     TypeIntoFocus(text);
   }
 
@@ -303,6 +304,55 @@ class DialogsTest : public QObject {
     QCOMPARE(clicked.count(), 1);
   }
 
+  void everyOpeningStartsInTheFirstFieldWholeTextSelected_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Form2") << "Form2"
+                           << "3";
+    QTest::newRow("Form3") << "Form3" << Num("0,25");
+    QTest::newRow("Form4") << "Form4" << Num("0,25");
+  }
+  void everyOpeningStartsInTheFirstFieldWholeTextSelected() {
+    // A dialog built on its first showing, typed into at once: what is typed replaces the
+    // field's text, at the first opening as at every later one, and a reopened dialog starts in
+    // its first field whatever had the focus when it closed (Ctrl+N, "3", Tab gave 20 criteria:
+    // "3" went after the "2").
+    QFETCH(QString, window);
+    QFETCH(QString, typed);
+    ocenium::AnalysisState state;
+    state.CriterionCount = 2;
+    ocenium::EstimatesTable table;
+    const std::unique_ptr<QDialog> dialog = MakeDialog(window, state, table);
+    QVERIFY(dialog != nullptr);
+    // The first field's text, whichever control the keyboard is in.
+    const auto fieldText = [&]() -> QString {
+      if (auto* form3 = qobject_cast<TForm3*>(dialog.get())) {
+        QTableWidget* grid = Child<QTableWidget>(form3, "StringGrid1");
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor != nullptr && grid->isAncestorOf(editor))
+          return editor->text();
+        return grid->item(0, 0)->text();
+      }
+      if (auto* form2 = qobject_cast<TForm2*>(dialog.get()))
+        return Child<QSpinBox>(form2, "CSpinEdit1")->text();
+      return Child<QLineEdit>(dialog.get(), "Edit1")->text();
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+      ShowActive(dialog.get());
+      // The offscreen platform does not activate a window shown again; a window manager does.
+      if (QApplication::activeWindow() != dialog.get()) QApplication::setActiveWindow(dialog.get());
+      // Key by key where the focus is: the first key opens a coefficient's cell editor.
+      for (const QChar c : typed) TypeIntoFocus(c);
+      QVERIFY2(fieldText() == typed,
+               qPrintable(QStringLiteral("opening %1: %2").arg(opening).arg(fieldText())));
+      // Left from its last button: the next opening must not start there.
+      QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+      QVERIFY(!buttons.empty());
+      buttons.back()->setFocus();
+      dialog->hide();
+    }
+  }
+
   void newTableKeepsValuesBetweenOpenings() {
     TForm2 dialog;
     dialog.show();
@@ -368,8 +418,9 @@ class DialogsTest : public QObject {
     TypeIntoFocus(QStringLiteral("b"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     TypeIntoFocus(QStringLiteral("c"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the last cell: never row 0
-    QCOMPARE(grid->currentRow(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the last cell: never a heading
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->rowCount(), 1);
 
     // A criterion deleted and added again, then one more: the texts come back by column.
     f.dialog->PrepareColumns(2);
@@ -378,9 +429,9 @@ class DialogsTest : public QObject {
     QStringList headings;
     QStringList texts;
     for (int c = 0; c < grid->columnCount(); ++c) {
-      headings << grid->item(0, c)->text();
-      texts << grid->item(1, c)->text();
-      QVERIFY(!(grid->item(0, c)->flags() & Qt::ItemIsEditable));
+      // The criteria head the columns, as a screen reader names the cells.
+      headings << grid->horizontalHeaderItem(c)->text();
+      texts << grid->item(0, c)->text();
     }
     QCOMPARE(headings, (QStringList{"Критерий 1", "Критерий 2", "Критерий 3", "Критерий 4"}));
     QCOMPARE(texts, (QStringList{"a", "b", "c", ""}));
@@ -393,14 +444,14 @@ class DialogsTest : public QObject {
     CoefficientsFixture f(2);
     ShowActive(f.dialog.get());
     QTableWidget* grid = Child<QTableWidget>(f.dialog.get(), "StringGrid1");
-    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(grid->currentRow(), 0);
     QCOMPARE(grid->currentColumn(), 0);
     grid->setFocus();
-    const QPoint centre = grid->visualItemRect(grid->item(1, 0)).center();
+    const QPoint centre = grid->visualItemRect(grid->item(0, 0)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
     for (const QChar c : Num("0,25")) QTest::keyClicks(QApplication::focusWidget(), c);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(grid->item(1, 0)->text(), Num("0,25"));
+    QCOMPARE(grid->item(0, 0)->text(), Num("0,25"));
   }
 
   void coefficientsAcceptedWithEnterInAnOpenEditor() {
@@ -484,7 +535,7 @@ class DialogsTest : public QObject {
     QVERIFY(f.state.WeightsEntered);  // the main window's command decides about the flag
     // The typed text is there at the next opening, however the dialog was left.
     f.dialog->PrepareColumns(2);
-    QCOMPARE(Child<QTableWidget>(f.dialog.get(), "StringGrid1")->item(1, 0)->text(), Num("0,3"));
+    QCOMPARE(Child<QTableWidget>(f.dialog.get(), "StringGrid1")->item(0, 0)->text(), Num("0,3"));
   }
 
   // --- The Hurwitz dialog ---

@@ -2,6 +2,7 @@
 // main window's charts command. Message boxes are answered by a timer while they block.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -280,6 +281,25 @@ class GraphFormTest : public QObject {
     QCOMPARE(items, entries);
     QCOMPARE(ComboBox1()->currentIndex(), -1);
     QCOMPARE(ComboBox1()->currentText(), QStringLiteral("Выберите критерий"));
+  }
+
+  void listPopupsShowTheirLongestEntry() {
+    // A drop-down as wide as its field cut the longest entries ("Лексикогр…ий анализ").
+    form_->FillCriterionList(12);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    for (QComboBox* list : {ComboBox1(), ComboBox2()}) {
+      list->showPopup();
+      QAbstractItemView* entries = list->view();
+      QTRY_VERIFY(entries->isVisible());
+      for (int row = 0; row < list->count(); ++row) {
+        const QModelIndex entry = entries->model()->index(row, 0);
+        entries->scrollTo(entry);
+        QVERIFY2(entries->viewport()->width() >= entries->sizeHintForIndex(entry).width(),
+                 qPrintable(list->itemText(row)));
+      }
+      list->hidePopup();
+    }
   }
 
   void criterionPicks_data() {

@@ -82,9 +82,9 @@ int main(int argc, char* argv[]) {
     const QStringList texts = {QStringLiteral("0") + separator + QStringLiteral("25"),
                                QStringLiteral("0") + separator + QStringLiteral("75")};
     for (int c = 0; c < 2; ++c) {
-      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, c) == nullptr)
-        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, c, new QTableWidgetItem);
-      Child<QTableWidget>(form3, "StringGrid1")->item(1, c)->setText(texts[c]);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(0, c) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(0, c, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(0, c)->setText(texts[c]);
     }
     ModalDriver::Click(Child<QPushButton>(form3, "Button1"));
   });

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -84,6 +86,11 @@ class MainFormTest : public QObject {
   void acceptMovesToTheBadCell();
   void shortcutsWinOverTheCellEditor();
   void typingStartsInTheFirstCell();
+  void enterMovesToTheNextCell_data();
+  void enterMovesToTheNextCell();
+  void tabReachesTheOutputAreas();
+  void outputAreaCopiesFromItsMenuAndKeepsTheShortcuts();
+  void resultsAndWarningsAreSpoken();
   void clickAndTypeAtOnce_data();
   void clickAndTypeAtOnce();
   void gridTooltipOverTheWholeGrid();
@@ -200,9 +207,9 @@ void MainFormTest::EnterCoefficients(const QStringList& texts) {
     auto* form3 = qobject_cast<TForm3*>(dialog);
     QVERIFY(form3 != nullptr);
     for (int c = 0; c < texts.size(); ++c) {
-      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, c) == nullptr)
-        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, c, new QTableWidgetItem);
-      Child<QTableWidget>(form3, "StringGrid1")->item(1, c)->setText(texts[c]);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(0, c) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(0, c, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(0, c)->setText(texts[c]);
     }
     ModalDriver::Click(Child<QPushButton>(form3, "Button1"));
   });
@@ -348,6 +355,19 @@ void MainFormTest::startUpLayout() {
            QStringLiteral("Лабораторная работа №2: упорядоченные альтернативы"));
   QCOMPARE(spoken(Child<QLabel>(form, "Label1")), QStringLiteral("Упорядоченные альтернативы: "));
   QCOMPARE(spoken(Child<QGroupBox>(form, "GroupBox2")), QStringLiteral("Лабораторная работа №2"));
+  // An area's scroll bar is named after its area.
+  for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+    auto* memo = Child<QPlainTextEdit>(form, name);
+    QCOMPARE(spoken(memo->verticalScrollBar()), spoken(memo));
+  }
+  // The lines between the toolbar's groups are separators, not unnamed frames.
+  int separators = 0;
+  for (QFrame* line : Child<QWidget>(form, "Toolbar")->findChildren<QFrame*>()) {
+    if (line->frameShape() != QFrame::VLine) continue;
+    ++separators;
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->role(), QAccessible::Separator);
+  }
+  QCOMPARE(separators, 6);
   // The other seven windows exist, hidden.
   for (QWidget* w : std::initializer_list<QWidget*>{
            windows_->Form2.get(), windows_->Error.get(), windows_->Graf.get(),
@@ -429,6 +449,155 @@ void MainFormTest::typingStartsInTheFirstCell() {
   QCOMPARE(CellText(2, 1), QStringLiteral("80"));
   QCOMPARE(CellText(1, 2), QStringLiteral("90"));
   QCOMPARE(CellText(2, 2), QStringLiteral("40"));
+}
+
+void MainFormTest::enterMovesToTheNextCell_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void MainFormTest::enterMovesToTheNextCell() {
+  // 60⏎80⏎90⏎40⏎70⏎70⏎ into a new 3 x 2 table, as a spreadsheet user types: each Enter
+  // commits the cell and opens the next one in the file's order; the last one stays current.
+  // Before, every Enter stayed on the first cell, and each estimate overwrote the one before.
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  NewTable(3, 2);
+  Activate();
+  for (const char* text : {"60", "80", "90", "40", "70", "70"}) {
+    for (const QChar c : QString::fromLatin1(text))
+      QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    Press(key, Qt::KeyboardModifiers(modifiers));
+  }
+  const QList<QStringList> expected{{"60", "80"}, {"90", "40"}, {"70", "70"}};
+  for (int row = 1; row <= 3; ++row)
+    for (int col = 1; col <= 2; ++col) QCOMPARE(CellText(col, row), expected[row - 1][col - 1]);
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(2, 1));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));  // committed, closed
+  QCOMPARE(State().AlternativeCount, 3);
+  QVERIFY(modals_->boxes.isEmpty());
+}
+
+void MainFormTest::tabReachesTheOutputAreas() {
+  // Tab goes along the cells and on past the last one to the three areas, in the order they
+  // stand, and round to the grid; Shift+Tab back; Ctrl+Tab leaves the grid from any cell, an
+  // open cell included. Before, Tab only ever went round the cells.
+  TForm1* form = windows_->Form1.get();
+  NewTable(2, 2);
+  Activate();
+  auto* memo1 = Child<QPlainTextEdit>(form, "Memo1");
+  auto* memo2 = Child<QPlainTextEdit>(form, "Memo2");
+  auto* memo3 = Child<QPlainTextEdit>(form, "Memo3");
+  QWidget* grid = Grid();
+  const auto focus = [] { return QApplication::focusWidget(); };
+  for (int step = 0; step < 3; ++step) Press(Qt::Key_Tab);
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 1));
+  // From the last cell on through the areas and round to the grid, where Shift+Tab goes
+  // back along the cells; from the first cell back through the areas.
+  const std::pair<Qt::KeyboardModifiers, QWidget*> steps[] = {{Qt::NoModifier, memo1},
+                                                              {Qt::NoModifier, memo2},
+                                                              {Qt::NoModifier, memo3},
+                                                              {Qt::NoModifier, grid},
+                                                              {Qt::ShiftModifier, grid}};
+  for (const auto& [modifiers, expected] : steps) {
+    Press(Qt::Key_Tab, modifiers);
+    QCOMPARE(focus(), expected);
+  }
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 0));
+  Grid()->setCurrentIndex(Grid()->model()->index(0, 0));
+  for (QWidget* expected : {static_cast<QWidget*>(memo3), static_cast<QWidget*>(memo2),
+                            static_cast<QWidget*>(memo1), grid}) {
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(focus(), expected);
+  }
+  QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 0));
+
+  // Ctrl+Tab from a cell being typed in: the text stays, the focus goes on to the first area.
+  grid->setFocus();
+  QTest::keyClicks(focus(), QStringLiteral("5"));
+  QVERIFY(qobject_cast<QLineEdit*>(focus()) != nullptr);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  QCOMPARE(focus(), memo1);
+  QCOMPARE(CellText(1, 1), QStringLiteral("5"));
+  grid->setFocus();
+  Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(focus(), memo3);
+  // An area keeps a caret for the keyboard.
+  QVERIFY(memo3->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+  QVERIFY(memo3->cursorWidth() > 0);
+}
+
+void MainFormTest::outputAreaCopiesFromItsMenuAndKeepsTheShortcuts() {
+  // An area is copied from through its context menu, whose entries show no shortcut: Ctrl+C
+  // stays the Accept shortcut in the area too.
+  TForm1* form = windows_->Form1.get();
+  NewTable(2, 2);
+  TypeRows({{"60", "80"}, {"90", "40"}});
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  Key(Qt::Key_F1, Qt::ControlModifier);
+  auto* memo1 = Child<QPlainTextEdit>(form, "Memo1");
+  const QString line = memo1->toPlainText();
+  QVERIFY(!line.isEmpty());
+
+  memo1->setFocus();
+  memo1->selectAll();
+  QApplication::clipboard()->clear();
+  QPointer<QMenu> menu;
+  QTimer::singleShot(0, form, [&menu] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<QMenu*>(top); found != nullptr && found->isVisible())
+        menu = found;
+    }
+  });
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            memo1->viewport()->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(memo1->viewport(), &request);
+  QTRY_VERIFY(menu != nullptr);
+  QAction* copy = nullptr;
+  for (QAction* entry : menu->actions()) {
+    QVERIFY2(!entry->text().contains(QLatin1Char('\t')), qPrintable(entry->text()));
+    if (entry->objectName() == QLatin1String("edit-copy")) copy = entry;
+  }
+  QVERIFY(copy != nullptr);
+  copy->trigger();
+  menu->close();
+  QCOMPARE(QApplication::clipboard()->text(), line);
+
+  modals_->boxes.clear();
+  Activate();
+  memo1->setFocus();
+  Press(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+}
+
+void MainFormTest::resultsAndWarningsAreSpoken() {
+  // Each result line and each warning goes into the notice a screen reader speaks, and the
+  // keyboard stays where it was.
+  TForm1* form = windows_->Form1.get();
+  QWidget* notice = Child<QWidget>(form, "SpokenNotice");
+  QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+  const auto said = [notice] { return notice->findChild<QLabel*>()->text(); };
+  Key(Qt::Key_F1, Qt::ControlModifier);
+  QCOMPARE(said(), kTableWarning);
+
+  NewTable(2, 2);
+  TypeRows({{"60", "80"}, {"90", "40"}});
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(said(), kAccepted);
+  for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
+    Activate();
+    QWidget* before = QApplication::focusWidget();
+    const int key = name == QByteArrayView("Memo1")   ? Qt::Key_F1
+                    : name == QByteArrayView("Memo2") ? Qt::Key_F2
+                                                      : Qt::Key_F5;
+    Key(key, Qt::ControlModifier);
+    QCOMPARE(said(), Child<QPlainTextEdit>(form, name)->toPlainText());
+    QVERIFY(!said().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), before);
+  }
 }
 
 void MainFormTest::clickAndTypeAtOnce_data() {
@@ -731,7 +900,7 @@ void MainFormTest::dialogsKeepTheirValues() {
   modals_->Then([&](QDialog* dialog) {
     auto* form3 = qobject_cast<TForm3*>(dialog);
     for (int c = 0; c < Child<QTableWidget>(form3, "StringGrid1")->columnCount(); ++c)
-      shownCoefficients.push_back(Child<QTableWidget>(form3, "StringGrid1")->item(1, c)->text());
+      shownCoefficients.push_back(Child<QTableWidget>(form3, "StringGrid1")->item(0, c)->text());
     ModalDriver::Click(Child<QPushButton>(form3, "Button2"));
   });
   Trigger("D1");

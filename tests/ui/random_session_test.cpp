@@ -265,6 +265,8 @@ class RandomSessionTest : public QObject {
   void Coefficients();
   void Hurwitz();
   void TypeCell();
+  /// Enter in the open cell editor: the cell is committed and the next one opened.
+  void PressEnter(QLineEdit* editor);
   void FillTable();
   void MoveWithArrows();
   void Harmless();
@@ -284,6 +286,9 @@ class RandomSessionTest : public QObject {
   /// isActiveWindow() is no help: it is also true while one of the main window's hidden
   /// dialogs is still the active window.
   void Activate() {
+    // A person acts on a settled screen: what the last step left queued runs first (the
+    // keyboard given back to the window a closed box covered).
+    QCoreApplication::processEvents();
     if (QApplication::activeWindow() == windows_->Form1.get()) return;
     windows_->Form1->activateWindow();
     // QTRY_VERIFY would sleep 50 ms a time; the activation is only a posted event away.
@@ -679,9 +684,9 @@ void RandomSessionTest::Coefficients() {
     auto* form3 = qobject_cast<TForm3*>(dialog);
     if (form3 == nullptr) return dialog->reject();
     const auto set = [form3](int column, const QString& text) {
-      if (Child<QTableWidget>(form3, "StringGrid1")->item(1, column) == nullptr)
-        Child<QTableWidget>(form3, "StringGrid1")->setItem(1, column, new QTableWidgetItem);
-      Child<QTableWidget>(form3, "StringGrid1")->item(1, column)->setText(text);
+      if (Child<QTableWidget>(form3, "StringGrid1")->item(0, column) == nullptr)
+        Child<QTableWidget>(form3, "StringGrid1")->setItem(0, column, new QTableWidgetItem);
+      Child<QTableWidget>(form3, "StringGrid1")->item(0, column)->setText(text);
     };
     if (answer <= 1) {
       // Dyadic fractions sum to exactly 1.
@@ -792,9 +797,18 @@ void RandomSessionTest::TypeCell() {
   }
   TypeText(editor, QString::fromStdString(text));
   model_.At(col, row) += text;
-  if (!leaveOpen) {
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+  if (!leaveOpen) PressEnter(editor);
+}
+
+void RandomSessionTest::PressEnter(QLineEdit* editor) {
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  // On along the alternative's row, then the next row; the last cell stays current.
+  if (model_.curCol < model_.m) {
+    ++model_.curCol;
+  } else if (model_.curRow < model_.n) {
+    ++model_.curRow;
+    model_.curCol = 1;
   }
 }
 
@@ -808,6 +822,7 @@ void RandomSessionTest::FillTable() {
       const auto value = CellValue(model_.At(k, i));
       if (value && *value >= 0 && *value <= 100 && !Chance(10)) continue;
       const std::string text = std::to_string(Pick(101));
+      Activate();
       Grid()->setFocus();
       Grid()->setCurrentIndex(Grid()->model()->index(i - 1, k - 1));
       QTest::keyClick(Grid(), Qt::Key_F2);
@@ -816,10 +831,10 @@ void RandomSessionTest::FillTable() {
       editor->selectAll();
       QTest::keyClick(editor, Qt::Key_Delete);
       QTest::keyClicks(editor, QString::fromStdString(text));
-      QTest::keyClick(editor, Qt::Key_Return);
       model_.At(k, i) = text;
       model_.curCol = k;
       model_.curRow = i;
+      PressEnter(editor);
     }
   }
   QCoreApplication::processEvents();
@@ -834,8 +849,7 @@ void RandomSessionTest::MoveWithArrows() {
   // Close an editor left open by the last step, as a student's Enter would.
   if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       editor != nullptr && editor->parentWidget() == Grid()->viewport()) {
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    PressEnter(editor);
   }
   Grid()->setFocus();
   QTest::keyClick(Grid(), key);
