@@ -13,30 +13,10 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-
-def wait_for(what, find, timeout=30.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        try:
-            found = find()
-        except Exception:  # the tree changes under the reader while the program starts
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    raise SystemExit("FAIL: timed out waiting for " + what)
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
+from atspi_session import grid_cells, wait_for
 
 
 def program():
@@ -49,13 +29,9 @@ def program():
 
 
 def cells(app):
-    for node in walk(app):
-        if node.getRole() == pyatspi.ROLE_TABLE:
-            table = node.queryTable()
-            texts = [table.getAccessibleAt(row, column).name
-                     for row in range(table.nRows) for column in range(table.nColumns)]
-            return texts if any(texts) else None
-    return None
+    """The grid's data cells row by row, once it shows a table."""
+    texts = [text for row in grid_cells(app) for text in row]
+    return texts if any(texts) else None
 
 
 def main():
