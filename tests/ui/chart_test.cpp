@@ -355,7 +355,8 @@ class ChartTest : public QObject {
     for (const Mark& m : scene.marks) {
       QVERIFY2(scene.plotArea.contains(m.box), qPrintable(m.text));
       QVERIFY(rect.contains(m.arrow.p1()) && rect.contains(m.arrow.p2()));
-      for (const Mark& other : scene.marks) QVERIFY(&other == &m || !other.box.intersects(m.box));
+      for (const Mark& other : scene.marks)
+        QVERIFY(&other == &m || m.crowded || other.crowded || !other.box.intersects(m.box));
     }
     for (const TextItem& label : scene.axisLabels)
       QVERIFY2(rect.contains(label.rect), qPrintable(label.text));
@@ -368,6 +369,130 @@ class ChartTest : public QObject {
       QVERIFY(!f.polygon.boundingRect().intersects(scene.title.rect));
       QVERIFY(rect.contains(f.polygon.boundingRect()));
     }
+  }
+
+  // Every bar keeps its mark, readable where it belongs: in the picture each mark's box shows
+  // its own fill and text (nothing covers it), its arrow starts at its bar, and marks that found
+  // a free place neither cover one another nor the top of another bar. The cases where marks
+  // used to be left out (#22): close estimates of "Все критерии", long neighbouring scores,
+  // and twenty bars seen at several depths.
+  void everyMarkIsShown_data() {
+    QTest::addColumn<QList<QList<int>>>("table");  // rows: alternatives, columns: criteria
+    QTest::addColumn<QStringList>("labels");       // one series: its marks, in place of numbers
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("roomy");  // every mark should find a free place
+    const QList<QList<int>> close{
+        {95, 90, 92, 70}, {60, 58, 61, 40}, {55, 57, 56, 80}, {30, 33, 100, 31}, {75, 74, 20, 76}};
+    const QList<QList<int>> scores{{46}, {41}, {44}, {43}, {41}};
+    const QStringList longMarks{
+        QStringLiteral("46,2170940882733"), QStringLiteral("41,0970387241122"),
+        QStringLiteral("44,9128382371001"), QStringLiteral("43,5004418720938"),
+        QStringLiteral("41,0970391288245")};
+    QList<QList<int>> twenty;
+    for (int i = 1; i <= 20; ++i) twenty.push_back({30 + (i * 7) % 9});
+    QList<QList<int>> full;
+    for (int i = 1; i <= 20; ++i) {
+      QList<int> row;
+      for (int k = 1; k <= 20; ++k) row.push_back((i * 37 + k * 23 + i * k * 7) % 101);
+      full.push_back(row);
+    }
+    for (const char* view : {"2d", "ortho", "r45e345", "r300e345"}) {
+      QTest::addRow("5x4 all criteria, %s", view) << close << QStringList() << 15 << view << true;
+      for (const int depth : {1, 15})
+        QTest::addRow("long scores, depth %d, %s", depth, view)
+            << scores << longMarks << depth << view << true;
+      for (const int depth : {1, 5, 10, 15})
+        QTest::addRow("20 alternatives, depth %d, %s", depth, view)
+            << twenty << QStringList() << depth << view << true;
+      QTest::addRow("20x20 all criteria, %s", view) << full << QStringList() << 15 << view << false;
+    }
+  }
+  void everyMarkIsShown() {
+    QFETCH(QList<QList<int>>, table);
+    QFETCH(QStringList, labels);
+    QFETCH(int, depth);
+    QFETCH(QString, view);
+    QFETCH(bool, roomy);
+    const auto criteria = static_cast<int>(table.front().size());
+    BarChart chart(criteria);
+    chart.resize(545, 250);
+    chart.SetTitle(QStringLiteral("По критериям"));
+    chart.SetGradient(true, Qt::white, Qt::blue);
+    chart.SetBackWall(Qt::white, true);
+    chart.SetBottomAxisVisible(false);
+    chart.SetDepthAxis(true, false);
+    chart.SetLegend(LegendStyle::Values, LegendText::XValue, 30);
+    chart.SetChart3DPercent(depth);
+    ChartModel settings;
+    SetView(settings, view);
+    chart.SetView3D(settings.view3D);
+    chart.SetOrthogonal(settings.view3DOptions.orthogonal);
+    chart.SetRotation(settings.view3DOptions.rotation);
+    chart.SetElevation(settings.view3DOptions.elevation);
+    for (int i = 0; i < table.size(); ++i)
+      for (int k = 0; k < criteria; ++k)
+        chart.Series(k).AddXY(i + 1, table[i][k],
+                              labels.isEmpty() ? QString::number(table[i][k]) : labels[i]);
+    const QSize size(545, 250);
+    const Scene scene = chart.Layout(QRectF(QPointF(0, 0), QSizeF(size)));
+    const QImage image = Draw(chart, size);
+    QCOMPARE(scene.marks.size(), scene.bars.size());
+    const QColor fill(0xff, 0xff, 0xe1);
+    for (const Mark& m : scene.marks) {
+      const BarGeometry& bar = scene.bars[static_cast<std::size_t>(m.bar)];
+      QCOMPARE(m.arrow.p1(), bar.anchor);
+      QVERIFY(scene.plotArea.contains(m.box));
+      if (roomy) QVERIFY2(!m.crowded, qPrintable(m.text));
+      if (m.crowded) continue;
+      for (const Mark& other : scene.marks)
+        QVERIFY2(&other == &m || other.crowded || !other.box.intersects(m.box), qPrintable(m.text));
+      for (const BarGeometry& b : scene.bars)
+        QVERIFY2(&b == &bar || !m.box.contains(b.anchor), qPrintable(m.text));
+      // Pixels: the mark's own fill and dark text, nothing painted over them.
+      const QRect inside = m.box.toAlignedRect().adjusted(2, 2, -2, -2);
+      int filled = 0, dark = 0, other = 0;
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (c == fill)
+            ++filled;
+          else if (c.lightness() < 110 && std::abs(c.red() - c.blue()) < 40)
+            ++dark;
+          else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
+            ++other;  // a bar's or the panel's colour: something covers the mark
+        }
+      QVERIFY2(filled > inside.width() * inside.height() / 5, qPrintable(m.text));
+      QVERIFY2(dark > 3, qPrintable(m.text));
+      QVERIFY2(other < 3, qPrintable(QStringLiteral("%1: %2").arg(m.text).arg(other)));
+    }
+  }
+
+  void tooltipAndTextEquivalent() {
+    BarChart chart(2);
+    chart.resize(545, 250);
+    chart.SetTitle(QStringLiteral("По критериям"));
+    chart.SetAlternativePrefix(QStringLiteral("Альт."));
+    chart.Series(0).SetTitle(QStringLiteral("Критерий 1"));
+    chart.Series(1).SetTitle(QStringLiteral("Критерий 2"));
+    chart.Series(0).AddXY(1, 79.3989417347667, QStringLiteral("79,3989417347667"));
+    chart.Series(1).AddXY(1, 20, QStringLiteral("20"));
+    chart.Series(0).AddXY(2, 55, QStringLiteral("55"));
+    chart.Series(1).AddXY(2, 60, QStringLiteral("60"));
+    QCOMPARE(chart.TextEquivalent(), QStringLiteral("По критериям\nАльт.1: 79,3989417347667; 20\n"
+                                                    "Альт.2: 55; 60"));
+    // The tooltip of a bar found by its place on the screen, for every bar and its mark.
+    const Scene scene = chart.Layout(QRectF(chart.rect()));
+    for (const BarGeometry& bar : scene.bars) {
+      const QPointF inside(bar.anchor.x(), bar.anchor.y() + 3);
+      QCOMPARE(chart.BarAt(inside), std::pair(bar.series, bar.point));
+    }
+    for (const Mark& m : scene.marks) {
+      const BarGeometry& bar = scene.bars[static_cast<std::size_t>(m.bar)];
+      QCOMPARE(chart.BarAt(m.box.center()), std::pair(bar.series, bar.point));
+    }
+    QCOMPARE(chart.BarText(0, 0), QStringLiteral("Альт.1, Критерий 1: 79,3989417347667"));
+    QCOMPARE(chart.BarAt(QPointF(1, 1)), std::pair(-1, -1));
   }
 
   void layoutKeepsItsProportions() {

@@ -1,7 +1,6 @@
 #include "ui/chart/chart_geometry.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -64,6 +63,59 @@ QColor PanelColorAt(const Scene& scene, const QPointF& at) {
   const double t = std::clamp((v.x() * d.x() + v.y() * d.y()) / length2, 0.0, 1.0);
   return Mix(scene.gradientStart, scene.gradientEnd, t);
 }
+
+/// Rectangles in a coarse grid of cells, for asking quickly whether a rectangle meets any of
+/// them; each carries a tag so that a mark can leave its own bar out.
+class RectGrid {
+ public:
+  RectGrid(const QRectF& area, double cell)
+      : area_(area),
+        cell_(cell),
+        columns_(std::max(1, static_cast<int>(std::ceil(area.width() / cell)))),
+        rows_(std::max(1, static_cast<int>(std::ceil(area.height() / cell)))),
+        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
+
+  void Add(const QRectF& r, int tag) {
+    const auto index = static_cast<int>(rects_.size());
+    rects_.push_back({r, tag});
+    for (const std::size_t c : Cells(r)) cells_[c].push_back(index);
+  }
+  /// True when `r` meets a rectangle whose tag is not `skip`.
+  bool Meets(const QRectF& r, int skip) const {
+    for (const std::size_t c : Cells(r))
+      for (const int i : cells_[c]) {
+        const Entry& e = rects_[static_cast<std::size_t>(i)];
+        if (e.tag != skip && e.rect.intersects(r)) return true;
+      }
+    return false;
+  }
+
+ private:
+  struct Entry {
+    QRectF rect;
+    int tag;
+  };
+  std::vector<std::size_t> Cells(const QRectF& r) const {
+    auto column = [&](double x) {
+      return std::clamp(static_cast<int>(std::floor((x - area_.left()) / cell_)), 0, columns_ - 1);
+    };
+    auto row = [&](double y) {
+      return std::clamp(static_cast<int>(std::floor((y - area_.top()) / cell_)), 0, rows_ - 1);
+    };
+    std::vector<std::size_t> cells;
+    for (int y = row(r.top()); y <= row(r.bottom()); ++y)
+      for (int x = column(r.left()); x <= column(r.right()); ++x)
+        cells.push_back(static_cast<std::size_t>(y * columns_ + x));
+    return cells;
+  }
+
+  QRectF area_;
+  double cell_;
+  int columns_;
+  int rows_;
+  std::vector<std::vector<int>> cells_;
+  std::vector<Entry> rects_;
+};
 
 struct LegendEntry {
   QColor color;
@@ -211,8 +263,12 @@ double Projection::Remoteness(const Vec3& centre) const {
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
-                 const QPaintDevice* device) {
+namespace {
+
+// The whole layout, with `extraRows` rows of marks' height kept free beyond the bars' ends for
+// marks that find no place otherwise.
+Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QPaintDevice* device,
+             int extraRows) {
   Scene scene;
   scene.rect = rect;
   scene.scale = scale;
@@ -327,8 +383,9 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
 
   const double markHeight = markMetrics.height() + 2 * kMarkPadding * scale;
   const double halfText = textMetrics.height() / 2;
-  const double topReserve = positiveMarks ? arrow + markHeight : halfText;
-  double bottomReserve = negativeMarks ? arrow + markHeight : halfText;
+  const double room = std::min(extraRows * (markHeight + std::max(1.0, scale)), plot.height() / 4);
+  const double topReserve = positiveMarks ? arrow + markHeight + room : halfText;
+  double bottomReserve = negativeMarks ? arrow + markHeight + room : halfText;
   if (model.bottomAxisVisible) bottomReserve += textMetrics.height() + kTickLength * scale;
 
   const double axisHeight = plot.height() - topReserve - bottomReserve;
@@ -735,27 +792,49 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     i = j;
   }
 
-  // Marks above their bars (below for negative values), kept inside the plot area. A mark that
-  // would cover an earlier mark or the top of another bar is left out rather than drawn
-  // unreadable; the bars farthest from zero place theirs first.
-  std::vector<std::size_t> byX(scene.bars.size());
-  for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+  // Marks above their bars (below for negative values), kept inside the plot area. No value is
+  // hidden: a mark that would cover another mark, the top of another bar or, while there is room,
+  // another bar is lifted along a longer arrow or moved aside; where even that finds no place it
+  // is set smaller, and as a last resort it overlaps at its usual place (`crowded`). The bars
+  // farthest from zero place theirs first.
+  std::vector<std::size_t> byOutward(scene.bars.size());
+  for (std::size_t i = 0; i < byOutward.size(); ++i) byOutward[i] = i;
   auto outward = [&](std::size_t i) {
     const BarGeometry& b = scene.bars[i];
     return b.negative ? b.anchor.y() : -b.anchor.y();
   };
-  std::stable_sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+  std::stable_sort(byOutward.begin(), byOutward.end(), [&](std::size_t a, std::size_t b) {
     if (outward(a) != outward(b)) return outward(a) > outward(b);
     return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
   });
   const double gap = std::max(1.0, scale);
-  QHash<QString, double> widths;  // marks repeat the same few texts
-  std::vector<std::size_t> anchorsByX(scene.bars.size());
-  for (std::size_t i = 0; i < anchorsByX.size(); ++i) anchorsByX[i] = i;
-  std::sort(anchorsByX.begin(), anchorsByX.end(), [&](std::size_t a, std::size_t b) {
-    return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
-  });
-  for (const std::size_t bi : byX) {
+  const double cell = std::max(8.0, 2 * markHeight);
+  RectGrid placed(plot, cell);   // marks already placed
+  RectGrid anchors(plot, cell);  // the tops of the bars, each tagged with its bar
+  RectGrid bodies(plot, cell);   // the bars as seen, and the value axis's labels
+  for (std::size_t i = 0; i < scene.bars.size(); ++i) {
+    const QPointF& at = scene.bars[i].anchor;
+    anchors.Add(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), static_cast<int>(i));
+  }
+  {
+    std::vector<QRectF> seen(scene.bars.size());
+    for (const Face& f : scene.faces) {
+      QRectF& r = seen[static_cast<std::size_t>(f.bar)];
+      r = r.isNull() ? f.polygon.boundingRect() : r.united(f.polygon.boundingRect());
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      if (!seen[i].isNull()) bodies.Add(seen[i], static_cast<int>(i));
+    for (const TextItem& label : scene.axisLabels) bodies.Add(label.rect, -1);
+  }
+  struct Candidate {
+    double cost;
+    double shift;  ///< across, in mark widths
+    double lift;   ///< along the arrow beyond its length, pixels
+  };
+  // Fonts tried in turn where the usual size finds no place.
+  const std::array<double, 3> fontSteps{1.0, 0.8, 0.65};
+  std::vector<Candidate> candidates;
+  for (const std::size_t bi : byOutward) {
     const BarGeometry& b = scene.bars[bi];
     const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
     if (!s.marksVisible) continue;
@@ -764,36 +843,85 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     Mark mark;
     mark.bar = static_cast<int>(bi);
     mark.text = s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
-    auto cached = widths.find(mark.text);
-    if (cached == widths.end())
-      cached = widths.insert(mark.text, markMetrics.horizontalAdvance(mark.text));
-    const double width = *cached + 2 * kMarkPadding * scale;
     const double length = s.arrowLength * scale;
     const double direction = b.negative ? 1.0 : -1.0;
-    const QPointF end(b.anchor.x(), b.anchor.y() + direction * length);
-    QRectF markBox(end.x() - width / 2, b.negative ? end.y() : end.y() - markHeight, width,
-                   markHeight);
-    markBox.moveLeft(
-        std::clamp(markBox.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
-    markBox.moveTop(
-        std::clamp(markBox.top(), plot.top(), std::max(plot.top(), plot.bottom() - markHeight)));
-    const QRectF guard = markBox.adjusted(-gap, -gap, gap, gap);
-    const bool covers =
-        std::any_of(scene.marks.begin(), scene.marks.end(),
-                    [&](const Mark& m) { return m.box.intersects(guard); }) ||
-        std::any_of(
-            std::lower_bound(anchorsByX.begin(), anchorsByX.end(), guard.left(),
-                             [&](std::size_t a, double x) { return scene.bars[a].anchor.x() < x; }),
-            anchorsByX.end(), [&](std::size_t other) {
-              const QPointF& at = scene.bars[other].anchor;
-              if (at.x() > guard.right()) return false;
-              return other != bi && guard.contains(at);
-            });
-    if (covers) continue;
-    mark.box = markBox;
-    const double tipX = std::clamp(b.anchor.x(), markBox.left(), markBox.right());
-    mark.arrow = QLineF(b.anchor, QPointF(tipX, b.negative ? markBox.top() : markBox.bottom()));
+    auto boxAt = [&](double width, double height, const Candidate& c) {
+      const double tip = b.anchor.y() + direction * (length + c.lift);
+      QRectF at(b.anchor.x() - width / 2 + c.shift * width, b.negative ? tip : tip - height, width,
+                height);
+      at.moveLeft(std::clamp(at.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
+      at.moveTop(std::clamp(at.top(), plot.top(), std::max(plot.top(), plot.bottom() - height)));
+      return at;
+    };
+    bool done = false;
+    for (std::size_t step = 0; step < fontSteps.size() && !done; ++step) {
+      QFont font = scene.markFont;
+      if (step > 0)
+        font.setPixelSize(std::max(
+            1, static_cast<int>(std::lround(scene.markFont.pixelSize() * fontSteps[step]))));
+      const QFontMetricsF metrics(font, device);
+      const double pad = kMarkPadding * scale * fontSteps[step];
+      const double width = metrics.horizontalAdvance(mark.text) + 2 * pad;
+      const double height = metrics.height() + 2 * pad;
+      // Nearest places first: a short lift costs less than a move aside.
+      candidates.clear();
+      const double rise = (height + gap) / 2;
+      const double reach = plot.height();
+      for (double lift = 0; lift <= reach; lift += rise)
+        for (const double shift : {0.0, 0.55, -0.55, 1.1, -1.1, 1.65, -1.65, 2.2, -2.2})
+          candidates.push_back({lift + std::fabs(shift) * width * 1.2, shift, lift});
+      if (length > 0) candidates.push_back({length * 0.75, 0.0, -length * 0.5});
+      std::stable_sort(candidates.begin(), candidates.end(),
+                       [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
+      // First keep clear of other bars too; then only of marks and bar tops.
+      for (int strict = step == 0 ? 1 : 0; strict >= 0 && !done; --strict) {
+        for (const Candidate& c : candidates) {
+          const QRectF place = boxAt(width, height, c);
+          const QRectF guard = place.adjusted(-gap, -gap, gap, gap);
+          if (placed.Meets(guard, -2) || anchors.Meets(guard, mark.bar) ||
+              (strict != 0 && bodies.Meets(place, mark.bar)))
+            continue;
+          mark.box = place;
+          mark.font = font;
+          done = true;
+          break;
+        }
+      }
+    }
+    if (!done) {
+      // Nowhere free: the smallest size at the usual place, over whatever is there.
+      QFont font = scene.markFont;
+      font.setPixelSize(std::max(
+          1, static_cast<int>(std::lround(scene.markFont.pixelSize() * fontSteps.back()))));
+      const QFontMetricsF metrics(font, device);
+      const double pad = kMarkPadding * scale * fontSteps.back();
+      mark.box = boxAt(metrics.horizontalAdvance(mark.text) + 2 * pad, metrics.height() + 2 * pad,
+                       Candidate{0, 0, 0});
+      mark.font = font;
+      mark.crowded = true;
+    }
+    placed.Add(mark.box, mark.bar);
+    const double tipX = std::clamp(b.anchor.x(), mark.box.left(), mark.box.right());
+    mark.arrow = QLineF(b.anchor, QPointF(tipX, b.negative ? mark.box.top() : mark.box.bottom()));
     scene.marks.push_back(mark);
+  }
+  return scene;
+}
+
+}  // namespace
+
+Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
+                 const QPaintDevice* device) {
+  // Marks crowded at their bars' ends get up to three more rows above the bars, while each
+  // row still helps and the plot keeps most of its height for the bars.
+  Scene scene = LayOut(model, rect, scale, device, 0);
+  auto crowded = [](const Scene& s) {
+    return std::count_if(s.marks.begin(), s.marks.end(), [](const Mark& m) { return m.crowded; });
+  };
+  for (int rows = 1; rows <= 3 && crowded(scene) > 0; ++rows) {
+    Scene roomier = LayOut(model, rect, scale, device, rows);
+    if (crowded(roomier) >= crowded(scene)) break;
+    scene = std::move(roomier);
   }
   return scene;
 }

@@ -125,6 +125,8 @@ struct Mark {
   QString text;
   QRectF box;
   QLineF arrow;
+  QFont font;            ///< the scene's mark font, or a smaller one where room is short
+  bool crowded = false;  ///< no free place was found: it overlaps at its usual place
 };
 
 struct LegendItem {
@@ -166,7 +168,7 @@ struct Scene {
   std::vector<BarGeometry> bars;
   std::vector<Face> faces;    ///< back to front
   std::vector<FaceRun> runs;  ///< the faces as painted
-  std::vector<Mark> marks;    ///< marks that would cover an earlier one are left out
+  std::vector<Mark> marks;    ///< one per bar with visible marks in view
 
   QRectF legendBox;
   std::vector<LegendItem> legendItems;

@@ -113,14 +113,18 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   for (const TextItem& label : scene.axisLabels) DrawText(painter, label);
 
   // Marks on top of everything in the plot.
-  painter.setFont(scene.markFont);
-  for (const Mark& mark : scene.marks) {
-    painter.setPen(QPen(kMarkArrow, pen));
-    painter.drawLine(mark.arrow);
-    painter.setBrush(kMarkFill);
-    painter.drawRect(mark.box);
-    painter.setPen(Qt::black);
-    painter.drawText(mark.box, Qt::AlignCenter, mark.text);
+  // Crowded marks first: those that found a free place stay readable over them.
+  for (const bool crowded : {true, false}) {
+    for (const Mark& mark : scene.marks) {
+      if (mark.crowded != crowded) continue;
+      painter.setFont(mark.font);
+      painter.setPen(QPen(kMarkArrow, pen));
+      painter.drawLine(mark.arrow);
+      painter.setBrush(kMarkFill);
+      painter.drawRect(mark.box);
+      painter.setPen(Qt::black);
+      painter.drawText(mark.box, Qt::AlignCenter, mark.text);
+    }
   }
   painter.restore();
 
