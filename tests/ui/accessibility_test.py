@@ -3,7 +3,8 @@
 
 Run inside `xsession.sh --atspi` with the program's path: starts it, then checks the main
 window's name, every toolbar button's name, the text of a message box and, after a table is
-typed from the keyboard and accepted, the texts of the output areas found by their names.
+typed from the keyboard and accepted, the texts of the output areas found by their names, and
+the Pareto plot and both charts as text after a pick.
 Keys are sent with xdotool, as a person types them; an action that opens a modal window would
 not answer on the bus until the window closed.
 """
@@ -31,6 +32,13 @@ AREAS = {
         "Множество Парето: Состоит из 2 альтернатив: Альт.1, Альт.2, ",
     "Лабораторная работа №2: упорядоченные альтернативы":
         "Обобщ. критерий: Альт.1(70) -> Альт.3(70) -> Альт.2(65)",
+}
+
+PLOT_TITLE = "Графическое представление множества Парето"
+PLOT_TEXT = PLOT_TITLE + "\nАльт.1: 60; 80\nАльт.2: 90; 40\nАльт.3: 70; 70"
+CHART_TEXTS = {
+    "По критериям": "По критериям\nАльт.1: 60; 80\nАльт.2: 90; 40\nАльт.3: 70; 70",
+    "Общая оценка": "Общая оценка\nАльт.1: 70\nАльт.2: 65\nАльт.3: 70",
 }
 
 failures = []
@@ -87,6 +95,16 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+def described_in(root, title, expected=None):
+    """The description of the picture under `root` named `title` that begins with its title
+    (once it equals `expected`, when given, since the charts fill after a pick)."""
+    for node in walk(root):
+        if node is not None and node.name == title and (node.description or "").startswith(title):
+            if expected is None or node.description == expected:
+                return node.description
+    return None
+
+
 def active(node):
     """Waits until the window has the keyboard: keys sent before would go elsewhere."""
     wait_for("%r to be active" % node.name,
@@ -96,6 +114,15 @@ def active(node):
 
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30", *names], check=True)
+
+
+def click_into(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 3),
+                    str(box.y + box.height // 2), "click", "1"], check=True)
+    wait_for("%r to take the keyboard" % node.name,
+             lambda: node.getState().contains(pyatspi.STATE_FOCUSED) or any(
+                 n.getState().contains(pyatspi.STATE_FOCUSED) for n in walk(node)), timeout=5)
 
 
 def alert_text(app):
@@ -153,6 +180,38 @@ def main():
             if name in areas:
                 shown = wait_for(name, lambda: text_of(areas[name]) or None, timeout=5)
                 check(shown == expected, "%s: %r" % (name, shown))
+
+        # The Pareto plot and the charts as text (#22): each picture's description holds its
+        # title, then a line per alternative with its values as the picture shows them.
+        active(main_window)
+        keys("shift+F2")
+        plot = wait_for("the Pareto plot", lambda: window(app, pyatspi.ROLE_DIALOG, PLOT_TITLE))
+        described = wait_for("the plot's text", lambda: described_in(plot, PLOT_TITLE))
+        check(described == PLOT_TEXT, "Pareto plot text: %r" % described)
+        active(plot)
+        keys("Escape")
+        wait_for("the plot to close",
+                 lambda: window(app, pyatspi.ROLE_DIALOG, PLOT_TITLE) is None)
+        active(main_window)
+        keys("ctrl+d")
+        charts = active(wait_for("the charts window",
+                                 lambda: window(app, pyatspi.ROLE_DIALOG, "Графики")))
+        lists = [n for n in walk(charts) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+        lists.sort(key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+        check(len(lists) == 2, "the charts window's lists: %d" % len(lists))
+        if len(lists) == 2:
+            # "Все критерии", then "Лексикографический анализ" and "Обобщенный критерий".
+            # A click into a list's text field gives it the keyboard; Down picks the next entry.
+            click_into(lists[0])
+            keys("Down")
+            click_into(lists[1])
+            keys("Down", "Down")
+            for title, expected in CHART_TEXTS.items():
+                described = wait_for(title, lambda: described_in(charts, title, expected))
+                check(described == expected, "%s: %r" % (title, described))
+        keys("Escape")
+        wait_for("the charts window to close",
+                 lambda: window(app, pyatspi.ROLE_DIALOG, "Графики") is None)
     finally:
         process.terminate()
         try:
