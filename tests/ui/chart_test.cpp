@@ -3,12 +3,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 
 #include "ui/chart/bar_chart.h"
 #include "ui/chart/chart_geometry.h"
+#include "ui/chart/chart_painter.h"
 
 using namespace ocenium::chart;
 
@@ -468,6 +470,63 @@ class ChartTest : public QObject {
     }
   }
 
+  // The free view smooths its bars' oblique edges; the orthogonal and flat views keep them
+  // crisp (#22). Along the outline of a flat-coloured bar, smoothing blends the colours.
+  void smoothEdgesOnlyInTheFreeView_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("2d") << "2d" << false;
+    QTest::newRow("orthogonal") << "ortho" << false;
+    QTest::newRow("turned 320, 340") << "r320e340" << true;
+    QTest::newRow("turned 45, 345") << "r45e345" << true;
+  }
+  void smoothEdgesOnlyInTheFreeView() {
+    QFETCH(QString, view);
+    QFETCH(bool, smooth);
+    ChartModel model;
+    model.legendVisible = false;
+    model.series.resize(1);
+    model.series[0].marksVisible = false;
+    model.series[0].barStyle = BarStyle::Rectangle;
+    model.series[0].points = {{1, 80, {}}, {2, 50, {}}};
+    SetView(model, view);
+    const QSize size(545, 250);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    QCOMPARE(scene.smoothEdges, smooth);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawScene(painter, scene);
+    painter.end();
+    // Colours just inside the bars' outlines.
+    QSet<QRgb> colours;
+    for (const Face& f : scene.faces) {
+      const QRect box = f.polygon.boundingRect().toAlignedRect();
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QPointF at(x + 0.5, y + 0.5);
+          if (!f.polygon.containsPoint(at, Qt::OddEvenFill)) continue;
+          bool edge = false;
+          for (qsizetype k = 0; k < f.polygon.size() && !edge; ++k) {
+            const QLineF side(f.polygon[k], f.polygon[(k + 1) % f.polygon.size()]);
+            const QPointF d = side.p2() - side.p1();
+            const double length = std::hypot(d.x(), d.y());
+            if (length < 1e-9) continue;
+            const double t =
+                std::clamp(QPointF::dotProduct(at - side.p1(), d) / (length * length), 0.0, 1.0);
+            const QPointF near = side.p1() + t * d;
+            edge = std::hypot(at.x() - near.x(), at.y() - near.y()) < 1.5;
+          }
+          if (edge) colours.insert(image.pixel(x, y));
+        }
+    }
+    // Crisp: the faces' and outlines' few colours; smooth: many blends of them.
+    if (smooth)
+      QVERIFY2(colours.size() > 24, qPrintable(QString::number(colours.size())));
+    else
+      QVERIFY2(colours.size() <= 12, qPrintable(QString::number(colours.size())));
+  }
+
   void tooltipAndTextEquivalent() {
     BarChart chart(2);
     chart.resize(545, 250);
@@ -573,6 +632,15 @@ class ChartTest : public QObject {
     chart.grab();
     chart.Series(0).AddXY(3, 50, QStringLiteral("50"));
     QVERIFY(chart.grab().toImage() != buffered);
+    // The bitmap that saving writes is the picture on the screen, smoothed edges and all, in
+    // every view (#22).
+    for (const auto& [view3D, orthogonal] : {std::pair{false, true}, {true, true}, {true, false}}) {
+      chart.SetView3D(view3D);
+      chart.SetOrthogonal(orthogonal);
+      chart.SetRotation(320);
+      const QImage screen = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(Draw(chart, chart.size()), screen);
+    }
   }
 
   void pointsKeepAscendingX() {

@@ -452,6 +452,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
                               inner.height() / std::max(bounds.height(), 1e-9));
   const QRectF zoom = model.zoom.isValid() ? model.zoom : QRectF(0, 0, 1, 1);
   scene.clipToPlot = zoom != QRectF(0, 0, 1, 1);
+  scene.smoothEdges = !oblique;
   auto toScreen = [&](const Vec3& w) {
     const QPointF q = inner.center() + (projection.Project(w) - bounds.center()) * fit;
     const double zx = (q.x() - plot.left()) / std::max(plot.width(), 1e-9);

@@ -155,6 +155,9 @@ struct Scene {
   TextItem title;
   QRectF plotArea;  ///< where walls, bars, axes and marks live; the zoom clips to it
   bool clipToPlot = false;
+  /// The free 3D view: its bars' edges run at any angle and are drawn smooth; the orthogonal
+  /// and flat views keep them crisp on the pixel grid.
+  bool smoothEdges = false;
 
   QPolygonF backWall;
   QColor backWallColor;

@@ -76,12 +76,13 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   painter.setPen(QPen(kGridLine, pen * 0.8, Qt::DotLine));
   painter.drawLines(scene.gridLines.data(), static_cast<int>(scene.gridLines.size()));
 
-  // Bars, run by run: one aliased fill per run (its edges are outlined anyway), then its
-  // outlines, one device pixel wide on screen.
+  // Bars, run by run: one fill per run, then its outlines, one device pixel wide on screen.
+  // Upright views fill aliased (their edges are outlined anyway and stay crisp); the free view's
+  // oblique edges are smoothed, on screen, in a bitmap and on paper alike (#22).
   const bool screen = scene.scale <= 1.5;
   QPen outline(Qt::black, screen ? 0.0 : pen * 0.6);
   outline.setCosmetic(screen);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::Antialiasing, scene.smoothEdges);
   for (const FaceRun& run : scene.runs) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
