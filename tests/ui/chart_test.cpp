@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "ui/chart/bar_chart.h"
 #include "ui/chart/chart_geometry.h"
@@ -56,6 +57,33 @@ QImage Draw(BarChart& chart, QSize size) {
   QPainter painter(&image);
   chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return image;
+}
+
+/// How far `at` lies from the outline of `polygon`.
+double DistanceToOutline(const QPolygonF& polygon, const QPointF& at) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (qsizetype k = 0; k < polygon.size(); ++k) {
+    const QPointF a = polygon[k], d = polygon[(k + 1) % polygon.size()] - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t =
+        length2 < 1e-12 ? 0.0 : std::clamp(QPointF::dotProduct(at - a, d) / length2, 0.0, 1.0);
+    const QPointF foot = a + t * d;
+    nearest = std::min(nearest, std::hypot(at.x() - foot.x(), at.y() - foot.y()));
+  }
+  return nearest;
+}
+
+/// The pixels whose centres lie inside `polygon` and at least `margin` from its outline.
+std::vector<QPoint> InnerPixels(const QPolygonF& polygon, double margin) {
+  std::vector<QPoint> pixels;
+  const QRect box = polygon.boundingRect().toAlignedRect();
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QPointF at(x + 0.5, y + 0.5);
+      if (polygon.containsPoint(at, Qt::OddEvenFill) && DistanceToOutline(polygon, at) >= margin)
+        pixels.emplace_back(x, y);
+    }
+  return pixels;
 }
 
 QPointF Centroid(const QPolygonF& polygon) {
@@ -525,6 +553,92 @@ class ChartTest : public QObject {
       QVERIFY2(colours.size() > 24, qPrintable(QString::number(colours.size())));
     else
       QVERIFY2(colours.size() <= 12, qPrintable(QString::number(colours.size())));
+  }
+
+  // Hidden surfaces at every angle, depth and perspective (#22): a face that no face painted
+  // after it overlaps shows its own colour inside, without an outline of a farther bar across
+  // it. The cases: the default view of a 2 x 2 table, where the "30" bar's top edge ran across
+  // the taller "40" bar's top, and depth 100 turned by 20, where hidden bars' outlines showed
+  // on a nearer bar's side.
+  void unobstructedFacesShowNothingBehind_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("perspective");
+    QTest::addColumn<bool>("swapped");  // the criteria's heights the other way round
+    QTest::newRow("default view, 2 x 2") << "ortho" << 15 << 15 << false;
+    QTest::newRow("default view, 2 x 2, swapped") << "ortho" << 15 << 15 << true;
+    QTest::newRow("orthogonal, depth 100") << "ortho" << 100 << 15 << false;
+    QTest::newRow("turned 20, depth 100") << "r20e345" << 100 << 15 << false;
+    QTest::newRow("turned 20, depth 100, swapped") << "r20e345" << 100 << 15 << true;
+    QTest::newRow("turned 20, depth 100, no perspective") << "r20e345" << 100 << 0 << false;
+    QTest::newRow("turned 200, depth 60, perspective 80") << "r200e330" << 60 << 80 << false;
+    QTest::newRow("turned 90, depth 100") << "r90e350" << 100 << 15 << false;
+    QTest::newRow("turned 300, from below") << "r300e20" << 50 << 30 << false;
+    QTest::newRow("turned 135, depth 30") << "r135e340" << 30 << 50 << false;
+  }
+  void unobstructedFacesShowNothingBehind() {
+    QFETCH(QString, view);
+    QFETCH(int, depth);
+    QFETCH(int, perspective);
+    QFETCH(bool, swapped);
+    ChartModel model;
+    model.legendVisible = false;
+    model.chart3DPercent = depth;
+    model.view3DOptions.perspective = perspective;
+    SetView(model, view);
+    model.series.resize(2);
+    const int heights[2][2] = {{30, 50}, {40, 20}};
+    for (int s = 0; s < 2; ++s) {
+      model.series[std::size_t(s)].marksVisible = false;
+      model.series[std::size_t(s)].barStyle = BarStyle::Rectangle;
+      for (int i = 0; i < 2; ++i)
+        model.series[std::size_t(s)].points.push_back(
+            {double(i + 1), double(swapped ? heights[1 - s][i] : heights[s][i]), {}});
+    }
+    const QSize size(545, 250);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawScene(painter, scene);
+    painter.end();
+    int checked = 0;
+    for (std::size_t f = 0; f < scene.faces.size(); ++f) {
+      const Face& face = scene.faces[f];
+      // Its inner pixels that no face painted after it reaches (outline included).
+      std::vector<QPoint> inside;
+      for (const QPoint& p : InnerPixels(face.polygon, 2.0)) {
+        const QPointF at(p.x() + 0.5, p.y() + 0.5);
+        bool reached = false;
+        for (std::size_t later = f + 1; later < scene.faces.size() && !reached; ++later) {
+          const QPolygonF& other = scene.faces[later].polygon;
+          reached = other.boundingRect().adjusted(-2, -2, 2, 2).contains(at) &&
+                    (other.containsPoint(at, Qt::OddEvenFill) || DistanceToOutline(other, at) < 2);
+        }
+        // The value axis is drawn over the bars' feet (where it stands is another matter).
+        for (const std::vector<QLineF>* lines : {&scene.axisLines, &scene.tickLines})
+          for (const QLineF& line : *lines)
+            reached = reached || DistanceToOutline(QPolygonF({line.p1(), line.p2()}), at) < 2;
+        for (const TextItem& label : scene.axisLabels)
+          reached = reached || label.rect.adjusted(-1, -1, 1, 1).contains(at);
+        if (!reached) inside.push_back(p);
+      }
+      int wrong = 0;
+      for (const QPoint& p : inside) {
+        const QColor c = image.pixelColor(p);
+        if (std::abs(c.red() - face.color.red()) + std::abs(c.green() - face.color.green()) +
+                std::abs(c.blue() - face.color.blue()) >
+            24)
+          ++wrong;
+      }
+      checked += inside.size() > 20 ? 1 : 0;
+      QVERIFY2(wrong == 0, qPrintable(QStringLiteral("face %1 of bar %2: %3 of %4 pixels")
+                                          .arg(int(face.kind))
+                                          .arg(face.bar)
+                                          .arg(wrong)
+                                          .arg(inside.size())));
+    }
+    QVERIFY(checked >= 3);
   }
 
   void tooltipAndTextEquivalent() {

@@ -555,13 +555,12 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     ++ordinal;
   }
 
-  // Faces, back to front. The bars of one x stand side by side and touch, so they are painted
-  // as a group: farther x groups first; within a group every face turned upwards or downwards,
-  // then the sides, then the faces turned to the eye along the depth, each set from the farthest
-  // bar to the nearest. A nearer bar can only cover a farther bar's top (by its side or front)
-  // and never its own neighbour's side or front, so this order is back to front, and faces of
-  // one set and one colour can be filled in one go. A side is cut to the part its touching
-  // neighbour does not cover.
+  // Faces, back to front, bar by bar. Every bar is a box, and any two bars lie on either side
+  // of a plane x = const, so the bar on the eye's side of that plane is the nearer one: painting
+  // whole bars from the farthest to the nearest is back to front at every angle, depth and
+  // perspective, and each bar's own visible faces never overlap. Each face is filled and
+  // outlined before the next, so no outline of a farther bar runs over a nearer face (#22). A
+  // side is cut to the part its touching neighbour does not cover.
   std::vector<std::size_t> order(scene.bars.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto remoteness = [&](std::size_t i) {
@@ -644,7 +643,6 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   };
   for (std::size_t start = 0; start < order.size();) {
     std::size_t stop = start + 1;
-    while (stop < order.size() && side && slotOf[order[stop]] == slotOf[order[start]]) ++stop;
     for (int set = 0; set < 3; ++set) {
       for (std::size_t o = start; o < stop; ++o) {
         const std::size_t bi = order[o];
@@ -708,11 +706,8 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     start = stop;
   }
 
-  // Runs of faces for painting: one fill and one batch of lines each instead of one per face.
-  auto sameBrush = [](const Face& a, const Face& b) {
-    return a.color == b.color && a.lightColor == b.lightColor &&
-           a.gradientStart == b.gradientStart && a.gradientEnd == b.gradientEnd;
-  };
+  // Runs for painting: a face's fill and its outline, one face at a time (faces of one colour
+  // painted together would outline a farther face over a nearer one).
   auto addEdges = [](FaceRun& run, const QPolygonF& poly) {
     for (qsizetype k = 0; k < poly.size(); ++k)
       run.edges.emplace_back(poly[k], poly[(k + 1) % poly.size()]);
@@ -728,7 +723,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     run.gradientEnd = head.gradientEnd;
     run.edgeColor = head.color.darker(170);
     std::size_t j = i;
-    while (j < scene.faces.size() && sameBrush(scene.faces[j], head)) ++j;
+    ++j;
     // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
     std::vector<std::size_t> flat;
     for (std::size_t k = i; k < j; ++k) {
