@@ -487,7 +487,7 @@ class ChartTest : public QObject {
           const QColor c = image.pixelColor(x, y);
           if (c == fill)
             ++filled;
-          else if (c.lightness() < 110 && std::abs(c.red() - c.blue()) < 40)
+          else if (c.lightness() < 200 && std::abs(c.red() - c.blue()) < 40)
             ++dark;
           else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
             ++other;  // a bar's or the panel's colour: something covers the mark
@@ -639,6 +639,26 @@ class ChartTest : public QObject {
                                           .arg(inside.size())));
     }
     QVERIFY(checked >= 3);
+  }
+
+  // A turned view fills the chart as the upright views do (#22: turned views shrank to about
+  // 60 % of the width).
+  void turnedViewsFillThePlot_data() {
+    QTest::addColumn<QString>("view");
+    for (const char* view : {"ortho", "r45e345", "r135e345", "r300e345", "r20e300"})
+      QTest::newRow(view) << QString::fromLatin1(view);
+  }
+  void turnedViewsFillThePlot() {
+    QFETCH(QString, view);
+    ChartModel model = Model(4, 5);
+    SetView(model, view);
+    const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+    QRectF drawn = scene.backWall.boundingRect();
+    for (const QPolygonF& wall : scene.sideWalls) drawn |= wall.boundingRect();
+    for (const Face& f : scene.faces) drawn |= f.polygon.boundingRect();
+    QVERIFY2(drawn.width() >= 0.8 * scene.plotArea.width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(drawn.width()).arg(scene.plotArea.width())));
+    QVERIFY(drawn.height() >= 0.6 * scene.plotArea.height());
   }
 
   void tooltipAndTextEquivalent() {

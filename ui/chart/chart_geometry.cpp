@@ -448,13 +448,16 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     maxSY = c == 0 ? q.y() : std::max(maxSY, q.y());
   }
   const QRectF bounds(QPointF(minX, minSY), QPointF(maxX, maxSY));
-  const double fit = std::min(inner.width() / std::max(bounds.width(), 1e-9),
-                              inner.height() / std::max(bounds.height(), 1e-9));
+  // Fitted to the rectangle across and down on its own, so that a turned view fills the chart
+  // as the upright ones do instead of shrinking to the turned box's wider outline (#22).
+  const QPointF fit(inner.width() / std::max(bounds.width(), 1e-9),
+                    inner.height() / std::max(bounds.height(), 1e-9));
   const QRectF zoom = model.zoom.isValid() ? model.zoom : QRectF(0, 0, 1, 1);
   scene.clipToPlot = zoom != QRectF(0, 0, 1, 1);
   scene.smoothEdges = !oblique;
   auto toScreen = [&](const Vec3& w) {
-    const QPointF q = inner.center() + (projection.Project(w) - bounds.center()) * fit;
+    const QPointF d = projection.Project(w) - bounds.center();
+    const QPointF q = inner.center() + QPointF(d.x() * fit.x(), d.y() * fit.y());
     const double zx = (q.x() - plot.left()) / std::max(plot.width(), 1e-9);
     const double zy = (q.y() - plot.top()) / std::max(plot.height(), 1e-9);
     return QPointF(plot.left() + (zx - zoom.left()) / zoom.width() * plot.width(),
