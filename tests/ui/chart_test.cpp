@@ -659,6 +659,24 @@ class ChartTest : public QObject {
     QVERIFY2(drawn.width() >= 0.8 * scene.plotArea.width(),
              qPrintable(QStringLiteral("%1 of %2").arg(drawn.width()).arg(scene.plotArea.width())));
     QVERIFY(drawn.height() >= 0.6 * scene.plotArea.height());
+    // The value axis runs along the outline, across no bar, and its labels meet no mark.
+    const QLineF axis = scene.axisLines.front();  // the value axis; the depth axis follows
+    // On the left of every bar, so its labels stand clear of the bars and their marks.
+    for (const Face& f : scene.faces)
+      QVERIFY(f.polygon.boundingRect().left() >= std::min(axis.x1(), axis.x2()) - 1);
+    for (int i = 1; i < 50; ++i) {
+      const QPointF at = axis.pointAt(i / 50.0);
+      for (const Face& f : scene.faces)
+        QVERIFY2(
+            !f.polygon.containsPoint(at, Qt::OddEvenFill) || DistanceToOutline(f.polygon, at) < 1.0,
+            qPrintable(QStringLiteral("axis at %1, %2").arg(at.x()).arg(at.y())));
+    }
+    for (const TextItem& label : scene.axisLabels) {
+      for (const Mark& m : scene.marks) QVERIFY2(!label.rect.intersects(m.box), qPrintable(m.text));
+      const QPolygonF area(label.rect.adjusted(1, 1, -1, -1));
+      for (const Face& f : scene.faces)
+        QVERIFY2(!f.polygon.intersects(area), qPrintable(label.text));
+    }
   }
 
   void tooltipAndTextEquivalent() {

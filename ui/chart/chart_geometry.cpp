@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -424,16 +425,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   } else {
     box = {inner.width(), inner.height(), depthFor(inner)};
     projection = Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
-    // The value axis stands on the wall farthest from the eye; its labels go on its side.
-    const double wallX = projection.Faces({0, 0, 0}, {1, 0, 0}) ? 0.0 : box.x;
-    const bool left = projection.Project({wallX, box.y / 2, 0}).x() <=
-                      projection.Project({box.x / 2, box.y / 2, box.z / 2}).x();
-    if (!left) {
-      inner = innerFor(false);
-      box = {inner.width(), inner.height(), depthFor(inner)};
-      projection =
-          Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
-    }
+    // The value axis stands on the box's left outline, with its labels to its left (below).
   }
   if (inner.width() < 1.0 || inner.height() < 1.0 || box.x <= 0.0 || box.y <= 0.0) return scene;
 
@@ -494,12 +486,26 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   // Axes.
   const QPointF centre = toScreen({box.x / 2, box.y / 2, box.z / 2});
   if (model.leftAxisVisible) {
-    const QPointF axisLow = toScreen({wallX, 0, frontZ});
-    scene.axisLines.emplace_back(axisLow, toScreen({wallX, box.y, frontZ}));
+    // On the vertical edge of the box farthest to the left on the screen: on its outline, where
+    // it crosses no bar, and with its labels outside it (#22: a turned view put it at the far
+    // end among the far bars' marks). The upright views keep it at the front on the left.
+    double axisX = wallX, axisZ = frontZ;
+    if (!projection.oblique()) {
+      double leftmost = std::numeric_limits<double>::infinity();
+      for (const double x : {0.0, box.x})
+        for (const double z : {0.0, box.z})
+          if (const double at = toScreen({x, box.y / 2, z}).x(); at < leftmost) {
+            leftmost = at;
+            axisX = x;
+            axisZ = z;
+          }
+    }
+    const QPointF axisLow = toScreen({axisX, 0, axisZ});
+    scene.axisLines.emplace_back(axisLow, toScreen({axisX, box.y, axisZ}));
     const double side = axisLow.x() <= centre.x() ? -1.0 : 1.0;
     const double tick = kTickLength * scale;
     for (const double t : ticks) {
-      const QPointF at = toScreen({wallX, valueY(t), frontZ});
+      const QPointF at = toScreen({axisX, valueY(t), axisZ});
       const QPointF end(at.x() + side * tick, at.y());
       scene.tickLines.emplace_back(at, end);
       TextItem label;
