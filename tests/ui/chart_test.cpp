@@ -839,8 +839,10 @@ class ChartTest : public QObject {
     chart.resize(545, 250);
     chart.SetAnimatedZoom(animated);
     for (int i = 1; i <= 4; ++i) chart.Series(0).AddXY(i, 25 * i, QString::number(i));
-    const QRectF plot = chart.Layout(QRectF(chart.rect())).plotArea;
-    const QPoint from = plot.topLeft().toPoint() + QPoint(int(plot.width() / 4), 0);
+    const Scene whole = chart.Layout(QRectF(chart.rect()));
+    const QRectF plot = whole.boxArea;
+    const QPoint from =
+        plot.topLeft().toPoint() + QPoint(int(plot.width() / 4), int(plot.height() * 0.3));
     const QPoint to = from + QPoint(int(plot.width() / 2), int(plot.height() / 2));
     // Down and to the right: zoom into the rectangle.
     QTest::mousePress(&chart, Qt::LeftButton, {}, from);
@@ -850,9 +852,26 @@ class ChartTest : public QObject {
     QTRY_VERIFY(!chart.Zooming());
     const QRectF window = chart.ZoomWindow();
     QVERIFY(std::fabs(window.left() - 0.25) < 0.02 && std::fabs(window.width() - 0.5) < 0.02);
-    QVERIFY(std::fabs(window.top()) < 0.02 && std::fabs(window.height() - 0.5) < 0.02);
+    QVERIFY(std::fabs(window.top() - 0.3) < 0.02 && std::fabs(window.height() - 0.5) < 0.02);
+    // The axes show the dragged window (#22): the alternatives 2 and 3 and the values 20 to 70
+    // fill the box, the value axis stays with labels of that half, and the bars are cut
+    // to the box; a bar whose end lies outside shows no mark.
     const Scene zoomed = chart.Layout(QRectF(chart.rect()));
-    QVERIFY(zoomed.clipToPlot);
+    QCOMPARE(zoomed.axisLines.size(), whole.axisLines.size());
+    QStringList labels;
+    for (const TextItem& label : zoomed.axisLabels) {
+      labels << label.text;
+      QVERIFY(chart.rect().contains(label.rect.toRect()));
+    }
+    QVERIFY2(labels.contains(QStringLiteral("30")) && labels.contains(QStringLiteral("60")) &&
+                 !labels.contains(QStringLiteral("0")) && !labels.contains(QStringLiteral("80")),
+             qPrintable(labels.join(QLatin1Char(' '))));
+    QCOMPARE(zoomed.bars.size(), std::size_t(2));
+    for (const BarGeometry& bar : zoomed.bars) QVERIFY(bar.point == 1 || bar.point == 2);
+    const QRectF box = zoomed.boxArea.adjusted(-1, -1, 1, 1);
+    for (const Face& f : zoomed.faces) QVERIFY(box.contains(f.polygon.boundingRect()));
+    QCOMPARE(zoomed.marks.size(), std::size_t(1));  // 50 in view; 75 above the window, cut
+    QCOMPARE(zoomed.marks.front().text, QStringLiteral("2"));
     // Up and to the left: back to the whole chart.
     QTest::mousePress(&chart, Qt::LeftButton, {}, to);
     QTest::mouseMove(&chart, from);

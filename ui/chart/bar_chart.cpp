@@ -250,11 +250,12 @@ void BarChart::MoveZoomTo(const QRectF& window) {
 bool BarChart::Zooming() const { return zoomAnimation_->state() == QAbstractAnimation::Running; }
 
 void BarChart::ZoomInto(const QRectF& area) {
-  const QRectF plot = BuildScene(model_, QRectF(rect()), 1.0, this).plotArea;
+  // Fractions of the box the data is drawn in, which shows the current window.
+  const QRectF plot = BuildScene(model_, QRectF(rect()), 1.0, this).boxArea;
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const QRectF part = area.normalized().intersected(plot);
   if (part.width() < 1 || part.height() < 1) return;
-  // The dragged part of what is in view now, as fractions of the plot area, inside the window.
+  // The dragged part of what is in view now, as fractions of the box, inside the window.
   const QRectF& z = zoomAnimation_->state() == QAbstractAnimation::Running
                         ? zoomAnimation_->endValue().toRectF()
                         : model_.zoom;

@@ -172,9 +172,11 @@ QString NumberText(double value) {
 std::vector<double> AxisScale::Ticks() const {
   std::vector<double> ticks;
   if (!(step > 0.0)) return ticks;
-  const auto count = static_cast<int>(std::floor((high - low) / step + 1e-9));
+  // From the first multiple of the step: a zoomed axis need not begin on one.
+  const double first = std::ceil(low / step - 1e-9) * step;
+  const auto count = static_cast<int>(std::floor((high - first) / step + 1e-9));
   for (int i = 0; i <= count; ++i) {
-    const double t = low + step * i;
+    const double t = first + step * i;
     ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
   }
   return ticks;
@@ -203,6 +205,25 @@ AxisScale NiceScale(double low, double high, int maxTicks) {
   if (scale.high <= scale.low) scale.high = scale.low + step;
   return scale;
 }
+
+namespace {
+
+// The value axis of a zoomed view: exactly `low` to `high`, ticks at round steps within.
+AxisScale WindowScale(double low, double high, int maxTicks) {
+  if (!(high > low)) high = low + 1e-9;
+  maxTicks = std::max(1, maxTicks);
+  const double power = std::pow(10.0, std::floor(std::log10((high - low) / maxTicks)));
+  double step = power * 10.0;
+  for (const double f : {1.0, 2.0, 5.0, 10.0}) {
+    if (std::floor(high / (f * power) + 1e-9) - std::ceil(low / (f * power) - 1e-9) < maxTicks) {
+      step = f * power;
+      break;
+    }
+  }
+  return {low, high, step};
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Projection
@@ -392,7 +413,17 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   const double axisHeight = plot.height() - topReserve - bottomReserve;
   const int maxTicks =
       std::clamp(static_cast<int>(axisHeight / (textMetrics.height() * 1.8)), 1, 10);
-  const AxisScale axis = NiceScale(anyPoint ? minY : 0.0, anyPoint ? maxY : 1.0, maxTicks);
+  const AxisScale full = NiceScale(anyPoint ? minY : 0.0, anyPoint ? maxY : 1.0, maxTicks);
+  // The zoom is a window on the data, as fractions of the whole view's alternatives (across)
+  // and values (down, from the top): the axes show that window with labels of their own,
+  // instead of a magnified picture whose axis leaves the view (#22).
+  const QRectF zoom =
+      model.zoom.isValid() ? model.zoom.intersected(QRectF(0, 0, 1, 1)) : QRectF(0, 0, 1, 1);
+  const bool zoomed = zoom != QRectF(0, 0, 1, 1) && zoom.width() > 1e-6 && zoom.height() > 1e-6;
+  const double fullRange = full.high - full.low;
+  const AxisScale axis = zoomed ? WindowScale(full.high - zoom.bottom() * fullRange,
+                                              full.high - zoom.top() * fullRange, maxTicks)
+                                : full;
   const std::vector<double> ticks = axis.Ticks();
   double labelWidth = 0.0;
   if (model.leftAxisVisible) {
@@ -444,16 +475,13 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   // as the upright ones do instead of shrinking to the turned box's wider outline (#22).
   const QPointF fit(inner.width() / std::max(bounds.width(), 1e-9),
                     inner.height() / std::max(bounds.height(), 1e-9));
-  const QRectF zoom = model.zoom.isValid() ? model.zoom : QRectF(0, 0, 1, 1);
-  scene.clipToPlot = zoom != QRectF(0, 0, 1, 1);
+  scene.clipToPlot = false;  // a zoomed view cuts its bars to the window itself
+  scene.boxArea = inner;
   scene.smoothEdges = !oblique;
   auto toScreen = [&](const Vec3& w) {
     const QPointF d = projection.Project(w) - bounds.center();
     const QPointF q = inner.center() + QPointF(d.x() * fit.x(), d.y() * fit.y());
-    const double zx = (q.x() - plot.left()) / std::max(plot.width(), 1e-9);
-    const double zy = (q.y() - plot.top()) / std::max(plot.height(), 1e-9);
-    return QPointF(plot.left() + (zx - zoom.left()) / zoom.width() * plot.width(),
-                   plot.top() + (zy - zoom.top()) / zoom.height() * plot.height());
+    return q;
   };
   auto polygon = [&](std::initializer_list<Vec3> corners) {
     QPolygonF poly;
@@ -536,7 +564,11 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     unit = i == 1 ? xs[i] - xs[i - 1] : std::min(unit, xs[i] - xs[i - 1]);
   if (!(unit > 0.0)) unit = 1.0;
   const double span = xs.empty() ? 1.0 : xs.back() - first + unit;
-  const double slot = unit / span * box.x;
+  const double zx0 = zoomed ? zoom.left() : 0.0;
+  const double zx1 = zoomed ? zoom.right() : 1.0;
+  // Where the middle of an x's slot lies along the box, in the zoom's window.
+  auto xAt = [&](double x) { return ((x - first + unit / 2) / span - zx0) / (zx1 - zx0) * box.x; };
+  const double slot = unit / span / (zx1 - zx0) * box.x;
   const double group = slot * std::clamp(model.barWidthPercent, 1, 100) / 100.0;
   const bool side = model.multiBar == MultiBar::Side;
   const double barWidth = side ? group / std::max(activeCount, 1) : group;
@@ -547,17 +579,28 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     if (!s.active) continue;
     for (std::size_t pi = 0; pi < s.points.size(); ++pi) {
       const BarPoint& p = s.points[pi];
-      const double centreX = (p.x - first + unit / 2) / span * box.x;
-      const double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      const double centreX = xAt(p.x);
+      double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      double right = left + barWidth;
       const double y = valueY(p.y);
+      // Cut to the zoom's window; a bar outside it is not drawn, and a bar whose end lies
+      // outside it shows no mark.
+      double foot = std::min(zero, y), head = std::max(zero, y);
+      if (right <= 0.0 || left >= box.x || head <= 0.0 || foot >= box.y) continue;
+      const bool endCut = p.y < 0 ? foot < 0.0 : head > box.y;
+      left = std::max(left, 0.0);
+      right = std::min(right, box.x);
+      foot = std::max(foot, 0.0);
+      head = std::min(head, box.y);
       BarGeometry bar;
       bar.series = static_cast<int>(si);
       bar.point = static_cast<int>(pi);
       bar.color = s.colorEachPoint ? PaletteColor(static_cast<int>(pi)) : s.seriesColor;
       bar.negative = p.y < 0;
-      bar.low = {left, std::min(zero, y), 0.0};
-      bar.high = {left + barWidth, std::max(zero, y), box.z};
-      const Vec3 anchor{left + barWidth / 2, bar.negative ? bar.low.y : bar.high.y, frontZ};
+      bar.endCut = endCut;
+      bar.low = {left, foot, 0.0};
+      bar.high = {right, head, box.z};
+      const Vec3 anchor{(left + right) / 2, bar.negative ? bar.low.y : bar.high.y, frontZ};
       bar.anchor = toScreen(anchor);
       scene.bars.push_back(bar);
     }
@@ -586,7 +629,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
                     .x;
   }
   auto slotRemoteness = [&](double x) {
-    const double middle = (x - first + unit / 2) / span * box.x;
+    const double middle = xAt(x);
     return projection.Remoteness({middle, box.y / 2, box.z / 2});
   };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -843,7 +886,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     const BarGeometry& b = scene.bars[bi];
     const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
     if (!s.marksVisible) continue;
-    if (!plot.contains(b.anchor)) continue;  // zoomed out of sight
+    if (b.endCut) continue;  // its value lies outside the zoom's window
     const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
     Mark mark;
     mark.bar = static_cast<int>(bi);

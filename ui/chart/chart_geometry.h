@@ -88,7 +88,8 @@ struct BarGeometry {
   Vec3 low;   ///< world corner with the smallest x, y, z
   Vec3 high;  ///< world corner with the largest x, y, z
   bool negative = false;
-  QPointF anchor;  ///< screen point the mark's arrow starts from
+  bool endCut = false;  ///< its value lies outside the zoom's window: cut there, without a mark
+  QPointF anchor;       ///< screen point the mark's arrow starts from
 };
 
 struct Face {
@@ -153,7 +154,8 @@ struct Scene {
   QPointF gradientTo;
 
   TextItem title;
-  QRectF plotArea;  ///< where walls, bars, axes and marks live; the zoom clips to it
+  QRectF plotArea;  ///< where walls, bars, axes and marks live
+  QRectF boxArea;   ///< the part of the plot the walls' box is fitted to; the zoom's reference
   bool clipToPlot = false;
   /// The free 3D view: its bars' edges run at any angle and are drawn smooth; the orthogonal
   /// and flat views keep them crisp on the pixel grid.
