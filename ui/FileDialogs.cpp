@@ -66,7 +66,7 @@ QString RunFileDialog(QFileDialog& dialog) {
       name->clear();  // selectFile ignores an empty name
     return {};
   }
-  const QString path = dialog.selectedFiles().constFirst();
+  QString path = dialog.selectedFiles().constFirst();
   dialog.setProperty(kLastChosen, path);
   // Offered again next time, also when what follows with it fails.
   dialog.selectFile(path);
