@@ -1,6 +1,7 @@
 #include "ui/chart/chart_geometry.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -79,16 +80,19 @@ class RectGrid {
   void Add(const QRectF& r, int tag) {
     const auto index = static_cast<int>(rects_.size());
     rects_.push_back({r, tag});
-    for (const std::size_t c : Cells(r)) cells_[c].push_back(index);
+    Visit(r, [&](std::size_t c) {
+      cells_[c].push_back(index);
+      return false;
+    });
   }
   /// True when `r` meets a rectangle whose tag is not `skip`.
   bool Meets(const QRectF& r, int skip) const {
-    for (const std::size_t c : Cells(r))
-      for (const int i : cells_[c]) {
+    return Visit(r, [&](std::size_t c) {
+      return std::any_of(cells_[c].begin(), cells_[c].end(), [&](int i) {
         const Entry& e = rects_[static_cast<std::size_t>(i)];
-        if (e.tag != skip && e.rect.intersects(r)) return true;
-      }
-    return false;
+        return e.tag != skip && e.rect.intersects(r);
+      });
+    });
   }
 
  private:
@@ -96,18 +100,19 @@ class RectGrid {
     QRectF rect;
     int tag;
   };
-  std::vector<std::size_t> Cells(const QRectF& r) const {
+  // Calls `f` with each cell `r` touches until it returns true; true if it did.
+  template <typename F>
+  bool Visit(const QRectF& r, F&& f) const {
     auto column = [&](double x) {
       return std::clamp(static_cast<int>(std::floor((x - area_.left()) / cell_)), 0, columns_ - 1);
     };
     auto row = [&](double y) {
       return std::clamp(static_cast<int>(std::floor((y - area_.top()) / cell_)), 0, rows_ - 1);
     };
-    std::vector<std::size_t> cells;
     for (int y = row(r.top()); y <= row(r.bottom()); ++y)
       for (int x = column(r.left()); x <= column(r.right()); ++x)
-        cells.push_back(static_cast<std::size_t>(y * columns_ + x));
-    return cells;
+        if (f(static_cast<std::size_t>(y * columns_ + x))) return true;
+    return false;
   }
 
   QRectF area_;
@@ -879,8 +884,26 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     double shift;  ///< across, in mark widths
     double lift;   ///< along the arrow beyond its length, pixels
   };
-  // Fonts tried in turn where the usual size finds no place.
+  // Fonts tried in turn where the usual size finds no place, with their metrics and the widths
+  // of the few texts marks repeat.
   const std::array<double, 3> fontSteps{1.0, 0.8, 0.65};
+  struct MarkFont {
+    QFont font;
+    QFontMetricsF metrics;
+    double pad;
+    QHash<QString, double> widths;
+  };
+  std::vector<MarkFont> markFonts;
+  for (const double f : fontSteps) {
+    QFont font = scene.markFont;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(scene.markFont.pixelSize() * f))));
+    markFonts.push_back({font, QFontMetricsF(font, device), kMarkPadding * scale * f, {}});
+  }
+  auto widthOf = [&](MarkFont& f, const QString& text) {
+    auto at = f.widths.find(text);
+    if (at == f.widths.end()) at = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+    return *at + 2 * f.pad;
+  };
   std::vector<Candidate> candidates;
   for (const std::size_t bi : byOutward) {
     const BarGeometry& b = scene.bars[bi];
@@ -902,25 +925,28 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
       return at;
     };
     bool done = false;
-    for (std::size_t step = 0; step < fontSteps.size() && !done; ++step) {
-      QFont font = scene.markFont;
-      if (step > 0)
-        font.setPixelSize(std::max(
-            1, static_cast<int>(std::lround(scene.markFont.pixelSize() * fontSteps[step]))));
-      const QFontMetricsF metrics(font, device);
-      const double pad = kMarkPadding * scale * fontSteps[step];
-      const double width = metrics.horizontalAdvance(mark.text) + 2 * pad;
-      const double height = metrics.height() + 2 * pad;
+    for (std::size_t step = 0; step < markFonts.size() && !done; ++step) {
+      MarkFont& markFont = markFonts[step];
+      const QFont& font = markFont.font;
+      const double width = widthOf(markFont, mark.text);
+      const double height = markFont.metrics.height() + 2 * markFont.pad;
       // Nearest places first: a short lift costs less than a move aside.
       candidates.clear();
       const double rise = (height + gap) / 2;
-      const double reach = plot.height();
+      // Lifts up to the edge of the plot: beyond it a mark is held at the edge anyway.
+      const double reach = std::max(0.0, b.negative ? plot.bottom() - b.anchor.y() - length - height
+                                                    : b.anchor.y() - length - height - plot.top());
       for (double lift = 0; lift <= reach; lift += rise)
         for (const double shift : {0.0, 0.55, -0.55, 1.1, -1.1, 1.65, -1.65, 2.2, -2.2})
           candidates.push_back({lift + std::fabs(shift) * width * 1.2, shift, lift});
       if (length > 0) candidates.push_back({length * 0.75, 0.0, -length * 0.5});
-      std::stable_sort(candidates.begin(), candidates.end(),
-                       [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
+      // The nearest places only: a mark farther off than these reads as another bar's.
+      const std::size_t keep = std::min<std::size_t>(candidates.size(), 60);
+      std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
+                        candidates.end(), [](const Candidate& x, const Candidate& y) {
+                          return x.cost < y.cost || (x.cost == y.cost && x.shift > y.shift);
+                        });
+      candidates.resize(keep);
       // First keep clear of other bars too; then only of marks and bar tops.
       for (int strict = step == 0 ? 1 : 0; strict >= 0 && !done; --strict) {
         for (const Candidate& c : candidates) {
@@ -938,14 +964,10 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     }
     if (!done) {
       // Nowhere free: the smallest size at the usual place, over whatever is there.
-      QFont font = scene.markFont;
-      font.setPixelSize(std::max(
-          1, static_cast<int>(std::lround(scene.markFont.pixelSize() * fontSteps.back()))));
-      const QFontMetricsF metrics(font, device);
-      const double pad = kMarkPadding * scale * fontSteps.back();
-      mark.box = boxAt(metrics.horizontalAdvance(mark.text) + 2 * pad, metrics.height() + 2 * pad,
+      MarkFont& smallest = markFonts.back();
+      mark.box = boxAt(widthOf(smallest, mark.text), smallest.metrics.height() + 2 * smallest.pad,
                        Candidate{0, 0, 0});
-      mark.font = font;
+      mark.font = smallest.font;
       mark.crowded = true;
     }
     placed.Add(mark.box, mark.bar);
@@ -966,7 +988,11 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   auto crowded = [](const Scene& s) {
     return std::count_if(s.marks.begin(), s.marks.end(), [](const Mark& m) { return m.crowded; });
   };
-  for (int rows = 1; rows <= 3 && crowded(scene) > 0; ++rows) {
+  // Where most marks are crowded (every estimate of a large table at once) rows above the bars
+  // would not make room for them, and each try lays the whole chart out again.
+  for (int rows = 1; rows <= 3 && crowded(scene) > 0 &&
+                     crowded(scene) * 4 <= static_cast<std::ptrdiff_t>(scene.marks.size());
+       ++rows) {
     Scene roomier = LayOut(model, rect, scale, device, rows);
     if (crowded(roomier) >= crowded(scene)) break;
     scene = std::move(roomier);
