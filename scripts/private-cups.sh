@@ -10,7 +10,9 @@
 # OCENIUM_CUPS_QUEUE naming its queue). When
 # COMMAND ends, the script waits until the queue has finished every job, copies the printed PDFs
 # into WORKDIR/pdf, the documents as the queue received them into WORKDIR/queued and the names of
-# the finished jobs into WORKDIR/jobs.txt (one per line), and stops the scheduler by its PID.
+# the finished jobs into WORKDIR/jobs.txt (one per line) with the orientation each job asked for
+# in WORKDIR/orientations.txt (its orientation-requested and landscape attributes, "-" where
+# absent), and stops the scheduler by its PID.
 # scripts/check-printed-page.sh then checks what arrived. Its exit status is COMMAND's, or 2 when the scheduler or the
 # queue could not be set up or a job did not finish in time.
 #
@@ -90,7 +92,7 @@ WebInterface No
 DefaultAuthType Basic
 PreserveJobHistory Yes
 PreserveJobFiles Yes
-PageLogFormat %P %C %{job-name}
+PageLogFormat %P %C %{orientation-requested} %{landscape} %{job-name}
 <Location />
   Order allow,deny
   Allow all
@@ -149,9 +151,12 @@ for _ in $(seq 1 600); do
   sleep 0.05
 done
 lpstat -W completed -o "$queue" >"$workdir/completed.txt" 2>/dev/null || true
-# The names the jobs were submitted under, from the scheduler's page log ("total N NAME" once
-# a job has finished).
-sed -n 's/^total [0-9]* //p' "$root/log/page_log" >"$workdir/jobs.txt" 2>/dev/null || true
+# The names the jobs were submitted under and the orientation each asked for, from the
+# scheduler's page log ("total N ORIENTATION-REQUESTED LANDSCAPE NAME" once a job has finished;
+# "-" for an attribute the job does not have).
+sed -n 's/^total [0-9]* [^ ]* [^ ]* //p' "$root/log/page_log" >"$workdir/jobs.txt" 2>/dev/null || true
+sed -n 's/^total [0-9]* \([^ ]*\) \([^ ]*\) .*/\1 \2/p' "$root/log/page_log" \
+  >"$workdir/orientations.txt" 2>/dev/null || true
 find "$root/out" -type f -name '*.pdf' -exec cp {} "$workdir/pdf/" \;
 find "$root/spool" -maxdepth 1 -type f -name 'd*' -exec cp {} "$workdir/queued/" \;
 if [ "$finished" != 1 ]; then

@@ -1,7 +1,5 @@
 #include "ui/ChartExport.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,7 +12,7 @@
 #include <utility>
 
 #include "core/file_io.h"
-#include "ui/Platform.h"
+#include "ui/FileDialogs.h"
 
 namespace ocenium::ui {
 
@@ -58,17 +56,9 @@ void SetDefaultCursor() {
 }  // namespace
 
 QFileDialog* CreateChartSaveDialog(QWidget* parent) {
-  auto* dialog = new FileDialog(parent, QStringLiteral("Сохранение графиков"));
-  dialog->setObjectName(QStringLiteral("SaveDialog1"));
-  dialog->setAccessibleName(dialog->windowTitle());  // spoken as a sighted user reads it
-  // The same dialog on every desktop, like the program's other file dialogs.
-  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);  // asks before overwriting by default
-  dialog->setNameFilter(QStringLiteral("Bitmap Files (*.bmp)"));
-  dialog->setDefaultSuffix(QStringLiteral("BMP"));
-  dialog->setSizeGripEnabled(true);
-  return dialog;
+  return MakeFileDialog(
+      parent, {"SaveDialog1", QStringLiteral("Сохранение графиков"), QFileDialog::AcceptSave,
+               QStringLiteral("Bitmap Files (*.bmp)"), QStringLiteral("BMP")});
 }
 
 QImage RenderChartsBitmap(int choice, ChartSurface& chart1, ChartSurface& chart2) {
@@ -123,16 +113,8 @@ void WriteChartsBitmap(const QString& path, int choice, ChartSurface& chart1,
 
 void SaveCharts(QFileDialog& saveDialog, int choice, ChartSurface& chart1, ChartSurface& chart2) {
   CheckChoice(choice);
-  const bool chosen =
-      saveDialog.exec() == QDialog::Accepted && !saveDialog.selectedFiles().isEmpty();
-  // A name confirmed quickly with Enter can leave the completer's list open after the dialog.
-  for (QCompleter* completer : saveDialog.findChildren<QCompleter*>()) {
-    if (completer->popup() != nullptr) completer->popup()->hide();
-  }
-  if (!chosen) return;
-  const QString path = saveDialog.selectedFiles().constFirst();
-  // Offered again next time, also when this save fails.
-  saveDialog.selectFile(path);
+  const QString path = RunFileDialog(saveDialog);
+  if (path.isEmpty()) return;
   WriteChartsBitmap(path, choice, chart1, chart2);
 }
 

@@ -16,8 +16,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -39,6 +42,8 @@ QMargins learnedFrame;
 bool frameLearned = false;
 
 const char* const kOuterSize = "ocenium_outerSize";
+// The scroll area a window too large for its screen puts its contents in.
+const char* const kScrollName = "ocenium_scroll";
 const char* const kOwner = "ocenium_centreOver";
 const char* const kPlacedWith = "ocenium_placedWith";  // the frame's margins, as a QRect
 const char* const kWatched = "ocenium_frameWatched";
@@ -103,6 +108,53 @@ QMargins FrameOf(const QWidget* window) {
   return reported.isNull() ? KnownFrameMargins() : reported;
 }
 
+// Puts the window's contents, laid out for `design`, into a scroll area that fills the window,
+// so that a window smaller than its design still reaches every control. Windows whose controls
+// stand at fixed places move them onto one page of that size; a main window scrolls its central
+// widget. True when the contents scroll (also when they already did).
+bool ScrollContents(QWidget* window, const QSize& design) {
+  const QString name = QString::fromLatin1(kScrollName);
+  if (window->findChild<QScrollArea*>(name, Qt::FindDirectChildrenOnly) != nullptr) return true;
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(name);
+  scroll->setFrameShape(QFrame::NoFrame);
+  if (auto* main = qobject_cast<QMainWindow*>(window)) {
+    QWidget* central = main->centralWidget();
+    if (central == nullptr) {
+      delete scroll;
+      return false;
+    }
+    const int menu = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    central->setMinimumSize(design.width(), design.height() - menu);
+    main->takeCentralWidget();
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(central);
+    main->setCentralWidget(scroll);
+    return true;
+  }
+  if (window->layout() != nullptr) {
+    delete scroll;
+    return false;
+  }
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("ocenium_page"));
+  // In their order, so that Tab still goes through them as before.
+  for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) continue;
+    const QRect place = child->geometry();
+    const bool hidden = child->isHidden();
+    child->setParent(page);
+    child->setGeometry(place);
+    child->setHidden(hidden);
+  }
+  page->setFixedSize(design);
+  scroll->setWidget(page);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  return true;
+}
+
 void ApplyOuterSize(QWidget* window) {
   const QSize outer = window->property(kOuterSize).toSize();
   if (!outer.isValid()) return;
@@ -113,6 +165,21 @@ void ApplyOuterSize(QWidget* window) {
   // Wrapped texts need their height at this width, which the minimum size does not tell.
   if (const QLayout* layout = window->layout(); layout != nullptr && layout->hasHeightForWidth())
     needed.setHeight(qMax(needed.height(), layout->totalHeightForWidth(needed.width())));
+  // Larger than the screen (a high scale on a small screen): the window takes what the screen
+  // has, and its contents scroll inside it (#22).
+  const QScreen* screen = window->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QSize room = screen->availableGeometry().size().shrunkBy(frame);
+    if ((needed.width() > room.width() || needed.height() > room.height()) &&
+        ScrollContents(window, needed)) {
+      // Room beside the contents for the one scroll bar they need, where the screen has it.
+      const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+      if (needed.height() > room.height()) needed.rwidth() += bar;
+      if (needed.width() > room.width()) needed.rheight() += bar;
+      needed = needed.boundedTo(room);
+    }
+  }
   window->setFixedSize(needed);
 }
 

@@ -37,9 +37,18 @@ TGraf::TGraf(QWidget* parent) : QDialog(parent) {
   // The window holds its empty plot from the start; it is drawn when the picture is first
   // needed, which for most runs is never.
   Image1->SetFirstDrawing(DrawEmptyPlotOn);
+  Image1->setAccessibleDescription(TextEquivalent());
 }
 
-void TGraf::DrawEmptyPlot() { DrawEmptyPlotOn(Image1->Draw()); }
+void TGraf::DrawEmptyPlot() {
+  DrawEmptyPlotOn(Image1->Draw());
+  placed_.clear();
+  Image1->setAccessibleDescription(TextEquivalent());
+}
+
+QString TGraf::TextEquivalent() const {
+  return (QStringList{Image1->accessibleName()} + placed_).join(QLatin1Char('\n'));
+}
 
 void TGraf::DrawEmptyPlotOn(ocenium::ui::Canvas& canvas) {
   canvas.FloodFill(QPoint(200, 200), kAqua);
@@ -62,6 +71,11 @@ void TGraf::DrawLabel(int alternative, std::int32_t estimate1, std::int32_t esti
   const int x = Coordinate(5 * std::int64_t{estimate1} + 5);
   const int y = Coordinate(504 - 5 * std::int64_t{estimate2});
   Image1->Draw().TextOut(QPoint(x, y), QString::number(alternative));
+  // What a screen reader says for the picture: its title, then each placed alternative with
+  // its two estimates.
+  placed_.push_back(
+      QStringLiteral("Альт.%1: %2; %3").arg(alternative).arg(estimate1).arg(estimate2));
+  Image1->setAccessibleDescription(TextEquivalent());
 }
 
 void TGraf::showEvent(QShowEvent* event) {

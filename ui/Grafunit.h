@@ -3,6 +3,7 @@
 // 520 x 520 picture on which the main window's plot command draws the alternatives' numbers.
 
 #include <QDialog>
+#include <QStringList>
 #include <cstdint>
 
 namespace ocenium::ui {
@@ -21,6 +22,9 @@ class TGraf : public QDialog {
   /// The number of `alternative` with its top-left corner where its estimates put it: five
   /// pixels per unit, estimate 0 at x = 5 and y = 504.
   void DrawLabel(int alternative, std::int32_t estimate1, std::int32_t estimate2);
+  /// The plot as text for screen readers (the picture's accessible description): its title,
+  /// then a line per placed alternative with its two estimates ("Альт.1: 10; 40").
+  QString TextEquivalent() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -29,4 +33,5 @@ class TGraf : public QDialog {
   static void DrawEmptyPlotOn(ocenium::ui::Canvas& canvas);
 
   ocenium::ui::PictureBox* Image1 = nullptr;
+  QStringList placed_;  ///< the lines of the placed alternatives, in drawing order
 };

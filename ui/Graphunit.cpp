@@ -51,6 +51,8 @@ void Name(QWidget* control, const char* designName, const QString& readable) {
 }
 
 /// The settings every bar series of both charts has.
+QString CriterionName(int k) { return QStringLiteral("Критерий %1").arg(k); }
+
 void DesignSeries(ocenium::chart::BarSeries& series) {
   series.SetColorEachPoint(true);
   series.SetBarStyle(ocenium::chart::BarStyle::RectGradient);
@@ -244,6 +246,7 @@ void TGraphForm::CreateCharts() {
   chart1_->SetLegend(LegendStyle::Values, LegendText::XValue, 30);
   chart1_->SetAnimatedZoom(true);
   for (int k = 0; k < kChart1Series; ++k) DesignSeries(chart1_->Series(k));
+  chart1_->SetAlternativePrefix(QStringLiteral("Альт."));
 
   chart2_ = new BarChart(1, this);
   Name(chart2_, "Chart2", QStringLiteral("Общая оценка"));
@@ -257,6 +260,7 @@ void TGraphForm::CreateCharts() {
   chart2_->SetAnimatedZoom(false);
   chart2_->Series(0).SetTitle(QStringLiteral("Series2"));
   DesignSeries(chart2_->Series(0));
+  chart2_->SetAlternativePrefix(QStringLiteral("Альт."));
   // Both charts start in 3D, 15 % deep, orthogonal, turned 345 / 345 with perspective 15: the
   // component's own initial state, which the window relies on.
 }
@@ -455,6 +459,7 @@ void TGraphForm::CriterionPicked(int entry) {
   const auto label = [this](int k, int i) { return QString::fromStdString(table_.Cell(k, i)); };
   if (entry >= 1) {
     const int k = entry;
+    chart1_->Series(0).SetTitle(CriterionName(k));
     chart1_->Series(0).SetActive(true);
     for (int i = 1; i <= n; ++i)
       chart1_->Series(0).AddXY(i, ocenium::CellValue(table_, k, i), label(k, i));
@@ -465,6 +470,7 @@ void TGraphForm::CriterionPicked(int entry) {
   for (int i = 1; i <= n; ++i) {
     for (int k = 1; k <= m; ++k) {
       ocenium::chart::BarSeries& series = chart1_->Series(k - 1);
+      series.SetTitle(CriterionName(k));
       series.SetActive(true);
       series.AddXY(i, ocenium::CellValue(table_, k, i), label(k, i));
     }
@@ -482,6 +488,8 @@ void TGraphForm::MethodPicked(int entry) {
     ComboBox2->setEditText(kMethodPrompt);
     return;
   }
+  // Tooltips name the method.
+  series.SetTitle(ComboBox2->itemText(entry));
   const int n = state_.AlternativeCount;
   if (entry == ocenium::miLexicographic) {
     for (int i = 1; i <= n; ++i) {

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -19,12 +18,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -40,6 +36,7 @@
 #include "ui/DialogKit.h"
 #include "ui/Errorform.h"
 #include "ui/EstimatesModel.h"
+#include "ui/FileDialogs.h"
 #include "ui/Grafunit.h"
 #include "ui/Graphunit.h"
 #include "ui/Icons.h"
@@ -63,9 +60,6 @@ constexpr int kGridHeight = 329;
 constexpr int kMemoWidth = 481;
 constexpr int kMemoHeight = 41;
 constexpr int kColumnWidth = 90;
-constexpr int kFileDialogWidth = 860;
-constexpr int kFileDialogHeight = 540;
-constexpr int kFileDialogSidebar = 170;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -554,50 +548,24 @@ void TForm1::CreateOutputAreas() {
 // completer: each is made on its first use, not at start-up, and kept for the run so that it
 // offers the last folder again.
 namespace {
-QFileDialog* MakeFileDialog(QWidget* parent, const char* name, const QString& title,
-                            QFileDialog::AcceptMode mode) {
-  auto* dialog = new ocenium::ui::FileDialog(parent, title);
-  dialog->setObjectName(QString::fromLatin1(name));
-  // The same dialog on every desktop, so it looks and behaves as described.
-  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog->setAcceptMode(mode);
-  // The chosen file need not exist when opening: a missing one ends in the "Cannot open file"
-  // report; saving asks before overwriting by default.
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setNameFilter(QStringLiteral("Таблица оценок (*.ocm)"));
-  dialog->setDefaultSuffix(QStringLiteral("ocm"));
-  dialog->setSizeGripEnabled(true);
-  // Opens large enough to read the name, size, type and date of each file and the places
-  // beside them without resizing (its default size hid the columns), within the screen.
-  dialog->setViewMode(QFileDialog::Detail);
-  QSize size(kFileDialogWidth, kFileDialogHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
-    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-  dialog->resize(size);
-  if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-    QHeaderView* columns = files->header();
-    columns->setStretchLastSection(false);
-    columns->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < columns->count(); ++column)
-      columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-  }
-  if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
-    split->setSizes({kFileDialogSidebar, size.width() - kFileDialogSidebar});
-  return dialog;
+QFileDialog* MakeTableDialog(QWidget* parent, const char* name, const QString& title,
+                             QFileDialog::AcceptMode mode) {
+  return ocenium::ui::MakeFileDialog(
+      parent, {name, title, mode, QStringLiteral("Таблица оценок (*.ocm)"), QStringLiteral("ocm")});
 }
 }  // namespace
 
 QFileDialog* TForm1::SaveDialog() {
   if (SaveDialog1 == nullptr)
-    SaveDialog1 = MakeFileDialog(this, "SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
-                                 QFileDialog::AcceptSave);
+    SaveDialog1 = MakeTableDialog(this, "SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
+                                  QFileDialog::AcceptSave);
   return SaveDialog1;
 }
 
 QFileDialog* TForm1::OpenDialog() {
   if (OpenDialog1 == nullptr)
-    OpenDialog1 = MakeFileDialog(this, "OpenDialog1", QStringLiteral("Загрузка таблицы оценок"),
-                                 QFileDialog::AcceptOpen);
+    OpenDialog1 = MakeTableDialog(this, "OpenDialog1", QStringLiteral("Загрузка таблицы оценок"),
+                                  QFileDialog::AcceptOpen);
   return OpenDialog1;
 }
 
@@ -756,15 +724,7 @@ void TForm1::N29Click() {
 // ---------------------------------------------------------------------------------------------
 // Estimates file
 
-QString TForm1::ChooseFile(QFileDialog* dialog) {
-  const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-  // A name typed quickly and confirmed with Enter can leave the name completer's list open
-  // over the main window after the dialog has gone, where it swallows the next key.
-  for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
-    if (completer->popup() != nullptr) completer->popup()->hide();
-  }
-  return chosen ? dialog->selectedFiles().constFirst() : QString();
-}
+QString TForm1::ChooseFile(QFileDialog* dialog) { return ocenium::ui::RunFileDialog(*dialog); }
 
 void TForm1::N34Click() {
   RunCommand([this] {

@@ -196,10 +196,10 @@ class Soak {
       if (form3 == nullptr) return dialog->reject();
       auto* grid = Child<QTableWidget>(form3, "StringGrid1");
       for (int c = 0; c < m && c < grid->columnCount(); ++c) {
-        if (grid->item(1, c) == nullptr) grid->setItem(1, c, new QTableWidgetItem);
+        if (grid->item(0, c) == nullptr) grid->setItem(0, c, new QTableWidgetItem);
         // Dyadic fractions sum to exactly 1.
         const double value = c + 1 < m ? 1.0 / 32 : 1.0 - (m - 1) / 32.0;
-        grid->item(1, c)->setText(
+        grid->item(0, c)->setText(
             valid ? QString::number(value, 'g', 17).replace(QLatin1Char('.'), separator)
                   : QStringLiteral("0") + separator + QStringLiteral("7"));
       }

@@ -5,11 +5,12 @@ Run inside `xsession.sh --atspi` with the program's path: starts it, then checks
 window's name, every toolbar button's name, the text of a message box and, after a table is
 typed from the keyboard and accepted, the texts of the output areas found by their names, and
 that each result line was announced (a notification shown, which Orca speaks wherever the focus
-is) while the keyboard stayed in the grid. Every window is walked for focusable controls without
-a name. Keys are sent with xdotool, as a person types them; an action that opens a modal window
+is) while the keyboard stayed in the grid, and the Pareto plot and both charts as text after a
+pick. Every window is walked for focusable controls without a name. Keys are sent with xdotool, as a person types them; an action that opens a modal window
 would not answer on the bus until the window closed.
 """
 
+import subprocess
 import sys
 
 import pyatspi
@@ -38,6 +39,13 @@ AREAS = {
 
 # Focusable controls that may go without a name: an empty cell of a table is spoken as blank.
 NAMELESS_ROLES = {pyatspi.ROLE_TABLE_CELL}
+
+PLOT_TITLE = "Графическое представление множества Парето"
+PLOT_TEXT = PLOT_TITLE + "\nАльт.1: 60; 80\nАльт.2: 90; 40\nАльт.3: 70; 70"
+CHART_TEXTS = {
+    "По критериям": "По критериям\nАльт.1: 60; 80\nАльт.2: 90; 40\nАльт.3: 70; 70",
+    "Общая оценка": "Общая оценка\nАльт.1: 70\nАльт.2: 65\nАльт.3: 70",
+}
 
 
 class Notices:
@@ -68,6 +76,25 @@ def unnamed_focusable(root):
             for n in walk(root)
             if n.getState().contains(pyatspi.STATE_FOCUSABLE) and not n.name
             and n.getRole() not in NAMELESS_ROLES]
+
+
+def described_in(root, title, expected=None):
+    """The description of the picture under `root` named `title` that begins with its title
+    (once it equals `expected`, when given, since the charts fill after a pick)."""
+    for node in walk(root):
+        if node is not None and node.name == title and (node.description or "").startswith(title):
+            if expected is None or node.description == expected:
+                return node.description
+    return None
+
+
+def click_into(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 3),
+                    str(box.y + box.height // 2), "click", "1"], check=True)
+    wait_for("%r to take the keyboard" % node.name,
+             lambda: node.getState().contains(pyatspi.STATE_FOCUSED) or any(
+                 n.getState().contains(pyatspi.STATE_FOCUSED) for n in walk(node)), timeout=5)
 
 
 def walk_dialog(app, main_window, key, role, name, leave):
@@ -141,6 +168,39 @@ def main():
         check(focus is not None and (focus.getRole() == pyatspi.ROLE_TABLE_CELL
                                      or focus.name == "Таблица оценок"),
               "the keyboard left the grid: %r" % (focus.name if focus else None))
+
+        # The Pareto plot and the charts as text: each picture's description holds its title,
+        # then a line per alternative with its values as the picture shows them.
+        active(main_window)
+        keys("shift+F2")
+        plot = wait_for("the Pareto plot", lambda: window(app, pyatspi.ROLE_DIALOG, PLOT_TITLE))
+        described = wait_for("the plot's text", lambda: described_in(plot, PLOT_TITLE))
+        check(described == PLOT_TEXT, "Pareto plot text: %r" % described)
+        active(plot)
+        keys("Escape")
+        wait_for("the plot to close",
+                 lambda: window(app, pyatspi.ROLE_DIALOG, PLOT_TITLE) is None)
+        active(main_window)
+        keys("ctrl+d")
+        charts = active(wait_for("the charts window",
+                                 lambda: window(app, pyatspi.ROLE_DIALOG, "Графики")))
+        lists = [n for n in walk(charts) if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+        lists.sort(key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+        check(len(lists) == 2, "the charts window's lists: %d" % len(lists))
+        if len(lists) == 2:
+            # "Все критерии", then "Лексикографический анализ" and "Обобщенный критерий".
+            # A click into a list's text field gives it the keyboard; Down picks the next entry.
+            click_into(lists[0])
+            keys("Down")
+            click_into(lists[1])
+            keys("Down", "Down")
+            for title, expected in CHART_TEXTS.items():
+                described = wait_for(title, lambda: described_in(charts, title, expected))
+                check(described == expected, "%s: %r" % (title, described))
+        keys("Escape")
+        wait_for("the charts window to close",
+                 lambda: window(app, pyatspi.ROLE_DIALOG, "Графики") is None)
+        active(main_window)
 
         # Every other window, as the keyboard opens it.
         walk_dialog(app, main_window, "F3", pyatspi.ROLE_DIALOG, "Ввод коэффициентов важности",

@@ -13,7 +13,9 @@ ocenium_ui_executable(ui_print_charts_demo ${CMAKE_CURRENT_LIST_DIR}/print_chart
 add_test(NAME ui_print_e2e
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/print_e2e.sh ${CMAKE_CURRENT_BINARY_DIR}/print_e2e
                  $<TARGET_FILE:ui_print_charts_demo>)
-set_tests_properties(ui_print_e2e PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 180)
+# Without root or the queue's tools it reports itself skipped (77), with the reason.
+set_tests_properties(ui_print_e2e PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+                     SKIP_RETURN_CODE 77)
 
 # Not a test: renders the save dialog and its overwrite question to PNG files for a look,
 # e.g. `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
@@ -28,4 +30,4 @@ add_test(NAME ui_print_e2e_window
                  ${CMAKE_CURRENT_BINARY_DIR}/print_e2e_window $<TARGET_FILE:ui_print_charts_window>)
 # Without root there is no private queue to print on: reported as skipped, with the reason.
 set_tests_properties(ui_print_e2e_window PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PRINT_E2E_REFUSED=0" TIMEOUT 180 SKIP_RETURN_CODE 77)
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PRINT_E2E_REFUSED=0" TIMEOUT 300 SKIP_RETURN_CODE 77)

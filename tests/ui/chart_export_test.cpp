@@ -185,6 +185,7 @@ class ChartExportTest : public QObject {
   void bitmapThatCannotBeWritten();
   void chartThatFailsToDrawLeavesNoFile();
   void saveDialogNamesAndOverwriting();
+  void cancelOffersTheLastChosenName();
   void cancelledSaveCreatesNothing();
 
  private:
@@ -646,6 +647,52 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
   QCOMPARE(Listing(folder.path()),
            (QStringList{QStringLiteral("charts.BMP"), QStringLiteral("charts.png")}));
   boxTexts_.clear();
+  QVERIFY(dialogSteps_.empty());
+}
+
+void ChartExportTest::cancelOffersTheLastChosenName() {
+  QTemporaryDir folder;
+  QStringList log;
+  StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
+  StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
+  const std::unique_ptr<QFileDialog> dialog(ocenium::ui::CreateChartSaveDialog(nullptr));
+  dialog->setDirectory(folder.path());
+  const auto offered = [](QFileDialog* d) {
+    return d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+  };
+  // A name typed and then cancelled is not offered again (#22).
+  QString first;
+  Answer([&](QFileDialog* d) {
+    first = offered(d);
+    d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("typed"));
+    static_cast<QDialog*>(d)->reject();
+  });
+  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  QString second;
+  Answer([&](QFileDialog* d) {
+    second = offered(d);
+    d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("kept.bmp"));
+    static_cast<QDialog*>(d)->accept();
+  });
+  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  QCOMPARE(first, QString());
+  QCOMPARE(second, QString());
+  QString third;
+  Answer([&](QFileDialog* d) {
+    third = offered(d);
+    d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("other"));
+    static_cast<QDialog*>(d)->reject();
+  });
+  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  QString fourth;
+  Answer([&](QFileDialog* d) {
+    fourth = offered(d);
+    static_cast<QDialog*>(d)->reject();
+  });
+  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  QCOMPARE(third, QStringLiteral("kept.bmp"));
+  QCOMPARE(fourth, QStringLiteral("kept.bmp"));
+  QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("kept.bmp")});
   QVERIFY(dialogSteps_.empty());
 }
 

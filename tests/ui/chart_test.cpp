@@ -3,12 +3,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "ui/chart/bar_chart.h"
 #include "ui/chart/chart_geometry.h"
+#include "ui/chart/chart_painter.h"
 
 using namespace ocenium::chart;
 
@@ -54,6 +57,33 @@ QImage Draw(BarChart& chart, QSize size) {
   QPainter painter(&image);
   chart.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return image;
+}
+
+/// How far `at` lies from the outline of `polygon`.
+double DistanceToOutline(const QPolygonF& polygon, const QPointF& at) {
+  double nearest = std::numeric_limits<double>::infinity();
+  for (qsizetype k = 0; k < polygon.size(); ++k) {
+    const QPointF a = polygon[k], d = polygon[(k + 1) % polygon.size()] - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t =
+        length2 < 1e-12 ? 0.0 : std::clamp(QPointF::dotProduct(at - a, d) / length2, 0.0, 1.0);
+    const QPointF foot = a + t * d;
+    nearest = std::min(nearest, std::hypot(at.x() - foot.x(), at.y() - foot.y()));
+  }
+  return nearest;
+}
+
+/// The pixels whose centres lie inside `polygon` and at least `margin` from its outline.
+std::vector<QPoint> InnerPixels(const QPolygonF& polygon, double margin) {
+  std::vector<QPoint> pixels;
+  const QRect box = polygon.boundingRect().toAlignedRect();
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QPointF at(x + 0.5, y + 0.5);
+      if (polygon.containsPoint(at, Qt::OddEvenFill) && DistanceToOutline(polygon, at) >= margin)
+        pixels.emplace_back(x, y);
+    }
+  return pixels;
 }
 
 QPointF Centroid(const QPolygonF& polygon) {
@@ -355,7 +385,8 @@ class ChartTest : public QObject {
     for (const Mark& m : scene.marks) {
       QVERIFY2(scene.plotArea.contains(m.box), qPrintable(m.text));
       QVERIFY(rect.contains(m.arrow.p1()) && rect.contains(m.arrow.p2()));
-      for (const Mark& other : scene.marks) QVERIFY(&other == &m || !other.box.intersects(m.box));
+      for (const Mark& other : scene.marks)
+        QVERIFY(&other == &m || m.crowded || other.crowded || !other.box.intersects(m.box));
     }
     for (const TextItem& label : scene.axisLabels)
       QVERIFY2(rect.contains(label.rect), qPrintable(label.text));
@@ -368,6 +399,311 @@ class ChartTest : public QObject {
       QVERIFY(!f.polygon.boundingRect().intersects(scene.title.rect));
       QVERIFY(rect.contains(f.polygon.boundingRect()));
     }
+  }
+
+  // Every bar keeps its mark, readable where it belongs: in the picture each mark's box shows
+  // its own fill and text (nothing covers it), its arrow starts at its bar, and marks that found
+  // a free place neither cover one another nor the top of another bar. The cases where marks
+  // used to be left out (#22): close estimates of "Все критерии", long neighbouring scores,
+  // and twenty bars seen at several depths.
+  void everyMarkIsShown_data() {
+    QTest::addColumn<QList<QList<int>>>("table");  // rows: alternatives, columns: criteria
+    QTest::addColumn<QStringList>("labels");       // one series: its marks, in place of numbers
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("roomy");  // every mark should find a free place
+    const QList<QList<int>> close{
+        {95, 90, 92, 70}, {60, 58, 61, 40}, {55, 57, 56, 80}, {30, 33, 100, 31}, {75, 74, 20, 76}};
+    const QList<QList<int>> scores{{46}, {41}, {44}, {43}, {41}};
+    const QStringList longMarks{
+        QStringLiteral("46,2170940882733"), QStringLiteral("41,0970387241122"),
+        QStringLiteral("44,9128382371001"), QStringLiteral("43,5004418720938"),
+        QStringLiteral("41,0970391288245")};
+    QList<QList<int>> twenty;
+    for (int i = 1; i <= 20; ++i) twenty.push_back({30 + (i * 7) % 9});
+    QList<QList<int>> full;
+    for (int i = 1; i <= 20; ++i) {
+      QList<int> row;
+      for (int k = 1; k <= 20; ++k) row.push_back((i * 37 + k * 23 + i * k * 7) % 101);
+      full.push_back(row);
+    }
+    for (const char* view : {"2d", "ortho", "r45e345", "r300e345"}) {
+      QTest::addRow("5x4 all criteria, %s", view) << close << QStringList() << 15 << view << true;
+      for (const int depth : {1, 15})
+        QTest::addRow("long scores, depth %d, %s", depth, view)
+            << scores << longMarks << depth << view << true;
+      for (const int depth : {1, 5, 10, 15})
+        QTest::addRow("20 alternatives, depth %d, %s", depth, view)
+            << twenty << QStringList() << depth << view << true;
+      QTest::addRow("20x20 all criteria, %s", view) << full << QStringList() << 15 << view << false;
+    }
+  }
+  void everyMarkIsShown() {
+    QFETCH(QList<QList<int>>, table);
+    QFETCH(QStringList, labels);
+    QFETCH(int, depth);
+    QFETCH(QString, view);
+    QFETCH(bool, roomy);
+    const auto criteria = static_cast<int>(table.front().size());
+    BarChart chart(criteria);
+    chart.resize(545, 250);
+    chart.SetTitle(QStringLiteral("По критериям"));
+    chart.SetGradient(true, Qt::white, Qt::blue);
+    chart.SetBackWall(Qt::white, true);
+    chart.SetBottomAxisVisible(false);
+    chart.SetDepthAxis(true, false);
+    chart.SetLegend(LegendStyle::Values, LegendText::XValue, 30);
+    chart.SetChart3DPercent(depth);
+    ChartModel settings;
+    SetView(settings, view);
+    chart.SetView3D(settings.view3D);
+    chart.SetOrthogonal(settings.view3DOptions.orthogonal);
+    chart.SetRotation(settings.view3DOptions.rotation);
+    chart.SetElevation(settings.view3DOptions.elevation);
+    for (int i = 0; i < table.size(); ++i)
+      for (int k = 0; k < criteria; ++k)
+        chart.Series(k).AddXY(i + 1, table[i][k],
+                              labels.isEmpty() ? QString::number(table[i][k]) : labels[i]);
+    const QSize size(545, 250);
+    const Scene scene = chart.Layout(QRectF(QPointF(0, 0), QSizeF(size)));
+    const QImage image = Draw(chart, size);
+    QCOMPARE(scene.marks.size(), scene.bars.size());
+    const QColor fill(0xff, 0xff, 0xe1);
+    for (const Mark& m : scene.marks) {
+      const BarGeometry& bar = scene.bars[static_cast<std::size_t>(m.bar)];
+      QCOMPARE(m.arrow.p1(), bar.anchor);
+      QVERIFY(scene.plotArea.contains(m.box));
+      if (roomy) QVERIFY2(!m.crowded, qPrintable(m.text));
+      if (m.crowded) continue;
+      for (const Mark& other : scene.marks)
+        QVERIFY2(&other == &m || other.crowded || !other.box.intersects(m.box), qPrintable(m.text));
+      for (const BarGeometry& b : scene.bars)
+        QVERIFY2(&b == &bar || !m.box.contains(b.anchor), qPrintable(m.text));
+      // Pixels: the mark's own fill and dark text, nothing painted over them.
+      const QRect inside = m.box.toAlignedRect().adjusted(2, 2, -2, -2);
+      int filled = 0, dark = 0, other = 0;
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (c == fill)
+            ++filled;
+          else if (c.lightness() < 200 && std::abs(c.red() - c.blue()) < 40)
+            ++dark;
+          else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
+            ++other;  // a bar's or the panel's colour: something covers the mark
+        }
+      QVERIFY2(filled > inside.width() * inside.height() / 5, qPrintable(m.text));
+      QVERIFY2(dark > 3, qPrintable(m.text));
+      QVERIFY2(other < 3, qPrintable(QStringLiteral("%1: %2").arg(m.text).arg(other)));
+    }
+  }
+
+  // The free view smooths its bars' oblique edges; the orthogonal and flat views keep them
+  // crisp (#22). Along the outline of a flat-coloured bar, smoothing blends the colours.
+  void smoothEdgesOnlyInTheFreeView_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("2d") << "2d" << false;
+    QTest::newRow("orthogonal") << "ortho" << false;
+    QTest::newRow("turned 320, 340") << "r320e340" << true;
+    QTest::newRow("turned 45, 345") << "r45e345" << true;
+  }
+  void smoothEdgesOnlyInTheFreeView() {
+    QFETCH(QString, view);
+    QFETCH(bool, smooth);
+    ChartModel model;
+    model.legendVisible = false;
+    model.series.resize(1);
+    model.series[0].marksVisible = false;
+    model.series[0].barStyle = BarStyle::Rectangle;
+    model.series[0].points = {{1, 80, {}}, {2, 50, {}}};
+    SetView(model, view);
+    const QSize size(545, 250);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    QCOMPARE(scene.smoothEdges, smooth);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawScene(painter, scene);
+    painter.end();
+    // Colours just inside the bars' outlines.
+    QSet<QRgb> colours;
+    for (const Face& f : scene.faces) {
+      const QRect box = f.polygon.boundingRect().toAlignedRect();
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QPointF at(x + 0.5, y + 0.5);
+          if (!f.polygon.containsPoint(at, Qt::OddEvenFill)) continue;
+          bool edge = false;
+          for (qsizetype k = 0; k < f.polygon.size() && !edge; ++k) {
+            const QLineF side(f.polygon[k], f.polygon[(k + 1) % f.polygon.size()]);
+            const QPointF d = side.p2() - side.p1();
+            const double length = std::hypot(d.x(), d.y());
+            if (length < 1e-9) continue;
+            const double t =
+                std::clamp(QPointF::dotProduct(at - side.p1(), d) / (length * length), 0.0, 1.0);
+            const QPointF near = side.p1() + t * d;
+            edge = std::hypot(at.x() - near.x(), at.y() - near.y()) < 1.5;
+          }
+          if (edge) colours.insert(image.pixel(x, y));
+        }
+    }
+    // Crisp: the faces' and outlines' few colours; smooth: many blends of them.
+    if (smooth)
+      QVERIFY2(colours.size() > 24, qPrintable(QString::number(colours.size())));
+    else
+      QVERIFY2(colours.size() <= 12, qPrintable(QString::number(colours.size())));
+  }
+
+  // Hidden surfaces at every angle, depth and perspective (#22): a face that no face painted
+  // after it overlaps shows its own colour inside, without an outline of a farther bar across
+  // it. The cases: the default view of a 2 x 2 table, where the "30" bar's top edge ran across
+  // the taller "40" bar's top, and depth 100 turned by 20, where hidden bars' outlines showed
+  // on a nearer bar's side.
+  void unobstructedFacesShowNothingBehind_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("perspective");
+    QTest::addColumn<bool>("swapped");  // the criteria's heights the other way round
+    QTest::newRow("default view, 2 x 2") << "ortho" << 15 << 15 << false;
+    QTest::newRow("default view, 2 x 2, swapped") << "ortho" << 15 << 15 << true;
+    QTest::newRow("orthogonal, depth 100") << "ortho" << 100 << 15 << false;
+    QTest::newRow("turned 20, depth 100") << "r20e345" << 100 << 15 << false;
+    QTest::newRow("turned 20, depth 100, swapped") << "r20e345" << 100 << 15 << true;
+    QTest::newRow("turned 20, depth 100, no perspective") << "r20e345" << 100 << 0 << false;
+    QTest::newRow("turned 200, depth 60, perspective 80") << "r200e330" << 60 << 80 << false;
+    QTest::newRow("turned 90, depth 100") << "r90e350" << 100 << 15 << false;
+    QTest::newRow("turned 300, from below") << "r300e20" << 50 << 30 << false;
+    QTest::newRow("turned 135, depth 30") << "r135e340" << 30 << 50 << false;
+  }
+  void unobstructedFacesShowNothingBehind() {
+    QFETCH(QString, view);
+    QFETCH(int, depth);
+    QFETCH(int, perspective);
+    QFETCH(bool, swapped);
+    ChartModel model;
+    model.legendVisible = false;
+    model.chart3DPercent = depth;
+    model.view3DOptions.perspective = perspective;
+    SetView(model, view);
+    model.series.resize(2);
+    const int heights[2][2] = {{30, 50}, {40, 20}};
+    for (int s = 0; s < 2; ++s) {
+      model.series[std::size_t(s)].marksVisible = false;
+      model.series[std::size_t(s)].barStyle = BarStyle::Rectangle;
+      for (int i = 0; i < 2; ++i)
+        model.series[std::size_t(s)].points.push_back(
+            {double(i + 1), double(swapped ? heights[1 - s][i] : heights[s][i]), {}});
+    }
+    const QSize size(545, 250);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawScene(painter, scene);
+    painter.end();
+    int checked = 0;
+    for (std::size_t f = 0; f < scene.faces.size(); ++f) {
+      const Face& face = scene.faces[f];
+      // Its inner pixels that no face painted after it reaches (outline included).
+      std::vector<QPoint> inside;
+      for (const QPoint& p : InnerPixels(face.polygon, 2.0)) {
+        const QPointF at(p.x() + 0.5, p.y() + 0.5);
+        bool reached = false;
+        for (std::size_t later = f + 1; later < scene.faces.size() && !reached; ++later) {
+          const QPolygonF& other = scene.faces[later].polygon;
+          reached = other.boundingRect().adjusted(-2, -2, 2, 2).contains(at) &&
+                    (other.containsPoint(at, Qt::OddEvenFill) || DistanceToOutline(other, at) < 2);
+        }
+        // The value axis is drawn over the bars' feet (where it stands is another matter).
+        for (const std::vector<QLineF>* lines : {&scene.axisLines, &scene.tickLines})
+          for (const QLineF& line : *lines)
+            reached = reached || DistanceToOutline(QPolygonF({line.p1(), line.p2()}), at) < 2;
+        for (const TextItem& label : scene.axisLabels)
+          reached = reached || label.rect.adjusted(-1, -1, 1, 1).contains(at);
+        if (!reached) inside.push_back(p);
+      }
+      int wrong = 0;
+      for (const QPoint& p : inside) {
+        const QColor c = image.pixelColor(p);
+        if (std::abs(c.red() - face.color.red()) + std::abs(c.green() - face.color.green()) +
+                std::abs(c.blue() - face.color.blue()) >
+            24)
+          ++wrong;
+      }
+      checked += inside.size() > 20 ? 1 : 0;
+      QVERIFY2(wrong == 0, qPrintable(QStringLiteral("face %1 of bar %2: %3 of %4 pixels")
+                                          .arg(int(face.kind))
+                                          .arg(face.bar)
+                                          .arg(wrong)
+                                          .arg(inside.size())));
+    }
+    QVERIFY(checked >= 3);
+  }
+
+  // A turned view fills the chart as the upright views do (#22: turned views shrank to about
+  // 60 % of the width).
+  void turnedViewsFillThePlot_data() {
+    QTest::addColumn<QString>("view");
+    for (const char* view : {"ortho", "r45e345", "r135e345", "r300e345", "r20e300"})
+      QTest::newRow(view) << QString::fromLatin1(view);
+  }
+  void turnedViewsFillThePlot() {
+    QFETCH(QString, view);
+    ChartModel model = Model(4, 5);
+    SetView(model, view);
+    const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+    QRectF drawn = scene.backWall.boundingRect();
+    for (const QPolygonF& wall : scene.sideWalls) drawn |= wall.boundingRect();
+    for (const Face& f : scene.faces) drawn |= f.polygon.boundingRect();
+    QVERIFY2(drawn.width() >= 0.8 * scene.plotArea.width(),
+             qPrintable(QStringLiteral("%1 of %2").arg(drawn.width()).arg(scene.plotArea.width())));
+    QVERIFY(drawn.height() >= 0.6 * scene.plotArea.height());
+    // The value axis runs along the outline, across no bar, and its labels meet no mark.
+    const QLineF axis = scene.axisLines.front();  // the value axis; the depth axis follows
+    // On the left of every bar, so its labels stand clear of the bars and their marks.
+    for (const Face& f : scene.faces)
+      QVERIFY(f.polygon.boundingRect().left() >= std::min(axis.x1(), axis.x2()) - 1);
+    for (int i = 1; i < 50; ++i) {
+      const QPointF at = axis.pointAt(i / 50.0);
+      for (const Face& f : scene.faces)
+        QVERIFY2(
+            !f.polygon.containsPoint(at, Qt::OddEvenFill) || DistanceToOutline(f.polygon, at) < 1.0,
+            qPrintable(QStringLiteral("axis at %1, %2").arg(at.x()).arg(at.y())));
+    }
+    for (const TextItem& label : scene.axisLabels) {
+      for (const Mark& m : scene.marks) QVERIFY2(!label.rect.intersects(m.box), qPrintable(m.text));
+      const QPolygonF area(label.rect.adjusted(1, 1, -1, -1));
+      for (const Face& f : scene.faces)
+        QVERIFY2(!f.polygon.intersects(area), qPrintable(label.text));
+    }
+  }
+
+  void tooltipAndTextEquivalent() {
+    BarChart chart(2);
+    chart.resize(545, 250);
+    chart.SetTitle(QStringLiteral("По критериям"));
+    chart.SetAlternativePrefix(QStringLiteral("Альт."));
+    chart.Series(0).SetTitle(QStringLiteral("Критерий 1"));
+    chart.Series(1).SetTitle(QStringLiteral("Критерий 2"));
+    chart.Series(0).AddXY(1, 79.3989417347667, QStringLiteral("79,3989417347667"));
+    chart.Series(1).AddXY(1, 20, QStringLiteral("20"));
+    chart.Series(0).AddXY(2, 55, QStringLiteral("55"));
+    chart.Series(1).AddXY(2, 60, QStringLiteral("60"));
+    QCOMPARE(chart.TextEquivalent(), QStringLiteral("По критериям\nАльт.1: 79,3989417347667; 20\n"
+                                                    "Альт.2: 55; 60"));
+    // The tooltip of a bar found by its place on the screen, for every bar and its mark.
+    const Scene scene = chart.Layout(QRectF(chart.rect()));
+    for (const BarGeometry& bar : scene.bars) {
+      const QPointF inside(bar.anchor.x(), bar.anchor.y() + 3);
+      QCOMPARE(chart.BarAt(inside), std::pair(bar.series, bar.point));
+    }
+    for (const Mark& m : scene.marks) {
+      const BarGeometry& bar = scene.bars[static_cast<std::size_t>(m.bar)];
+      QCOMPARE(chart.BarAt(m.box.center()), std::pair(bar.series, bar.point));
+    }
+    QCOMPARE(chart.BarText(0, 0), QStringLiteral("Альт.1, Критерий 1: 79,3989417347667"));
+    QCOMPARE(chart.BarAt(QPointF(1, 1)), std::pair(-1, -1));
   }
 
   void layoutKeepsItsProportions() {
@@ -448,6 +784,15 @@ class ChartTest : public QObject {
     chart.grab();
     chart.Series(0).AddXY(3, 50, QStringLiteral("50"));
     QVERIFY(chart.grab().toImage() != buffered);
+    // The bitmap that saving writes is the picture on the screen, smoothed edges and all, in
+    // every view (#22).
+    for (const auto& [view3D, orthogonal] : {std::pair{false, true}, {true, true}, {true, false}}) {
+      chart.SetView3D(view3D);
+      chart.SetOrthogonal(orthogonal);
+      chart.SetRotation(320);
+      const QImage screen = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QCOMPARE(Draw(chart, chart.size()), screen);
+    }
   }
 
   void pointsKeepAscendingX() {
@@ -494,8 +839,10 @@ class ChartTest : public QObject {
     chart.resize(545, 250);
     chart.SetAnimatedZoom(animated);
     for (int i = 1; i <= 4; ++i) chart.Series(0).AddXY(i, 25 * i, QString::number(i));
-    const QRectF plot = chart.Layout(QRectF(chart.rect())).plotArea;
-    const QPoint from = plot.topLeft().toPoint() + QPoint(int(plot.width() / 4), 0);
+    const Scene whole = chart.Layout(QRectF(chart.rect()));
+    const QRectF plot = whole.boxArea;
+    const QPoint from =
+        plot.topLeft().toPoint() + QPoint(int(plot.width() / 4), int(plot.height() * 0.3));
     const QPoint to = from + QPoint(int(plot.width() / 2), int(plot.height() / 2));
     // Down and to the right: zoom into the rectangle.
     QTest::mousePress(&chart, Qt::LeftButton, {}, from);
@@ -505,9 +852,26 @@ class ChartTest : public QObject {
     QTRY_VERIFY(!chart.Zooming());
     const QRectF window = chart.ZoomWindow();
     QVERIFY(std::fabs(window.left() - 0.25) < 0.02 && std::fabs(window.width() - 0.5) < 0.02);
-    QVERIFY(std::fabs(window.top()) < 0.02 && std::fabs(window.height() - 0.5) < 0.02);
+    QVERIFY(std::fabs(window.top() - 0.3) < 0.02 && std::fabs(window.height() - 0.5) < 0.02);
+    // The axes show the dragged window (#22): the alternatives 2 and 3 and the values 20 to 70
+    // fill the box, the value axis stays with labels of that half, and the bars are cut
+    // to the box; a bar whose end lies outside shows no mark.
     const Scene zoomed = chart.Layout(QRectF(chart.rect()));
-    QVERIFY(zoomed.clipToPlot);
+    QCOMPARE(zoomed.axisLines.size(), whole.axisLines.size());
+    QStringList labels;
+    for (const TextItem& label : zoomed.axisLabels) {
+      labels << label.text;
+      QVERIFY(chart.rect().contains(label.rect.toRect()));
+    }
+    QVERIFY2(labels.contains(QStringLiteral("30")) && labels.contains(QStringLiteral("60")) &&
+                 !labels.contains(QStringLiteral("0")) && !labels.contains(QStringLiteral("80")),
+             qPrintable(labels.join(QLatin1Char(' '))));
+    QCOMPARE(zoomed.bars.size(), std::size_t(2));
+    for (const BarGeometry& bar : zoomed.bars) QVERIFY(bar.point == 1 || bar.point == 2);
+    const QRectF box = zoomed.boxArea.adjusted(-1, -1, 1, 1);
+    for (const Face& f : zoomed.faces) QVERIFY(box.contains(f.polygon.boundingRect()));
+    QCOMPARE(zoomed.marks.size(), std::size_t(1));  // 50 in view; 75 above the window, cut
+    QCOMPARE(zoomed.marks.front().text, QStringLiteral("2"));
     // Up and to the left: back to the whole chart.
     QTest::mousePress(&chart, Qt::LeftButton, {}, to);
     QTest::mouseMove(&chart, from);

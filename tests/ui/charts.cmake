@@ -15,3 +15,7 @@ ocenium_ui_offscreen_test(chart_tests chart_tests)
 ocenium_ui_executable(graphform_tests ${CMAKE_CURRENT_LIST_DIR}/graphform_test.cpp)
 ocenium_ui_offscreen_test(graphform_tests graphform_tests LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8)
 ocenium_ui_offscreen_test(graphform_tests_point graphform_tests LC_ALL=C.UTF-8 LANG=C.UTF-8)
+
+# Not a test: the charts of a 5 x 4 table in 2D, 3D and three turned views, whole and zoomed, on
+# one sheet (`QT_QPA_PLATFORM=offscreen chart_sheet docs/charts-5x4-after.png`).
+ocenium_ui_executable(chart_sheet ${CMAKE_CURRENT_LIST_DIR}/chart_sheet.cpp)

@@ -346,6 +346,13 @@ class GraphFormTest : public QObject {
     for (int k = 0; k < 20; ++k)
       if (!active.contains(k)) QCOMPARE(Chart1().Series(k).Count(), 0);
     QCOMPARE(ComboBox1()->currentIndex(), entry);
+    // A bar's tooltip names its alternative and criterion, then its mark.
+    const int last = static_cast<int>(active.size()) - 1;
+    const P& bar = points[last][n - 1];
+    QCOMPARE(Chart1().BarText(active[last], n - 1), QStringLiteral("Альт.%1, Критерий %2: %3")
+                                                        .arg(n)
+                                                        .arg(entry == 0 ? active[last] + 1 : entry)
+                                                        .arg(bar.label));
   }
 
   void labelsAreTheCellTexts() {
@@ -487,6 +494,12 @@ class GraphFormTest : public QObject {
     QCOMPARE(Points(Chart2(), 0), points);
     QVERIFY(Chart2().Series(0).Active());
     QCOMPARE(ComboBox2()->currentIndex(), entry);
+    // The tooltip names the method; the text for screen readers lists the marks.
+    QCOMPARE(Chart2().BarText(0, 0),
+             QStringLiteral("Альт.1, %1: %2").arg(ComboBox2()->itemText(entry), points[0].label));
+    QCOMPARE(Chart2().TextEquivalent(),
+             QStringLiteral("Общая оценка\nАльт.1: %1\nАльт.2: %2\nАльт.3: %3")
+                 .arg(points[0].label, points[1].label, points[2].label));
   }
 
   void typedTextPicksNothing() {

@@ -713,7 +713,29 @@ void MainFormTest::fileDialogsShowTheirColumns() {
   QVERIFY(State().EstimatesAccepted);
   modals_->Then(inspect);
   Key(Qt::Key_S, Qt::ControlModifier);
-  QCOMPARE(modals_->dialogs, (QStringList{"OpenDialog1", "Form2", "SaveDialog1"}));
+  // The charts window's Save dialog comes from the same factory (#22): its sidebar showed
+  // "Ком…" at Qt's default size.
+  modals_->Then(
+      [](QDialog* charts) { ModalDriver::Click(Child<QAbstractButton>(charts, "BitBtn2")); });
+  modals_->Then([&inspect](QDialog* dialog) {
+    inspect(dialog);
+    // Then the charts window closes too.
+    QWidget* charts = dialog->parentWidget();
+    QTimer::singleShot(0, charts, [charts] { qobject_cast<QDialog*>(charts)->reject(); });
+  });
+  Key(Qt::Key_D, Qt::ControlModifier);
+  QTRY_COMPARE(modals_->dialogs,
+               (QStringList{"OpenDialog1", "Form2", "SaveDialog1", "GraphForm", "SaveDialog1"}));
+  // All three the same size, view and sidebar.
+  QList<QFileDialog*> all = windows_->Form1->findChildren<QFileDialog*>();
+  all += windows_->GraphForm->findChildren<QFileDialog*>();
+  QCOMPARE(all.size(), 3);
+  for (QFileDialog* dialog : all) {
+    QCOMPARE(dialog->size(), all.front()->size());
+    QCOMPARE(dialog->viewMode(), QFileDialog::Detail);
+    QCOMPARE(dialog->findChild<QWidget*>(QStringLiteral("sidebar"))->width(),
+             all.front()->findChild<QWidget*>(QStringLiteral("sidebar"))->width());
+  }
 }
 
 void MainFormTest::typicalRoad() {

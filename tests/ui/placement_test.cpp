@@ -1,10 +1,12 @@
 // Where the windows appear and how large they are under a real window manager: run inside
-// xsession.sh (Xvfb and openbox), once at scale 1 and once at 1366 x 768 scaled by 1.25.
+// xsession.sh (Xvfb and openbox), once at scale 1 and at 1366 x 768 scaled by 1.25 and by 1.5.
 
 #include <QApplication>
 #include <QDebug>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -77,7 +79,18 @@ void VerifyOnScreen(const QRect& frame, const QRect& available) {
 void VerifyOuterSize(const QWidget* window, const QRect& frame, QSize outer) {
   const QSize margins = frame.size() - window->size();
   const QSize needed = (window->minimumSizeHint() + margins).expandedTo(outer);
-  QCOMPARE(frame.size(), needed);
+  // On a screen too small for it the window takes the screen's room (within the pixel the
+  // scaled frame rounds to) and scrolls inside.
+  const QSize room = Available(window).size();
+  if (needed.width() <= room.width() && needed.height() <= room.height()) {
+    QCOMPARE(frame.size(), needed);
+  } else {
+    // At least its design where the screen has room (and a scroll bar wider), at most the room.
+    const QSize bounded = needed.boundedTo(room);
+    QVERIFY2(frame.width() >= bounded.width() - 1 && frame.height() >= bounded.height() - 1 &&
+                 frame.width() <= room.width() + 1 && frame.height() <= room.height() + 1,
+             qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+  }
 }
 
 }  // namespace
@@ -99,6 +112,61 @@ class PlacementTest : public QObject {
     VerifyOuterSize(form, showing.settled, QSize(699, 614));
     VerifyCentred(showing.settled, Available(form), Available(form));
     VerifyOnScreen(showing.settled, Available(form));
+  }
+
+  // Windows whose design is larger than the screen at a high scale (#22: the charts window at
+  // 1.5 on 1366 x 768) fit the screen, and their contents scroll so that every control, down
+  // to the bottom of the second chart, can be reached.
+  void largeWindowsFitTheScreen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QString>("lowest");  // the control nearest the bottom of the design
+    QTest::newRow("GraphForm") << "GraphForm" << QSize(729, 570) << "Chart2";
+    QTest::newRow("Graf") << "Graf" << QSize(548, 573) << "Image1";
+    QTest::newRow("Form1") << "Form1" << QSize(699, 614) << "GroupBox2";
+  }
+  void largeWindowsFitTheScreen() {
+    QFETCH(QString, name);
+    QFETCH(QSize, outer);
+    QFETCH(QString, lowest);
+    QWidget* window = nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             windows_->Form1.get(), windows_->GraphForm.get(), windows_->Graf.get()})
+      if (w->objectName() == name) window = w;
+    QVERIFY(window != nullptr);
+    const bool wasVisible = window->isVisible();
+    const Showing showing = Show(window);
+    QVERIFY(showing.settled.isValid());
+    const QRect available = Available(window);
+    QVERIFY2(available.contains(showing.settled),
+             qPrintable(QStringLiteral("%1x%2 at %3, %4 on %5x%6")
+                            .arg(showing.settled.width())
+                            .arg(showing.settled.height())
+                            .arg(showing.settled.left())
+                            .arg(showing.settled.top())
+                            .arg(available.width())
+                            .arg(available.height())));
+    auto* control = window->findChild<QWidget*>(lowest);
+    QVERIFY(control != nullptr);
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("ocenium_scroll"));
+    const bool fits = outer.width() <= available.width() && outer.height() <= available.height();
+    QCOMPARE(scroll == nullptr, fits);
+    if (scroll != nullptr) {
+      // Scrolled to the end, the control's bottom right corner shows in the window.
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+      QApplication::processEvents();
+      const QPoint corner =
+          control->mapTo(scroll->viewport(), QPoint(control->width() - 1, control->height() - 1));
+      QVERIFY2(scroll->viewport()->rect().contains(corner),
+               qPrintable(QStringLiteral("%1 ends at %2, %3 in %4x%5")
+                              .arg(lowest)
+                              .arg(corner.x())
+                              .arg(corner.y())
+                              .arg(scroll->viewport()->width())
+                              .arg(scroll->viewport()->height())));
+    }
+    if (!wasVisible) window->hide();
   }
 
   void windowsPlacedFromTheirFirstShowing_data() {

@@ -182,8 +182,8 @@ void PlainTextTest::markupInTheFile() {
     if (auto* form3 = qobject_cast<TForm3*>(dialog)) {
       auto* grid = Child<QTableWidget>(form3, "StringGrid1");
       for (int column = 0; column < 2; ++column) {
-        if (grid->item(1, column) == nullptr) grid->setItem(1, column, new QTableWidgetItem);
-        grid->item(1, column)->setText(half);
+        if (grid->item(0, column) == nullptr) grid->setItem(0, column, new QTableWidgetItem);
+        grid->item(0, column)->setText(half);
       }
       Child<QPushButton>(form3, "Button1")->click();
       if (form3->isVisible()) form3->reject();

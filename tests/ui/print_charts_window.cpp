@@ -1,9 +1,9 @@
 // Prints the charts page from the real charts window, as a user gets there: the program's
 // windows started as the program starts them, a new table of 3 alternatives and 2 criteria typed
 // and accepted, the gambler's analysis run, the charts window opened with every criterion and
-// the gambler's scores picked, "Все графики" chosen under "Печать:" and "   Печать" pressed. The
-// page goes to the system's default printer. Used by the end-to-end print test (print_e2e.sh)
-// under a private scheduler.
+// the gambler's scores picked, the choice under "Печать:" made ("Все графики" unless
+// `--choice 0|1|2` says otherwise) and "   Печать" pressed. The page goes to the system's default
+// printer. Used by the end-to-end print test (print_e2e.sh) under a private scheduler.
 //
 // Exit status 0 when the page was handed over without a message; 1 with every message box's text
 // on stderr otherwise; 77 (skipped) when asked for a PDF file instead.
@@ -56,6 +56,10 @@ int main(int argc, char* argv[]) {
                  "printer only, and a private print queue needs root\n");
     return 77;
   }
+  int choice = 2;
+  if (const qsizetype at = application.arguments().indexOf(QStringLiteral("--choice"));
+      at >= 0 && at + 1 < application.arguments().size())
+    choice = application.arguments().at(at + 1).toInt();
   ocenium::ui::TWindows windows;
   TForm1& main = *windows.Form1;
   TGraphForm& charts = *windows.GraphForm;
@@ -78,11 +82,11 @@ int main(int argc, char* argv[]) {
   Trigger(main, "N13");  // the gambler's analysis
   const qsizetype expectedBoxes = modals.boxes.size();
 
-  modals.Then([&charts](QDialog*) {
-    QTimer::singleShot(0, &charts, [&charts] {
+  modals.Then([&charts, choice](QDialog*) {
+    QTimer::singleShot(0, &charts, [&charts, choice] {
       Pick(Child<QComboBox>(&charts, "ComboBox1"), 0);  // "Все критерии"
       Pick(Child<QComboBox>(&charts, "ComboBox2"), ocenium::miGambler);
-      QTest::mouseClick(Child<TRadioGroup>(&charts, "RadioGroup2")->Button(2), Qt::LeftButton);
+      QTest::mouseClick(Child<TRadioGroup>(&charts, "RadioGroup2")->Button(choice), Qt::LeftButton);
       QTest::mouseClick(Child<QPushButton>(&charts, "BitBtn1"), Qt::LeftButton);
       charts.reject();
     });
@@ -91,7 +95,7 @@ int main(int argc, char* argv[]) {
 
   int status = 0;
   if (!main.State().MethodDone[ocenium::miGambler] ||
-      Child<TRadioGroup>(&charts, "RadioGroup2")->ItemIndex() != 2 ||
+      Child<TRadioGroup>(&charts, "RadioGroup2")->ItemIndex() != choice ||
       Child<ocenium::chart::BarChart>(&charts, "Chart2")->Series(0).Count() != 3 ||
       modals.pendingHandlers() != 0) {
     std::fprintf(stderr, "the charts window was not reached as planned\n");

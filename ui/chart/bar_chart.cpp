@@ -1,7 +1,11 @@
 #include "ui/chart/bar_chart.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <algorithm>
 
@@ -15,6 +19,27 @@ namespace {
 constexpr int kMinimumDrag = 4;
 constexpr int kZoomMilliseconds = 250;
 const QSize kDefaultSurface(545, 250);
+
+QString MarkText(const SeriesData& s, const BarPoint& p) {
+  return s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
+}
+
+// A screen reader reads the chart's values from its description, built when asked.
+class BarChartAccessible : public QAccessibleWidget {
+ public:
+  explicit BarChartAccessible(QWidget* chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description)
+      return static_cast<const BarChart*>(widget())->TextEquivalent();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* BarChartAccessibleFactory(const QString& key, QObject* object) {
+  if (key == QLatin1String(BarChart::staticMetaObject.className()) && object->isWidgetType())
+    return new BarChartAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
 
 }  // namespace
 
@@ -94,6 +119,11 @@ void BarSeries::SetArrowLength(int length) {
 // BarChart
 
 BarChart::BarChart(int seriesCount, QWidget* parent) : QWidget(parent) {
+  static const bool accessible = [] {
+    QAccessible::installFactory(BarChartAccessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(accessible);
   seriesCount = std::max(0, seriesCount);
   model_.series.resize(static_cast<std::size_t>(seriesCount));
   for (int i = 0; i < seriesCount; ++i) {
@@ -220,11 +250,12 @@ void BarChart::MoveZoomTo(const QRectF& window) {
 bool BarChart::Zooming() const { return zoomAnimation_->state() == QAbstractAnimation::Running; }
 
 void BarChart::ZoomInto(const QRectF& area) {
-  const QRectF plot = BuildScene(model_, QRectF(rect()), 1.0, this).plotArea;
+  // Fractions of the box the data is drawn in, which shows the current window.
+  const QRectF plot = BuildScene(model_, QRectF(rect()), 1.0, this).boxArea;
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const QRectF part = area.normalized().intersected(plot);
   if (part.width() < 1 || part.height() < 1) return;
-  // The dragged part of what is in view now, as fractions of the plot area, inside the window.
+  // The dragged part of what is in view now, as fractions of the box, inside the window.
   const QRectF& z = zoomAnimation_->state() == QAbstractAnimation::Running
                         ? zoomAnimation_->endValue().toRectF()
                         : model_.zoom;
@@ -260,6 +291,64 @@ void BarChart::mouseReleaseEvent(QMouseEvent* event) {
   else if (d.x() <= -kMinimumDrag && d.y() <= -kMinimumDrag)
     UndoZoom();
   update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+QString BarChart::BarText(int series, int point) const {
+  const SeriesData& s = model_.series.at(static_cast<std::size_t>(series));
+  const BarPoint& p = s.points.at(static_cast<std::size_t>(point));
+  return QStringLiteral("%1%2, %3: %4")
+      .arg(alternativePrefix_, NumberText(p.x), s.title, MarkText(s, p));
+}
+
+QString BarChart::TextEquivalent() const {
+  QStringList lines{model_.title};
+  // Alternatives in ascending x, each with its bars in series order.
+  std::vector<std::pair<double, QStringList>> rows;
+  for (const SeriesData& s : model_.series) {
+    if (!s.active) continue;
+    for (const BarPoint& p : s.points) {
+      auto at =
+          std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == p.x; });
+      if (at == rows.end()) at = rows.insert(rows.end(), {p.x, {}});
+      at->second.push_back(MarkText(s, p));
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [x, marks] : rows)
+    lines.push_back(alternativePrefix_ + NumberText(x) + QStringLiteral(": ") +
+                    marks.join(QStringLiteral("; ")));
+  return lines.join(QLatin1Char('\n'));
+}
+
+std::pair<int, int> BarChart::BarAt(const QPointF& at) const {
+  const Scene scene = BuildScene(model_, QRectF(rect()), 1.0, this);
+  const BarGeometry* hit = nullptr;
+  // Marks are painted last, then faces back to front: look from the top down.
+  for (auto m = scene.marks.rbegin(); m != scene.marks.rend() && !hit; ++m)
+    if (m->box.contains(at)) hit = &scene.bars[static_cast<std::size_t>(m->bar)];
+  for (auto f = scene.faces.rbegin(); f != scene.faces.rend() && !hit; ++f)
+    if (f->polygon.containsPoint(at, Qt::OddEvenFill) &&
+        (!scene.clipToPlot || scene.plotArea.contains(at)))
+      hit = &scene.bars[static_cast<std::size_t>(f->bar)];
+  if (!hit) return {-1, -1};
+  return {hit->series, hit->point};
+}
+
+bool BarChart::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const auto [series, point] = BarAt(help->pos());
+    if (series >= 0)
+      QToolTip::showText(help->globalPos(), BarText(series, point), this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/chart/ChartSurface.h"
@@ -128,6 +129,16 @@ class BarChart : public QWidget, public ChartSurface {
   QRectF ZoomWindow() const { return model_.zoom; }
   bool Zooming() const;
 
+  /// What precedes an alternative's number in tooltips and in the text equivalent ("Альт.").
+  void SetAlternativePrefix(const QString& prefix) { alternativePrefix_ = prefix; }
+  /// The tooltip of a bar: its alternative, its series' title and its mark's text.
+  QString BarText(int series, int point) const;
+  /// The chart as text for screen readers: the title, then a line per alternative with the
+  /// marks of its bars in series order ("Альт.1: 90; 70").
+  QString TextEquivalent() const;
+  /// The bar under `at` (widget coordinates) as {series, point}, or {-1, -1}.
+  std::pair<int, int> BarAt(const QPointF& at) const;
+
   /// The chart laid out in `rect` as Render draws it there.
   Scene Layout(const QRectF& rect, const QPaintDevice* device = nullptr) const;
 
@@ -144,6 +155,7 @@ class BarChart : public QWidget, public ChartSurface {
   QSize sizeHint() const override { return {545, 250}; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -158,6 +170,7 @@ class BarChart : public QWidget, public ChartSurface {
   void MoveZoomTo(const QRectF& window);
 
   ChartModel model_;
+  QString alternativePrefix_;
   std::vector<std::unique_ptr<BarSeries>> series_;
   bool doubleBuffered_ = true;
   int printResolution_ = 0;

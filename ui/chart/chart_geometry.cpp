@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -65,6 +66,63 @@ QColor PanelColorAt(const Scene& scene, const QPointF& at) {
   return Mix(scene.gradientStart, scene.gradientEnd, t);
 }
 
+/// Rectangles in a coarse grid of cells, for asking quickly whether a rectangle meets any of
+/// them; each carries a tag so that a mark can leave its own bar out.
+class RectGrid {
+ public:
+  RectGrid(const QRectF& area, double cell)
+      : area_(area),
+        cell_(cell),
+        columns_(std::max(1, static_cast<int>(std::ceil(area.width() / cell)))),
+        rows_(std::max(1, static_cast<int>(std::ceil(area.height() / cell)))),
+        cells_(static_cast<std::size_t>(columns_ * rows_)) {}
+
+  void Add(const QRectF& r, int tag) {
+    const auto index = static_cast<int>(rects_.size());
+    rects_.push_back({r, tag});
+    Visit(r, [&](std::size_t c) {
+      cells_[c].push_back(index);
+      return false;
+    });
+  }
+  /// True when `r` meets a rectangle whose tag is not `skip`.
+  bool Meets(const QRectF& r, int skip) const {
+    return Visit(r, [&](std::size_t c) {
+      return std::any_of(cells_[c].begin(), cells_[c].end(), [&](int i) {
+        const Entry& e = rects_[static_cast<std::size_t>(i)];
+        return e.tag != skip && e.rect.intersects(r);
+      });
+    });
+  }
+
+ private:
+  struct Entry {
+    QRectF rect;
+    int tag;
+  };
+  // Calls `f` with each cell `r` touches until it returns true; true if it did.
+  template <typename F>
+  bool Visit(const QRectF& r, F&& f) const {
+    auto column = [&](double x) {
+      return std::clamp(static_cast<int>(std::floor((x - area_.left()) / cell_)), 0, columns_ - 1);
+    };
+    auto row = [&](double y) {
+      return std::clamp(static_cast<int>(std::floor((y - area_.top()) / cell_)), 0, rows_ - 1);
+    };
+    for (int y = row(r.top()); y <= row(r.bottom()); ++y)
+      for (int x = column(r.left()); x <= column(r.right()); ++x)
+        if (f(static_cast<std::size_t>(y * columns_ + x))) return true;
+    return false;
+  }
+
+  QRectF area_;
+  double cell_;
+  int columns_;
+  int rows_;
+  std::vector<std::vector<int>> cells_;
+  std::vector<Entry> rects_;
+};
+
 struct LegendEntry {
   QColor color;
   QString text;
@@ -119,9 +177,11 @@ QString NumberText(double value) {
 std::vector<double> AxisScale::Ticks() const {
   std::vector<double> ticks;
   if (!(step > 0.0)) return ticks;
-  const auto count = static_cast<int>(std::floor((high - low) / step + 1e-9));
+  // From the first multiple of the step: a zoomed axis need not begin on one.
+  const double first = std::ceil(low / step - 1e-9) * step;
+  const auto count = static_cast<int>(std::floor((high - first) / step + 1e-9));
   for (int i = 0; i <= count; ++i) {
-    const double t = low + step * i;
+    const double t = first + step * i;
     ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
   }
   return ticks;
@@ -150,6 +210,25 @@ AxisScale NiceScale(double low, double high, int maxTicks) {
   if (scale.high <= scale.low) scale.high = scale.low + step;
   return scale;
 }
+
+namespace {
+
+// The value axis of a zoomed view: exactly `low` to `high`, ticks at round steps within.
+AxisScale WindowScale(double low, double high, int maxTicks) {
+  if (!(high > low)) high = low + 1e-9;
+  maxTicks = std::max(1, maxTicks);
+  const double power = std::pow(10.0, std::floor(std::log10((high - low) / maxTicks)));
+  double step = power * 10.0;
+  for (const double f : {1.0, 2.0, 5.0, 10.0}) {
+    if (std::floor(high / (f * power) + 1e-9) - std::ceil(low / (f * power) - 1e-9) < maxTicks) {
+      step = f * power;
+      break;
+    }
+  }
+  return {low, high, step};
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Projection
@@ -211,8 +290,12 @@ double Projection::Remoteness(const Vec3& centre) const {
 // ---------------------------------------------------------------------------------------------
 // Scene
 
-Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
-                 const QPaintDevice* device) {
+namespace {
+
+// The whole layout, with `extraRows` rows of marks' height kept free beyond the bars' ends for
+// marks that find no place otherwise.
+Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QPaintDevice* device,
+             int extraRows) {
   Scene scene;
   scene.rect = rect;
   scene.scale = scale;
@@ -327,14 +410,25 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
 
   const double markHeight = markMetrics.height() + 2 * kMarkPadding * scale;
   const double halfText = textMetrics.height() / 2;
-  const double topReserve = positiveMarks ? arrow + markHeight : halfText;
-  double bottomReserve = negativeMarks ? arrow + markHeight : halfText;
+  const double room = std::min(extraRows * (markHeight + std::max(1.0, scale)), plot.height() / 4);
+  const double topReserve = positiveMarks ? arrow + markHeight + room : halfText;
+  double bottomReserve = negativeMarks ? arrow + markHeight + room : halfText;
   if (model.bottomAxisVisible) bottomReserve += textMetrics.height() + kTickLength * scale;
 
   const double axisHeight = plot.height() - topReserve - bottomReserve;
   const int maxTicks =
       std::clamp(static_cast<int>(axisHeight / (textMetrics.height() * 1.8)), 1, 10);
-  const AxisScale axis = NiceScale(anyPoint ? minY : 0.0, anyPoint ? maxY : 1.0, maxTicks);
+  const AxisScale full = NiceScale(anyPoint ? minY : 0.0, anyPoint ? maxY : 1.0, maxTicks);
+  // The zoom is a window on the data, as fractions of the whole view's alternatives (across)
+  // and values (down, from the top): the axes show that window with labels of their own,
+  // instead of a magnified picture whose axis leaves the view (#22).
+  const QRectF zoom =
+      model.zoom.isValid() ? model.zoom.intersected(QRectF(0, 0, 1, 1)) : QRectF(0, 0, 1, 1);
+  const bool zoomed = zoom != QRectF(0, 0, 1, 1) && zoom.width() > 1e-6 && zoom.height() > 1e-6;
+  const double fullRange = full.high - full.low;
+  const AxisScale axis = zoomed ? WindowScale(full.high - zoom.bottom() * fullRange,
+                                              full.high - zoom.top() * fullRange, maxTicks)
+                                : full;
   const std::vector<double> ticks = axis.Ticks();
   double labelWidth = 0.0;
   if (model.leftAxisVisible) {
@@ -367,16 +461,7 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   } else {
     box = {inner.width(), inner.height(), depthFor(inner)};
     projection = Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
-    // The value axis stands on the wall farthest from the eye; its labels go on its side.
-    const double wallX = projection.Faces({0, 0, 0}, {1, 0, 0}) ? 0.0 : box.x;
-    const bool left = projection.Project({wallX, box.y / 2, 0}).x() <=
-                      projection.Project({box.x / 2, box.y / 2, box.z / 2}).x();
-    if (!left) {
-      inner = innerFor(false);
-      box = {inner.width(), inner.height(), depthFor(inner)};
-      projection =
-          Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
-    }
+    // The value axis stands on the box's left outline, with its labels to its left (below).
   }
   if (inner.width() < 1.0 || inner.height() < 1.0 || box.x <= 0.0 || box.y <= 0.0) return scene;
 
@@ -391,16 +476,17 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     maxSY = c == 0 ? q.y() : std::max(maxSY, q.y());
   }
   const QRectF bounds(QPointF(minX, minSY), QPointF(maxX, maxSY));
-  const double fit = std::min(inner.width() / std::max(bounds.width(), 1e-9),
-                              inner.height() / std::max(bounds.height(), 1e-9));
-  const QRectF zoom = model.zoom.isValid() ? model.zoom : QRectF(0, 0, 1, 1);
-  scene.clipToPlot = zoom != QRectF(0, 0, 1, 1);
+  // Fitted to the rectangle across and down on its own, so that a turned view fills the chart
+  // as the upright ones do instead of shrinking to the turned box's wider outline (#22).
+  const QPointF fit(inner.width() / std::max(bounds.width(), 1e-9),
+                    inner.height() / std::max(bounds.height(), 1e-9));
+  scene.clipToPlot = false;  // a zoomed view cuts its bars to the window itself
+  scene.boxArea = inner;
+  scene.smoothEdges = !oblique;
   auto toScreen = [&](const Vec3& w) {
-    const QPointF q = inner.center() + (projection.Project(w) - bounds.center()) * fit;
-    const double zx = (q.x() - plot.left()) / std::max(plot.width(), 1e-9);
-    const double zy = (q.y() - plot.top()) / std::max(plot.height(), 1e-9);
-    return QPointF(plot.left() + (zx - zoom.left()) / zoom.width() * plot.width(),
-                   plot.top() + (zy - zoom.top()) / zoom.height() * plot.height());
+    const QPointF d = projection.Project(w) - bounds.center();
+    const QPointF q = inner.center() + QPointF(d.x() * fit.x(), d.y() * fit.y());
+    return q;
   };
   auto polygon = [&](std::initializer_list<Vec3> corners) {
     QPolygonF poly;
@@ -433,12 +519,26 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   // Axes.
   const QPointF centre = toScreen({box.x / 2, box.y / 2, box.z / 2});
   if (model.leftAxisVisible) {
-    const QPointF axisLow = toScreen({wallX, 0, frontZ});
-    scene.axisLines.emplace_back(axisLow, toScreen({wallX, box.y, frontZ}));
+    // On the vertical edge of the box farthest to the left on the screen: on its outline, where
+    // it crosses no bar, and with its labels outside it (#22: a turned view put it at the far
+    // end among the far bars' marks). The upright views keep it at the front on the left.
+    double axisX = wallX, axisZ = frontZ;
+    if (!projection.oblique()) {
+      double leftmost = std::numeric_limits<double>::infinity();
+      for (const double x : {0.0, box.x})
+        for (const double z : {0.0, box.z})
+          if (const double at = toScreen({x, box.y / 2, z}).x(); at < leftmost) {
+            leftmost = at;
+            axisX = x;
+            axisZ = z;
+          }
+    }
+    const QPointF axisLow = toScreen({axisX, 0, axisZ});
+    scene.axisLines.emplace_back(axisLow, toScreen({axisX, box.y, axisZ}));
     const double side = axisLow.x() <= centre.x() ? -1.0 : 1.0;
     const double tick = kTickLength * scale;
     for (const double t : ticks) {
-      const QPointF at = toScreen({wallX, valueY(t), frontZ});
+      const QPointF at = toScreen({axisX, valueY(t), axisZ});
       const QPointF end(at.x() + side * tick, at.y());
       scene.tickLines.emplace_back(at, end);
       TextItem label;
@@ -469,7 +569,11 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     unit = i == 1 ? xs[i] - xs[i - 1] : std::min(unit, xs[i] - xs[i - 1]);
   if (!(unit > 0.0)) unit = 1.0;
   const double span = xs.empty() ? 1.0 : xs.back() - first + unit;
-  const double slot = unit / span * box.x;
+  const double zx0 = zoomed ? zoom.left() : 0.0;
+  const double zx1 = zoomed ? zoom.right() : 1.0;
+  // Where the middle of an x's slot lies along the box, in the zoom's window.
+  auto xAt = [&](double x) { return ((x - first + unit / 2) / span - zx0) / (zx1 - zx0) * box.x; };
+  const double slot = unit / span / (zx1 - zx0) * box.x;
   const double group = slot * std::clamp(model.barWidthPercent, 1, 100) / 100.0;
   const bool side = model.multiBar == MultiBar::Side;
   const double barWidth = side ? group / std::max(activeCount, 1) : group;
@@ -480,30 +584,40 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     if (!s.active) continue;
     for (std::size_t pi = 0; pi < s.points.size(); ++pi) {
       const BarPoint& p = s.points[pi];
-      const double centreX = (p.x - first + unit / 2) / span * box.x;
-      const double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      const double centreX = xAt(p.x);
+      double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      double right = left + barWidth;
       const double y = valueY(p.y);
+      // Cut to the zoom's window; a bar outside it is not drawn, and a bar whose end lies
+      // outside it shows no mark.
+      double foot = std::min(zero, y), head = std::max(zero, y);
+      if (right <= 0.0 || left >= box.x || head <= 0.0 || foot >= box.y) continue;
+      const bool endCut = p.y < 0 ? foot < 0.0 : head > box.y;
+      left = std::max(left, 0.0);
+      right = std::min(right, box.x);
+      foot = std::max(foot, 0.0);
+      head = std::min(head, box.y);
       BarGeometry bar;
       bar.series = static_cast<int>(si);
       bar.point = static_cast<int>(pi);
       bar.color = s.colorEachPoint ? PaletteColor(static_cast<int>(pi)) : s.seriesColor;
       bar.negative = p.y < 0;
-      bar.low = {left, std::min(zero, y), 0.0};
-      bar.high = {left + barWidth, std::max(zero, y), box.z};
-      const Vec3 anchor{left + barWidth / 2, bar.negative ? bar.low.y : bar.high.y, frontZ};
+      bar.endCut = endCut;
+      bar.low = {left, foot, 0.0};
+      bar.high = {right, head, box.z};
+      const Vec3 anchor{(left + right) / 2, bar.negative ? bar.low.y : bar.high.y, frontZ};
       bar.anchor = toScreen(anchor);
       scene.bars.push_back(bar);
     }
     ++ordinal;
   }
 
-  // Faces, back to front. The bars of one x stand side by side and touch, so they are painted
-  // as a group: farther x groups first; within a group every face turned upwards or downwards,
-  // then the sides, then the faces turned to the eye along the depth, each set from the farthest
-  // bar to the nearest. A nearer bar can only cover a farther bar's top (by its side or front)
-  // and never its own neighbour's side or front, so this order is back to front, and faces of
-  // one set and one colour can be filled in one go. A side is cut to the part its touching
-  // neighbour does not cover.
+  // Faces, back to front, bar by bar. Every bar is a box, and any two bars lie on either side
+  // of a plane x = const, so the bar on the eye's side of that plane is the nearer one: painting
+  // whole bars from the farthest to the nearest is back to front at every angle, depth and
+  // perspective, and each bar's own visible faces never overlap. Each face is filled and
+  // outlined before the next, so no outline of a farther bar runs over a nearer face (#22). A
+  // side is cut to the part its touching neighbour does not cover.
   std::vector<std::size_t> order(scene.bars.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto remoteness = [&](std::size_t i) {
@@ -520,7 +634,7 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
                     .x;
   }
   auto slotRemoteness = [&](double x) {
-    const double middle = (x - first + unit / 2) / span * box.x;
+    const double middle = xAt(x);
     return projection.Remoteness({middle, box.y / 2, box.z / 2});
   };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -586,7 +700,6 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   };
   for (std::size_t start = 0; start < order.size();) {
     std::size_t stop = start + 1;
-    while (stop < order.size() && side && slotOf[order[stop]] == slotOf[order[start]]) ++stop;
     for (int set = 0; set < 3; ++set) {
       for (std::size_t o = start; o < stop; ++o) {
         const std::size_t bi = order[o];
@@ -650,11 +763,8 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     start = stop;
   }
 
-  // Runs of faces for painting: one fill and one batch of lines each instead of one per face.
-  auto sameBrush = [](const Face& a, const Face& b) {
-    return a.color == b.color && a.lightColor == b.lightColor &&
-           a.gradientStart == b.gradientStart && a.gradientEnd == b.gradientEnd;
-  };
+  // Runs for painting: a face's fill and its outline, one face at a time (faces of one colour
+  // painted together would outline a farther face over a nearer one).
   auto addEdges = [](FaceRun& run, const QPolygonF& poly) {
     for (qsizetype k = 0; k < poly.size(); ++k)
       run.edges.emplace_back(poly[k], poly[(k + 1) % poly.size()]);
@@ -670,7 +780,7 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     run.gradientEnd = head.gradientEnd;
     run.edgeColor = head.color.darker(170);
     std::size_t j = i;
-    while (j < scene.faces.size() && sameBrush(scene.faces[j], head)) ++j;
+    ++j;
     // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
     std::vector<std::size_t> flat;
     for (std::size_t k = i; k < j; ++k) {
@@ -735,65 +845,157 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
     i = j;
   }
 
-  // Marks above their bars (below for negative values), kept inside the plot area. A mark that
-  // would cover an earlier mark or the top of another bar is left out rather than drawn
-  // unreadable; the bars farthest from zero place theirs first.
-  std::vector<std::size_t> byX(scene.bars.size());
-  for (std::size_t i = 0; i < byX.size(); ++i) byX[i] = i;
+  // Marks above their bars (below for negative values), kept inside the plot area. No value is
+  // hidden: a mark that would cover another mark, the top of another bar or, while there is room,
+  // another bar is lifted along a longer arrow or moved aside; where even that finds no place it
+  // is set smaller, and as a last resort it overlaps at its usual place (`crowded`). The bars
+  // farthest from zero place theirs first.
+  std::vector<std::size_t> byOutward(scene.bars.size());
+  for (std::size_t i = 0; i < byOutward.size(); ++i) byOutward[i] = i;
   auto outward = [&](std::size_t i) {
     const BarGeometry& b = scene.bars[i];
     return b.negative ? b.anchor.y() : -b.anchor.y();
   };
-  std::stable_sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+  std::stable_sort(byOutward.begin(), byOutward.end(), [&](std::size_t a, std::size_t b) {
     if (outward(a) != outward(b)) return outward(a) > outward(b);
     return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
   });
   const double gap = std::max(1.0, scale);
-  QHash<QString, double> widths;  // marks repeat the same few texts
-  std::vector<std::size_t> anchorsByX(scene.bars.size());
-  for (std::size_t i = 0; i < anchorsByX.size(); ++i) anchorsByX[i] = i;
-  std::sort(anchorsByX.begin(), anchorsByX.end(), [&](std::size_t a, std::size_t b) {
-    return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
-  });
-  for (const std::size_t bi : byX) {
+  const double cell = std::max(8.0, 2 * markHeight);
+  RectGrid placed(plot, cell);   // marks already placed
+  RectGrid anchors(plot, cell);  // the tops of the bars, each tagged with its bar
+  RectGrid bodies(plot, cell);   // the bars as seen, and the value axis's labels
+  for (std::size_t i = 0; i < scene.bars.size(); ++i) {
+    const QPointF& at = scene.bars[i].anchor;
+    anchors.Add(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), static_cast<int>(i));
+  }
+  {
+    std::vector<QRectF> seen(scene.bars.size());
+    for (const Face& f : scene.faces) {
+      QRectF& r = seen[static_cast<std::size_t>(f.bar)];
+      r = r.isNull() ? f.polygon.boundingRect() : r.united(f.polygon.boundingRect());
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      if (!seen[i].isNull()) bodies.Add(seen[i], static_cast<int>(i));
+    for (const TextItem& label : scene.axisLabels) bodies.Add(label.rect, -1);
+  }
+  struct Candidate {
+    double cost;
+    double shift;  ///< across, in mark widths
+    double lift;   ///< along the arrow beyond its length, pixels
+  };
+  // Fonts tried in turn where the usual size finds no place, with their metrics and the widths
+  // of the few texts marks repeat.
+  const std::array<double, 3> fontSteps{1.0, 0.8, 0.65};
+  struct MarkFont {
+    QFont font;
+    QFontMetricsF metrics;
+    double pad;
+    QHash<QString, double> widths;
+  };
+  std::vector<MarkFont> markFonts;
+  for (const double f : fontSteps) {
+    QFont font = scene.markFont;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(scene.markFont.pixelSize() * f))));
+    markFonts.push_back({font, QFontMetricsF(font, device), kMarkPadding * scale * f, {}});
+  }
+  auto widthOf = [&](MarkFont& f, const QString& text) {
+    auto at = f.widths.find(text);
+    if (at == f.widths.end()) at = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+    return *at + 2 * f.pad;
+  };
+  std::vector<Candidate> candidates;
+  for (const std::size_t bi : byOutward) {
     const BarGeometry& b = scene.bars[bi];
     const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
     if (!s.marksVisible) continue;
-    if (!plot.contains(b.anchor)) continue;  // zoomed out of sight
+    if (b.endCut) continue;  // its value lies outside the zoom's window
     const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
     Mark mark;
     mark.bar = static_cast<int>(bi);
     mark.text = s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
-    auto cached = widths.find(mark.text);
-    if (cached == widths.end())
-      cached = widths.insert(mark.text, markMetrics.horizontalAdvance(mark.text));
-    const double width = *cached + 2 * kMarkPadding * scale;
     const double length = s.arrowLength * scale;
     const double direction = b.negative ? 1.0 : -1.0;
-    const QPointF end(b.anchor.x(), b.anchor.y() + direction * length);
-    QRectF markBox(end.x() - width / 2, b.negative ? end.y() : end.y() - markHeight, width,
-                   markHeight);
-    markBox.moveLeft(
-        std::clamp(markBox.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
-    markBox.moveTop(
-        std::clamp(markBox.top(), plot.top(), std::max(plot.top(), plot.bottom() - markHeight)));
-    const QRectF guard = markBox.adjusted(-gap, -gap, gap, gap);
-    const bool covers =
-        std::any_of(scene.marks.begin(), scene.marks.end(),
-                    [&](const Mark& m) { return m.box.intersects(guard); }) ||
-        std::any_of(
-            std::lower_bound(anchorsByX.begin(), anchorsByX.end(), guard.left(),
-                             [&](std::size_t a, double x) { return scene.bars[a].anchor.x() < x; }),
-            anchorsByX.end(), [&](std::size_t other) {
-              const QPointF& at = scene.bars[other].anchor;
-              if (at.x() > guard.right()) return false;
-              return other != bi && guard.contains(at);
-            });
-    if (covers) continue;
-    mark.box = markBox;
-    const double tipX = std::clamp(b.anchor.x(), markBox.left(), markBox.right());
-    mark.arrow = QLineF(b.anchor, QPointF(tipX, b.negative ? markBox.top() : markBox.bottom()));
+    auto boxAt = [&](double width, double height, const Candidate& c) {
+      const double tip = b.anchor.y() + direction * (length + c.lift);
+      QRectF at(b.anchor.x() - width / 2 + c.shift * width, b.negative ? tip : tip - height, width,
+                height);
+      at.moveLeft(std::clamp(at.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
+      at.moveTop(std::clamp(at.top(), plot.top(), std::max(plot.top(), plot.bottom() - height)));
+      return at;
+    };
+    bool done = false;
+    for (std::size_t step = 0; step < markFonts.size() && !done; ++step) {
+      MarkFont& markFont = markFonts[step];
+      const QFont& font = markFont.font;
+      const double width = widthOf(markFont, mark.text);
+      const double height = markFont.metrics.height() + 2 * markFont.pad;
+      // Nearest places first: a short lift costs less than a move aside.
+      candidates.clear();
+      const double rise = (height + gap) / 2;
+      // Lifts up to the edge of the plot: beyond it a mark is held at the edge anyway.
+      const double reach = std::max(0.0, b.negative ? plot.bottom() - b.anchor.y() - length - height
+                                                    : b.anchor.y() - length - height - plot.top());
+      for (double lift = 0; lift <= reach; lift += rise)
+        for (const double shift : {0.0, 0.55, -0.55, 1.1, -1.1, 1.65, -1.65, 2.2, -2.2})
+          candidates.push_back({lift + std::fabs(shift) * width * 1.2, shift, lift});
+      if (length > 0) candidates.push_back({length * 0.75, 0.0, -length * 0.5});
+      // The nearest places only: a mark farther off than these reads as another bar's.
+      const std::size_t keep = std::min<std::size_t>(candidates.size(), 60);
+      std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
+                        candidates.end(), [](const Candidate& x, const Candidate& y) {
+                          return x.cost < y.cost || (x.cost == y.cost && x.shift > y.shift);
+                        });
+      candidates.resize(keep);
+      // First keep clear of other bars too; then only of marks and bar tops.
+      for (int strict = step == 0 ? 1 : 0; strict >= 0 && !done; --strict) {
+        for (const Candidate& c : candidates) {
+          const QRectF place = boxAt(width, height, c);
+          const QRectF guard = place.adjusted(-gap, -gap, gap, gap);
+          if (placed.Meets(guard, -2) || anchors.Meets(guard, mark.bar) ||
+              (strict != 0 && bodies.Meets(place, mark.bar)))
+            continue;
+          mark.box = place;
+          mark.font = font;
+          done = true;
+          break;
+        }
+      }
+    }
+    if (!done) {
+      // Nowhere free: the smallest size at the usual place, over whatever is there.
+      MarkFont& smallest = markFonts.back();
+      mark.box = boxAt(widthOf(smallest, mark.text), smallest.metrics.height() + 2 * smallest.pad,
+                       Candidate{0, 0, 0});
+      mark.font = smallest.font;
+      mark.crowded = true;
+    }
+    placed.Add(mark.box, mark.bar);
+    const double tipX = std::clamp(b.anchor.x(), mark.box.left(), mark.box.right());
+    mark.arrow = QLineF(b.anchor, QPointF(tipX, b.negative ? mark.box.top() : mark.box.bottom()));
     scene.marks.push_back(mark);
+  }
+  return scene;
+}
+
+}  // namespace
+
+Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
+                 const QPaintDevice* device) {
+  // Marks crowded at their bars' ends get up to three more rows above the bars, while each
+  // row still helps and the plot keeps most of its height for the bars.
+  Scene scene = LayOut(model, rect, scale, device, 0);
+  auto crowded = [](const Scene& s) {
+    return std::count_if(s.marks.begin(), s.marks.end(), [](const Mark& m) { return m.crowded; });
+  };
+  // Where most marks are crowded (every estimate of a large table at once) rows above the bars
+  // would not make room for them, and each try lays the whole chart out again.
+  for (int rows = 1; rows <= 3 && crowded(scene) > 0 &&
+                     crowded(scene) * 4 <= static_cast<std::ptrdiff_t>(scene.marks.size());
+       ++rows) {
+    Scene roomier = LayOut(model, rect, scale, device, rows);
+    if (crowded(roomier) >= crowded(scene)) break;
+    scene = std::move(roomier);
   }
   return scene;
 }

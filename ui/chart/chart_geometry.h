@@ -88,7 +88,8 @@ struct BarGeometry {
   Vec3 low;   ///< world corner with the smallest x, y, z
   Vec3 high;  ///< world corner with the largest x, y, z
   bool negative = false;
-  QPointF anchor;  ///< screen point the mark's arrow starts from
+  bool endCut = false;  ///< its value lies outside the zoom's window: cut there, without a mark
+  QPointF anchor;       ///< screen point the mark's arrow starts from
 };
 
 struct Face {
@@ -125,6 +126,8 @@ struct Mark {
   QString text;
   QRectF box;
   QLineF arrow;
+  QFont font;            ///< the scene's mark font, or a smaller one where room is short
+  bool crowded = false;  ///< no free place was found: it overlaps at its usual place
 };
 
 struct LegendItem {
@@ -151,8 +154,12 @@ struct Scene {
   QPointF gradientTo;
 
   TextItem title;
-  QRectF plotArea;  ///< where walls, bars, axes and marks live; the zoom clips to it
+  QRectF plotArea;  ///< where walls, bars, axes and marks live
+  QRectF boxArea;   ///< the part of the plot the walls' box is fitted to; the zoom's reference
   bool clipToPlot = false;
+  /// The free 3D view: its bars' edges run at any angle and are drawn smooth; the orthogonal
+  /// and flat views keep them crisp on the pixel grid.
+  bool smoothEdges = false;
 
   QPolygonF backWall;
   QColor backWallColor;
@@ -166,7 +173,7 @@ struct Scene {
   std::vector<BarGeometry> bars;
   std::vector<Face> faces;    ///< back to front
   std::vector<FaceRun> runs;  ///< the faces as painted
-  std::vector<Mark> marks;    ///< marks that would cover an earlier one are left out
+  std::vector<Mark> marks;    ///< one per bar with visible marks in view
 
   QRectF legendBox;
   std::vector<LegendItem> legendItems;

@@ -93,7 +93,9 @@ struct ChartModel {
   bool view3D = true;
   int chart3DPercent = 15;  ///< depth, 1..100
   View3DOptions view3DOptions;
-  QRectF zoom{0.0, 0.0, 1.0, 1.0};  ///< visible part of the plot, as fractions of its area
+  /// The window of the data in view: across, fractions of the alternatives' span; down,
+  /// fractions of the whole value axis from its top. (0, 0, 1, 1): unzoomed.
+  QRectF zoom{0.0, 0.0, 1.0, 1.0};
   std::vector<SeriesData> series;
 };
 

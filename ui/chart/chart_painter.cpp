@@ -76,12 +76,13 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   painter.setPen(QPen(kGridLine, pen * 0.8, Qt::DotLine));
   painter.drawLines(scene.gridLines.data(), static_cast<int>(scene.gridLines.size()));
 
-  // Bars, run by run: one aliased fill per run (its edges are outlined anyway), then its
-  // outlines, one device pixel wide on screen.
+  // Bars, run by run: one fill per run, then its outlines, one device pixel wide on screen.
+  // Upright views fill aliased (their edges are outlined anyway and stay crisp); the free view's
+  // oblique edges are smoothed, on screen, in a bitmap and on paper alike (#22).
   const bool screen = scene.scale <= 1.5;
   QPen outline(Qt::black, screen ? 0.0 : pen * 0.6);
   outline.setCosmetic(screen);
-  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::Antialiasing, scene.smoothEdges);
   for (const FaceRun& run : scene.runs) {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
@@ -113,14 +114,18 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   for (const TextItem& label : scene.axisLabels) DrawText(painter, label);
 
   // Marks on top of everything in the plot.
-  painter.setFont(scene.markFont);
-  for (const Mark& mark : scene.marks) {
-    painter.setPen(QPen(kMarkArrow, pen));
-    painter.drawLine(mark.arrow);
-    painter.setBrush(kMarkFill);
-    painter.drawRect(mark.box);
-    painter.setPen(Qt::black);
-    painter.drawText(mark.box, Qt::AlignCenter, mark.text);
+  // Crowded marks first: those that found a free place stay readable over them.
+  for (const bool crowded : {true, false}) {
+    for (const Mark& mark : scene.marks) {
+      if (mark.crowded != crowded) continue;
+      painter.setFont(mark.font);
+      painter.setPen(QPen(kMarkArrow, pen));
+      painter.drawLine(mark.arrow);
+      painter.setBrush(kMarkFill);
+      painter.drawRect(mark.box);
+      painter.setPen(Qt::black);
+      painter.drawText(mark.box, Qt::AlignCenter, mark.text);
+    }
   }
   painter.restore();
 

@@ -1,0 +1,79 @@
+#include "ui/FileDialogs.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVariant>
+
+#include "ui/Platform.h"
+
+namespace ocenium::ui {
+
+namespace {
+// The last name chosen in a dialog, kept on the dialog itself.
+constexpr char kLastChosen[] = "ocenium_lastChosen";
+}  // namespace
+
+QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
+  // Asks the overwrite question itself, with the name as plain text, and refuses quotes.
+  auto* dialog = new FileDialog(parent, spec.title);
+  dialog->setObjectName(QString::fromLatin1(spec.name));
+  dialog->setAccessibleName(spec.title);  // spoken as a sighted user reads it
+  // The same dialog on every desktop, so it looks and behaves as described.
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setAcceptMode(spec.mode);
+  // The chosen file need not exist when opening: a missing one ends in the "Cannot open file"
+  // report; saving asks before overwriting by default.
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilter(spec.filter);
+  dialog->setDefaultSuffix(spec.suffix);
+  dialog->setSizeGripEnabled(true);
+  // Opens large enough to read the name, size, type and date of each file and the places
+  // beside them without resizing (its default size hid the columns and cut the places'
+  // names), within the screen.
+  dialog->setViewMode(QFileDialog::Detail);
+  QSize size(kFileDialogWidth, kFileDialogHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  dialog->resize(size);
+  if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* columns = files->header();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < columns->count(); ++column)
+      columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
+    split->setSizes({kFileDialogSidebar, size.width() - kFileDialogSidebar});
+  return dialog;
+}
+
+QString RunFileDialog(QFileDialog& dialog) {
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  // A name typed quickly and confirmed with Enter can leave the name completer's list open
+  // over the window after the dialog has gone, where it swallows the next key.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    if (completer->popup() != nullptr) completer->popup()->hide();
+  }
+  if (!chosen) {
+    // Offer the last chosen name again (none before the first choice), not the cancelled one.
+    const QString last = dialog.property(kLastChosen).toString();
+    if (!last.isEmpty())
+      dialog.selectFile(last);
+    else if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->clear();  // selectFile ignores an empty name
+    return {};
+  }
+  QString path = dialog.selectedFiles().constFirst();
+  dialog.setProperty(kLastChosen, path);
+  // Offered again next time, also when what follows with it fails.
+  dialog.selectFile(path);
+  return path;
+}
+
+}  // namespace ocenium::ui

@@ -1,0 +1,34 @@
+#pragma once
+// The program's file dialogs: the main window's Open and Save of the estimates file and the
+// charts window's Save come from one factory, so they open at the same size, in the same
+// detailed view and with the same sidebar, and they behave the same when run.
+
+#include <QFileDialog>
+#include <QString>
+
+class QWidget;
+
+namespace ocenium::ui {
+
+struct FileDialogSpec {
+  const char* name;  ///< objectName, the designer name the tests use
+  QString title;     ///< window title, also spoken by screen readers
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+  QString filter;  ///< one name filter, e.g. "Bitmap Files (*.bmp)"
+  QString suffix;  ///< added to a name typed without an extension
+};
+
+/// A non-native dialog (the same on every desktop) of the common size within the screen, in the
+/// detailed view with its sidebar wide enough for the places' names. Saving asks before an
+/// existing file is overwritten.
+QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec);
+
+/// Runs `dialog` and returns the chosen file, or an empty string when cancelled. A cancelled
+/// run leaves the dialog offering the last chosen name again, not the one typed before Cancel.
+QString RunFileDialog(QFileDialog& dialog);
+
+inline constexpr int kFileDialogWidth = 860;
+inline constexpr int kFileDialogHeight = 540;
+inline constexpr int kFileDialogSidebar = 170;
+
+}  // namespace ocenium::ui
