@@ -2,7 +2,6 @@
 // the message loop.
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
