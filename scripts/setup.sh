@@ -32,6 +32,8 @@ test_packages=(
   python3
   clang-format
   clang-tidy
+  # Reads every Qt connect for a lambda without a context object (scripts/clazy.sh).
+  clazy
   libgtest-dev
   libgmock-dev
   googletest

@@ -2,7 +2,8 @@
 # Builds everything and runs every test (core, windows offscreen, command line, fuzz replays,
 # fault injection, the random session) twice: in build/ as the program ships, then in
 # build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
-# Between the two, clang-tidy reads our sources (scripts/tidy.sh). A compiler warning fails
+# Between the two, clang-tidy reads our sources (scripts/tidy.sh) and clazy every Qt connect
+# (scripts/clazy.sh). A compiler warning fails
 # either build.
 # SANITIZERS=0 skips the second round.
 set -euo pipefail
@@ -12,6 +13,7 @@ export WERROR=1
 SANITIZE=0 scripts/build.sh
 (cd build && ctest --output-on-failure --parallel "$jobs")
 scripts/tidy.sh build
+scripts/clazy.sh build
 if [ "${SANITIZERS:-1}" != 0 ]; then
   SANITIZE=1 scripts/build.sh
   ctest --preset asan --parallel "$jobs"
