@@ -36,13 +36,22 @@ json.dump([dict(model, file=sample, command=model["command"].replace(model["file
           open(work / "sample/compile_commands.json", "w"))
 EOF
 
-check() {  # check DB_DIR FILE...: clazy's findings, one per line
-  printf '%s\0' "${@:2}" |
+# check DB_DIR FILE...: clazy's findings, one per line. A file clazy could not read at all fails
+# the check: a tree it cannot parse must not pass for a clean one.
+check() {
+  local out
+  out=$(printf '%s\0' "${@:2}" |
     xargs -0 -n 1 -P "$(nproc)" clazy-standalone -p "$1" -checks=connect-3arg-lambda \
-      -extra-arg=-Wno-everything 2>&1 | grep -- '-Wclazy-' || true
+      -extra-arg=-Wno-everything 2>&1 || true)
+  if grep -E ': (fatal )?error: ' <<<"$out" | grep -qv -- '-Wclazy-'; then
+    echo "$out" >&2
+    echo "clazy: could not read every file" >&2
+    return 1
+  fi
+  grep -- '-Wclazy-' <<<"$out" || true
 }
 
-found=$(check "$work/sample" "$root/tests/clazy/contextless_connects.cpp" | grep -c . || true)
+found=$(check "$work/sample" "$root/tests/clazy/contextless_connects.cpp" | grep -c .) || true
 if [ "$found" != 4 ]; then
   echo "clazy: reported $found of the 4 faulty connects in tests/clazy/contextless_connects.cpp" >&2
   exit 1
@@ -58,7 +67,7 @@ for path in sorted({e["file"] for e in json.load(open(sys.argv[1]))}):
         print(path)
 EOF
 )
-findings=$(check "$work/tree" "${files[@]}")
+findings=$(check "$work/tree" "${files[@]}") || exit 1
 [ -n "$findings" ] && echo "$findings" | sort -u
 echo "clazy: ${#files[@]} files in $((SECONDS - start)) s"
 [ -z "$findings" ]
