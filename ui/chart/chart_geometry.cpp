@@ -131,22 +131,12 @@ struct LegendEntry {
 std::vector<LegendEntry> LegendEntries(const ChartModel& model) {
   std::vector<LegendEntry> entries;
   if (!model.legendVisible) return entries;
-  int active = 0;
-  for (const SeriesData& s : model.series) active += s.active ? 1 : 0;
-  LegendStyle style = model.legendStyle;
-  if (style == LegendStyle::Automatic)
-    style = active <= 1 ? LegendStyle::Values : LegendStyle::Series;
-  if (style == LegendStyle::Series) {
-    for (const SeriesData& s : model.series)
-      if (s.active) entries.push_back({s.seriesColor, s.title});
-    return entries;
-  }
   for (const SeriesData& s : model.series) {
     if (!s.active) continue;
     for (std::size_t i = 0; i < s.points.size(); ++i) {
       const BarPoint& p = s.points[i];
-      entries.push_back({s.colorEachPoint ? PaletteColor(static_cast<int>(i)) : s.seriesColor,
-                         model.legendText == LegendText::XValue ? NumberText(p.x) : p.label});
+      entries.push_back(
+          {s.colorEachPoint ? PaletteColor(static_cast<int>(i)) : s.seriesColor, NumberText(p.x)});
     }
     break;  // the points of the first active series
   }
@@ -351,7 +341,6 @@ struct Layout {
   double span = 1.0;
   double zx0 = 0.0;
   double zx1 = 1.0;
-  bool side = true;
   double zero = 0.0;
 
   QPointF ToScreen(const Vec3& w) const {
@@ -375,24 +364,9 @@ void LayOutPanel(Scene& scene, const ChartModel& model) {
   scene.gradientVisible = model.gradientVisible;
   scene.gradientStart = model.gradientStart;
   scene.gradientEnd = model.gradientEnd;
-  switch (model.gradientDirection) {
-    case GradientDirection::TopBottom:
-      scene.gradientFrom = rect.topLeft();
-      scene.gradientTo = rect.bottomLeft();
-      break;
-    case GradientDirection::BottomTop:
-      scene.gradientFrom = rect.bottomLeft();
-      scene.gradientTo = rect.topLeft();
-      break;
-    case GradientDirection::LeftRight:
-      scene.gradientFrom = rect.topLeft();
-      scene.gradientTo = rect.topRight();
-      break;
-    case GradientDirection::RightLeft:
-      scene.gradientFrom = rect.topRight();
-      scene.gradientTo = rect.topLeft();
-      break;
-  }
+  // Top to bottom, the one direction there is.
+  scene.gradientFrom = rect.topLeft();
+  scene.gradientTo = rect.bottomLeft();
 }
 
 /// The title band at `top`; returns the top of what lies below it.
@@ -656,9 +630,7 @@ void LayOutBars(Scene& scene, Layout& layout) {
   layout.zx1 = layout.zoomed ? layout.zoom.right() : 1.0;
   const double slot = unit / layout.span / (layout.zx1 - layout.zx0) * box.x;
   const double group = slot * std::clamp(model.barWidthPercent, 1, 100) / 100.0;
-  layout.side = model.multiBar == MultiBar::Side;
-  const bool side = layout.side;
-  const double barWidth = side ? group / std::max(layout.activeCount, 1) : group;
+  const double barWidth = group / std::max(layout.activeCount, 1);
   layout.zero = layout.ValueY(0.0);
   const double zero = layout.zero;
   int ordinal = 0;
@@ -668,7 +640,7 @@ void LayOutBars(Scene& scene, Layout& layout) {
     for (std::size_t pi = 0; pi < s.points.size(); ++pi) {
       const BarPoint& p = s.points[pi];
       const double centreX = layout.XAt(p.x);
-      double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      double left = centreX - group / 2 + ordinal * barWidth;
       double right = left + barWidth;
       const double y = layout.ValueY(p.y);
       // Cut to the zoom's window; a bar outside it is not drawn, and a bar whose end lies
@@ -706,7 +678,6 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
   const ChartModel& model = layout.model;
   const Projection& projection = layout.projection;
   const Vec3& box = layout.box;
-  const bool side = layout.side;
   const bool depth = layout.depth;
   std::vector<std::size_t> order(scene.bars.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -728,8 +699,7 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
     return projection.Remoteness({middle, box.y / 2, box.z / 2});
   };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (side && slotOf[a] != slotOf[b])
-      return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
+    if (slotOf[a] != slotOf[b]) return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
     return remoteness(a) > remoteness(b);
   });
   // Shared gradients: light at the end of the value axis away from zero, full colour at zero.
@@ -743,19 +713,17 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
   const std::pair<QPointF, QPointF> down = gradientEnds(true);
   // Touching neighbours within an x: the bar just left and just right of each bar.
   std::vector<int> leftOf(scene.bars.size(), -1), rightOf(scene.bars.size(), -1);
-  if (side) {
-    std::vector<std::size_t> byLeft(scene.bars.size());
-    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
-    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
-      return scene.bars[a].low.x < scene.bars[b].low.x;
-    });
-    for (std::size_t k = 1; k < byLeft.size(); ++k) {
-      const std::size_t a = byLeft[k - 1], b = byLeft[k];
-      if (slotOf[a] == slotOf[b] &&
-          std::fabs(scene.bars[b].low.x - scene.bars[a].high.x) < 1e-9 * (1 + box.x)) {
-        rightOf[a] = static_cast<int>(b);
-        leftOf[b] = static_cast<int>(a);
-      }
+  std::vector<std::size_t> byLeft(scene.bars.size());
+  for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+  std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
+    return scene.bars[a].low.x < scene.bars[b].low.x;
+  });
+  for (std::size_t k = 1; k < byLeft.size(); ++k) {
+    const std::size_t a = byLeft[k - 1], b = byLeft[k];
+    if (slotOf[a] == slotOf[b] &&
+        std::fabs(scene.bars[b].low.x - scene.bars[a].high.x) < 1e-9 * (1 + box.x)) {
+      rightOf[a] = static_cast<int>(b);
+      leftOf[b] = static_cast<int>(a);
     }
   }
   auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
@@ -1013,7 +981,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
     Mark mark;
     mark.bar = static_cast<int>(bi);
-    mark.text = s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
+    mark.text = p.label;
     const double length = s.arrowLength * scale;
     const double direction = b.negative ? 1.0 : -1.0;
     auto boxAt = [&](double width, double height, const Candidate& c) {
