@@ -41,6 +41,7 @@
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/EstimatesModel.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
@@ -48,17 +49,13 @@
 namespace {
 
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::Local;
 using ocenium::ui::testing::ModalDriver;
 
 const QString kTableWarning =
     QStringLiteral("Вначале необходимо ввести в таблицу оценки альтернатив по критериям.");
 const QString kAccepted =
     QStringLiteral("Оценки альтернатив приняты. Теперь доступны методы анализа.");
-
-/// A number as the program shows it: the lines below are written with a comma.
-QString Local(QString text) {
-  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
-}
 
 QStringList Texts(const QList<ModalDriver::Box>& boxes) {
   QStringList texts;
