@@ -726,7 +726,7 @@ void RandomSessionTest::Hurwitz() {
   const int answer = Pick(6);
   const QString value = Local(Pick(2) == 0 ? "0,25" : "1");
   log_ = QStringLiteral("hurwitz, answer %1").arg(answer);
-  answers_->onDialog = [=, this](QDialog* dialog) {
+  answers_->onDialog = [=](QDialog* dialog) {
     auto* form4 = qobject_cast<TForm4*>(dialog);
     if (form4 == nullptr) return dialog->reject();
     if (answer <= 1) {
