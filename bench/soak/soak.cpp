@@ -31,15 +31,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/answering.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 
 namespace {
 
-using ocenium::ui::testing::Answerer;
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::ModalDriver;
 
 /// Bytes the program holds from malloc, in kilobytes: what a leak would grow, unlike the
 /// resident size, which also follows the allocator's free lists and the caches.
@@ -230,7 +229,7 @@ class Soak {
     const QString bitmap = folder_.filePath(QStringLiteral("charts.bmp"));
     answers_.onDialog = [=](QDialog* dialog) {
       if (qobject_cast<QFileDialog*>(dialog) != nullptr) {
-        Answerer::ChooseFile(dialog, bitmap);
+        ModalDriver::ChooseFile(dialog, bitmap);
         return;
       }
       auto* charts = qobject_cast<TGraphForm*>(dialog);
@@ -276,13 +275,13 @@ class Soak {
 
   void SaveTable() {
     const QString path = TablePath(3);
-    answers_.onDialog = [=](QDialog* dialog) { Answerer::ChooseFile(dialog, path); };
+    answers_.onDialog = [=](QDialog* dialog) { ModalDriver::ChooseFile(dialog, path); };
     Run("N34");
   }
 
   void OpenTable() {
     const QString path = TablePath(4);
-    answers_.onDialog = [=](QDialog* dialog) { Answerer::ChooseFile(dialog, path); };
+    answers_.onDialog = [=](QDialog* dialog) { ModalDriver::ChooseFile(dialog, path); };
     Run("N35");
   }
 
@@ -303,7 +302,7 @@ class Soak {
   QTemporaryDir folder_;
   QChar separator_;
   ocenium::ui::TWindows windows_;
-  Answerer answers_;
+  ModalDriver answers_;
 };
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "ui/QtChartPrinter.h"
 
 using ocenium::ui::ChartPrinter;
+using ocenium::ui::testing::ModalDriver;
 using Orientation = ocenium::ui::ChartPrinter::Orientation;
 
 namespace {
@@ -189,15 +190,18 @@ class ChartExportTest : public QObject {
   void cancelledSaveCreatesNothing();
 
  private:
-  // Answers the save dialog and the boxes it opens, in order, while exec() waits.
+  // Answers the save dialog, in order, while exec() waits: every opening of it and every
+  // return to it after a box is a step of its own.
   void Answer(std::function<void(QFileDialog*)> onDialog);
-  void Poll();
+  // The texts of the boxes shown so far, questions too.
+  QStringList BoxTexts() const { return modals_->BoxTexts() + modals_->questions; }
+  void ClearBoxes() {
+    modals_->boxes.clear();
+    modals_->questions.clear();
+  }
 
   QTranslator translator_;
-  QTimer poll_;
-  std::deque<std::function<void(QFileDialog*)>> dialogSteps_;
-  std::deque<QMessageBox::StandardButton> boxAnswers_;
-  QStringList boxTexts_;
+  std::unique_ptr<ModalDriver> modals_;
 };
 
 void ChartExportTest::initTestCase() {
@@ -207,46 +211,14 @@ void ChartExportTest::initTestCase() {
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
       "Qt's Russian translations are missing (qt6-translations-l10n)");
   QCoreApplication::installTranslator(&translator_);
-  connect(&poll_, &QTimer::timeout, this, &ChartExportTest::Poll);
-  poll_.start(5);
+  modals_ = std::make_unique<ModalDriver>();
+  modals_->answerAgainAfterBox = true;
 }
 
 void ChartExportTest::Answer(std::function<void(QFileDialog*)> onDialog) {
-  dialogSteps_.push_back(std::move(onDialog));
-}
-
-void ChartExportTest::Poll() {
-  QWidget* modal = QApplication::activeModalWidget();
-  if (modal == nullptr || modal->property("answered").toBool()) return;
-  modal->setProperty("answered", true);
-  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-    boxTexts_ << box->text();
-    const QMessageBox::StandardButton answer =
-        boxAnswers_.empty() ? QMessageBox::Ok : boxAnswers_.front();
-    if (!boxAnswers_.empty()) boxAnswers_.pop_front();
-    QAbstractButton* button = box->button(answer);
-    // The file dialog under the box is answered again once the box has gone.
-    QPointer<QWidget> owner = box->parentWidget();
-    QTimer::singleShot(0, box, [box, button, owner] {
-      if (button != nullptr)
-        button->click();
-      else
-        box->reject();
-      if (owner != nullptr) owner->setProperty("answered", false);
-    });
-    return;
-  }
-  auto* dialog = qobject_cast<QFileDialog*>(modal);
-  if (dialog == nullptr) return;
-  // Every opening of the dialog, and every return to it after a box, is a step of its own.
-  connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty("answered", false); });
-  if (dialogSteps_.empty()) {
-    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-    return;
-  }
-  auto step = std::move(dialogSteps_.front());
-  dialogSteps_.pop_front();
-  QTimer::singleShot(0, dialog, [dialog, step] { step(dialog); });
+  modals_->Then([onDialog = std::move(onDialog)](QDialog* dialog) {
+    onDialog(qobject_cast<QFileDialog*>(dialog));
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -376,8 +348,8 @@ void ChartExportTest::failureReachesTheDefaultErrorReport() {
 
   ocenium::ui::RunGuarded([&] { ocenium::ui::PrintCharts(printer, 0, chart1, chart2); });
 
-  QCOMPARE(boxTexts_, QStringList{QStringLiteral("BeginDoc failed.")});
-  boxTexts_.clear();
+  QCOMPARE(BoxTexts(), QStringList{QStringLiteral("BeginDoc failed.")});
+  ClearBoxes();
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
@@ -553,8 +525,8 @@ void ChartExportTest::bitmapThatCannotBeWritten() {
 
   ocenium::ui::RunGuarded([&] { ocenium::ui::WriteChartsBitmap(path, 2, chart1, chart2); });
 
-  QCOMPARE(boxTexts_, QStringList{QStringLiteral("Cannot create file %1.").arg(path)});
-  boxTexts_.clear();
+  QCOMPARE(BoxTexts(), QStringList{QStringLiteral("Cannot create file %1.").arg(path)});
+  ClearBoxes();
   QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("taken")});
   QVERIFY(Listing(folder.filePath(QStringLiteral("taken"))).isEmpty());
   QVERIFY(chart1.DoubleBuffered() && chart2.DoubleBuffered());
@@ -624,30 +596,30 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
     QFile f(folder.filePath(QStringLiteral("charts.png")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
-  boxAnswers_ = {QMessageBox::No};
+  modals_->questionAnswer = QMessageBox::No;
   Answer(type(QStringLiteral("charts.png")));
   Answer([](QFileDialog* d) { static_cast<QDialog*>(d)->reject(); });
   ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
-  QCOMPARE(boxTexts_.size(), 1);
-  QVERIFY2(boxTexts_.first().contains(QStringLiteral("charts.png")) &&
-               boxTexts_.first().contains(QStringLiteral("уже существует")),
-           qPrintable(boxTexts_.first()));
+  QCOMPARE(BoxTexts().size(), 1);
+  QVERIFY2(BoxTexts().first().contains(QStringLiteral("charts.png")) &&
+               BoxTexts().first().contains(QStringLiteral("уже существует")),
+           qPrintable(BoxTexts().first()));
   QFile same(folder.filePath(QStringLiteral("charts.png")));
   QVERIFY(same.open(QIODevice::ReadOnly));
   QCOMPARE(same.readAll(), before);
   same.close();
 
   // "Да" replaces it.
-  boxAnswers_ = {QMessageBox::Yes};
-  boxTexts_.clear();
+  modals_->questionAnswer = QMessageBox::Yes;
+  ClearBoxes();
   Answer(type(QStringLiteral("charts.png")));
   ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
-  QCOMPARE(boxTexts_.size(), 1);
+  QCOMPARE(BoxTexts().size(), 1);
   QCOMPARE(bmpAt(QStringLiteral("charts.png")).size(), QSize(545, 250));
   QCOMPARE(Listing(folder.path()),
            (QStringList{QStringLiteral("charts.BMP"), QStringLiteral("charts.png")}));
-  boxTexts_.clear();
-  QVERIFY(dialogSteps_.empty());
+  ClearBoxes();
+  QCOMPARE(modals_->pendingHandlers(), 0);
 }
 
 void ChartExportTest::cancelOffersTheLastChosenName() {
@@ -693,7 +665,7 @@ void ChartExportTest::cancelOffersTheLastChosenName() {
   QCOMPARE(third, QStringLiteral("kept.bmp"));
   QCOMPARE(fourth, QStringLiteral("kept.bmp"));
   QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("kept.bmp")});
-  QVERIFY(dialogSteps_.empty());
+  QCOMPARE(modals_->pendingHandlers(), 0);
 }
 
 void ChartExportTest::cancelledSaveCreatesNothing() {

@@ -15,6 +15,7 @@
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/Graphunit.h"
 #include "ui/chart/bar_chart.h"
 
@@ -36,15 +37,9 @@ const View kViews[] = {
 };
 
 void Fill(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, int n, int m) {
-  state = {};
-  state.AlternativeCount = n;
-  state.CriterionCount = m;
-  state.EstimatesAccepted = true;
-  table.SetColCount(m + 1);
-  table.SetRowCount(n + 1);
-  for (int k = 1; k <= m; ++k)
-    for (int i = 1; i <= n; ++i)
-      table.SetCell(k, i, std::to_string((i * 37 + k * 23 + i * k * 7) % 101));
+  ocenium::ui::testing::Table(state, table, n, m, [](int k, int i) {
+    return std::to_string((i * 37 + k * 23 + i * k * 7) % 101);
+  });
   for (int i = 0; i < n; ++i) {
     state.GeneralizedScores[static_cast<std::size_t>(i)] = 40.0 + (i * 13 % 50) + 0.25 * (i % 3);
     state.LexRank[static_cast<std::size_t>(i)] = n - i;

@@ -14,6 +14,7 @@
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/Graphunit.h"
 #include "ui/chart/bar_chart.h"
 
@@ -28,15 +29,10 @@ int main(int argc, char** argv) {
       {95, 90, 92, 70}, {60, 58, 61, 40}, {55, 57, 56, 80}, {30, 33, 100, 31}, {75, 74, 20, 76}};
   const double scores[5] = {46.2170940882733, 41.0970387241122, 44.9128382371001, 43.5004418720938,
                             41.0970391288245};
-  state.AlternativeCount = 5;
-  state.CriterionCount = 4;
-  state.EstimatesAccepted = true;
-  table.SetColCount(5);
-  table.SetRowCount(6);
-  for (int i = 1; i <= 5; ++i) {
-    for (int k = 1; k <= 4; ++k) table.SetCell(k, i, std::to_string(rows[i - 1][k - 1]));
+  ocenium::ui::testing::Table(state, table, 5, 4,
+                              [&rows](int k, int i) { return std::to_string(rows[i - 1][k - 1]); });
+  for (int i = 1; i <= 5; ++i)
     state.WeightedProductScores[static_cast<std::size_t>(i - 1)] = scores[i - 1];
-  }
   state.MethodDone[ocenium::miWeightedProduct] = true;
   TGraphForm form(state, table);
   form.FillCriterionList(4);

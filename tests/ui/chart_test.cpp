@@ -278,6 +278,18 @@ class ChartTest : public QObject {
       QCOMPARE(image.pixelColor(item.colorBox.center().toPoint()), item.color);
   }
 
+  // The second chart's legend style: its one series' points, as the first chart's "values".
+  void automaticLegendListsThePoints() {
+    ChartModel model = Model(1, 4);
+    model.legendStyle = LegendStyle::Automatic;
+    const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+    QCOMPARE(scene.legendItems.size(), std::size_t(4));
+    for (std::size_t i = 0; i < 4; ++i) {
+      QCOMPARE(scene.legendItems[i].color, PaletteColor(int(i)));
+      QCOMPARE(scene.legendItems[i].text, QString::number(i + 1));
+    }
+  }
+
   void paletteColoursAreDistinct() {
     for (int a = 0; a < kPaletteSize; ++a) {
       for (int b = a + 1; b < kPaletteSize; ++b) {

@@ -27,6 +27,7 @@
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/Aboutform.h"
 #include "ui/Errorform.h"
 #include "ui/Grafunit.h"
@@ -42,6 +43,8 @@
 namespace {
 
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::Local;
+using ocenium::ui::testing::ModalDriver;
 
 const QStringList kToolbarButtons{
     "NewButton",    "OpenButton",   "SpeedButton12", "SpeedButton13", "SpeedButton6",
@@ -53,44 +56,6 @@ const QStringList kToolbarButtons{
 QIcon ButtonPicture(const TForm1& form, const QString& name) {
   const auto* button = form.findChild<QToolButton*>(name);
   return button != nullptr ? button->icon() : QIcon();
-}
-
-// Reads every message box that becomes the active modal window while it lives, and closes it.
-class BoxCloser : public QObject {
- public:
-  struct Box {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-  };
-
-  BoxCloser() {
-    connect(&timer_, &QTimer::timeout, this, &BoxCloser::Poll);
-    timer_.start(5);
-  }
-
-  QStringList Texts() const {
-    QStringList texts;
-    for (const Box& box : boxes) texts << box.text;
-    return texts;
-  }
-
-  std::vector<Box> boxes;
-
- private:
-  void Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    boxes.push_back({box->windowTitle(), box->text(), box->icon()});
-    box->done(QMessageBox::Ok);
-  }
-
-  QTimer timer_;
-};
-
-// Numbers as the user types them: the test texts use a comma, the program the locale's mark.
-QString Num(QString text) {
-  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
 }
 
 void ShowActive(QWidget* window) {
@@ -299,7 +264,7 @@ class DialogsTest : public QObject {
     QVERIFY(target != nullptr);
     target->setFocus();
     QSignalSpy clicked(target, &QAbstractButton::clicked);
-    BoxCloser boxes;  // the box a coefficient "ОК" may show
+    ModalDriver boxes;  // the box a coefficient "ОК" may show
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicked.count(), 1);
   }
@@ -309,8 +274,8 @@ class DialogsTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::newRow("Form2") << "Form2"
                            << "3";
-    QTest::newRow("Form3") << "Form3" << Num("0,25");
-    QTest::newRow("Form4") << "Form4" << Num("0,25");
+    QTest::newRow("Form3") << "Form3" << Local("0,25");
+    QTest::newRow("Form4") << "Form4" << Local("0,25");
   }
   void everyOpeningStartsInTheFirstFieldWholeTextSelected() {
     // A dialog built on its first showing, typed into at once: what is typed replaces the
@@ -449,28 +414,28 @@ class DialogsTest : public QObject {
     grid->setFocus();
     const QPoint centre = grid->visualItemRect(grid->item(0, 0)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
-    for (const QChar c : Num("0,25")) QTest::keyClicks(QApplication::focusWidget(), c);
+    for (const QChar c : Local("0,25")) QTest::keyClicks(QApplication::focusWidget(), c);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(grid->item(0, 0)->text(), Num("0,25"));
+    QCOMPARE(grid->item(0, 0)->text(), Local("0,25"));
   }
 
   void coefficientsAcceptedWithEnterInAnOpenEditor() {
     CoefficientsFixture f(2);
     f.dialog->WeightsDialogCompleted = false;
     ShowActive(f.dialog.get());
-    f.Type(0, Num("0,25"));
-    f.Type(1, Num("0,75"));  // the editor is still open when Enter comes
-    BoxCloser boxes;
+    f.Type(0, Local("0,25"));
+    f.Type(1, Local("0,75"));  // the editor is still open when Enter comes
+    ModalDriver boxes;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(boxes.Texts(), QStringList{"Коэффициенты важности введены. Теперь возможен анализ "
-                                        "альтернатив взвешанными методами!"});
-    QCOMPARE(boxes.boxes.front().title, QStringLiteral("Внимание!"));
+    QCOMPARE(boxes.BoxTexts(), QStringList{"Коэффициенты важности введены. Теперь возможен анализ "
+                                           "альтернатив взвешанными методами!"});
+    QCOMPARE(boxes.boxes.front().caption, QStringLiteral("Внимание!"));
     QVERIFY(!f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
     QVERIFY(f.dialog->WeightsDialogCompleted);
     QVERIFY(f.state.WeightsEntered);
     QCOMPARE(f.state.Weights[1], 0.75);
-    QCOMPARE(QString::fromStdString(f.table.Cell(2, 0)), Num("Критерий 2 (0,75)"));
+    QCOMPARE(QString::fromStdString(f.table.Cell(2, 0)), Local("Критерий 2 (0,75)"));
   }
 
   void coefficientsRefusedKeepTheDialogOpen_data() {
@@ -494,11 +459,11 @@ class DialogsTest : public QObject {
     QFETCH(QString, message);
     CoefficientsFixture f(3);
     ShowActive(f.dialog.get());
-    for (int c = 0; c < typed.size(); ++c) f.Type(c, Num(typed[c]));
+    for (int c = 0; c < typed.size(); ++c) f.Type(c, Local(typed[c]));
     f.dialog->setResult(-1);
-    BoxCloser boxes;
+    ModalDriver boxes;
     QTest::mouseClick(Child<QPushButton>(f.dialog.get(), "Button1"), Qt::LeftButton);
-    QCOMPARE(boxes.Texts(), QStringList{message});
+    QCOMPARE(boxes.BoxTexts(), QStringList{message});
     QVERIFY(f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), -1);
     QVERIFY(f.dialog->WeightsDialogCompleted);
@@ -521,8 +486,8 @@ class DialogsTest : public QObject {
     f.state.WeightsEntered = true;
     f.dialog->WeightsDialogCompleted = completedBefore;
     ShowActive(f.dialog.get());
-    f.Type(0, Num("0,3"));  // left in an open cell editor
-    BoxCloser boxes;
+    f.Type(0, Local("0,3"));  // left in an open cell editor
+    ModalDriver boxes;
     if (useCancel) {
       QTest::mouseClick(Child<QPushButton>(f.dialog.get(), "Button2"), Qt::LeftButton);
     } else {
@@ -531,11 +496,11 @@ class DialogsTest : public QObject {
     QVERIFY(!f.dialog->isVisible());
     QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
     QCOMPARE(f.dialog->WeightsDialogCompleted, completedAfter);
-    QVERIFY(boxes.boxes.empty());
+    QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(f.state.WeightsEntered);  // the main window's command decides about the flag
     // The typed text is there at the next opening, however the dialog was left.
     f.dialog->PrepareColumns(2);
-    QCOMPARE(Child<QTableWidget>(f.dialog.get(), "StringGrid1")->item(0, 0)->text(), Num("0,3"));
+    QCOMPARE(Child<QTableWidget>(f.dialog.get(), "StringGrid1")->item(0, 0)->text(), Local("0,3"));
   }
 
   // --- The Hurwitz dialog ---
@@ -571,19 +536,19 @@ class DialogsTest : public QObject {
     ShowActive(&dialog);
     QCOMPARE(Child<QLineEdit>(&dialog, "Edit1")->text(), QStringLiteral("0,5"));
     Child<QLineEdit>(&dialog, "Edit1")->selectAll();
-    QTest::keyClicks(Child<QLineEdit>(&dialog, "Edit1"), Num(typed));
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "Edit1"), Local(typed));
     dialog.setResult(-1);
-    BoxCloser boxes;
+    ModalDriver boxes;
     QTest::keyClick(Child<QLineEdit>(&dialog, "Edit1"), Qt::Key_Return);  // Enter presses "ОК"
-    QCOMPARE(boxes.Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-    if (!message.isEmpty()) QCOMPARE(boxes.boxes.front().title, caption);
+    QCOMPARE(boxes.BoxTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    if (!message.isEmpty()) QCOMPARE(boxes.boxes.front().caption, caption);
     QCOMPARE(dialog.HurwitzEntered, accepted);
     QCOMPARE(dialog.isVisible(), !accepted);
     QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : -1);
     QCOMPARE(state.HurwitzCoefficient, coefficient);
     // The text stays for the next opening.
     dialog.show();
-    QCOMPARE(Child<QLineEdit>(&dialog, "Edit1")->text(), Num(typed));
+    QCOMPARE(Child<QLineEdit>(&dialog, "Edit1")->text(), Local(typed));
   }
 
   void hurwitzCancelAndCloseBox() {

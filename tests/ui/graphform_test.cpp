@@ -21,6 +21,7 @@
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/Graphunit.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
@@ -28,7 +29,9 @@
 
 using ocenium::chart::BarChart;
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::Local;
 using ocenium::ui::testing::ModalDriver;
+using ocenium::ui::testing::Table;
 
 namespace {
 
@@ -69,24 +72,7 @@ void Pick(QComboBox* list, int index) {
   emit list->activated(index);
 }
 
-/// A table of n alternatives and m criteria; cell (k, i) holds `cell(k, i)`.
-void Table(ocenium::AnalysisState& state, ocenium::EstimatesTable& table, int n, int m,
-           const std::function<std::string(int, int)>& cell, bool accepted = true) {
-  state = {};
-  state.AlternativeCount = n;
-  state.CriterionCount = m;
-  state.EstimatesAccepted = accepted;
-  table.SetColCount(m + 1);
-  table.SetRowCount(n + 1);
-  for (int k = 1; k <= m; ++k)
-    for (int i = 1; i <= n; ++i) table.SetCell(k, i, cell(k, i));
-}
-
 std::string TenTimes(int k, int i) { return std::to_string(10 * k + i); }
-
-QString Local(QString text) {
-  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
-}
 
 }  // namespace
 

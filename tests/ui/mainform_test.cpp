@@ -41,6 +41,7 @@
 #include "core/estimates_file.h"
 #include "core/table_commands.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/EstimatesModel.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
@@ -48,23 +49,13 @@
 namespace {
 
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::Local;
 using ocenium::ui::testing::ModalDriver;
 
 const QString kTableWarning =
     QStringLiteral("Вначале необходимо ввести в таблицу оценки альтернатив по критериям.");
 const QString kAccepted =
     QStringLiteral("Оценки альтернатив приняты. Теперь доступны методы анализа.");
-
-/// A number as the program shows it: the lines below are written with a comma.
-QString Local(QString text) {
-  return text.replace(QLatin1Char(','), QLatin1Char(ocenium::ui::DecimalSeparator()));
-}
-
-QStringList Texts(const QList<ModalDriver::Box>& boxes) {
-  QStringList texts;
-  for (const auto& box : boxes) texts.push_back(box.text);
-  return texts;
-}
 
 }  // namespace
 
@@ -419,7 +410,7 @@ void MainFormTest::guardsRightAfterStartUp() {
   QFETCH(QString, warning);
   QFETCH(QString, dialog);
   Trigger(name.toLatin1().constData());
-  QCOMPARE(Texts(modals_->boxes), warning.isEmpty() ? QStringList() : QStringList{warning});
+  QCOMPARE(modals_->BoxTexts(), warning.isEmpty() ? QStringList() : QStringList{warning});
   if (!warning.isEmpty()) {
     QCOMPARE(modals_->boxes.front().caption, QStringLiteral("Внимание!"));
     QCOMPARE(modals_->boxes.front().icon, QMessageBox::NoIcon);
@@ -536,7 +527,7 @@ void MainFormTest::outputAreaCopiesFromItsMenuAndKeepsTheShortcuts() {
   NewTable(2, 2);
   TypeRows({{"60", "80"}, {"90", "40"}});
   Key(Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  QCOMPARE(modals_->BoxTexts(), QStringList{kAccepted});
   Key(Qt::Key_F1, Qt::ControlModifier);
   auto* memo1 = Child<QPlainTextEdit>(form, "Memo1");
   const QString line = memo1->toPlainText();
@@ -570,7 +561,7 @@ void MainFormTest::outputAreaCopiesFromItsMenuAndKeepsTheShortcuts() {
   Activate();
   memo1->setFocus();
   Press(Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  QCOMPARE(modals_->BoxTexts(), QStringList{kAccepted});
 }
 
 void MainFormTest::resultsAndWarningsAreSpoken() {
@@ -762,7 +753,7 @@ void MainFormTest::typicalRoad() {
   TypeRows({{"60", "80"}, {"90", "40"}, {"70", "70"}});
   QCOMPARE(CellText(2, 2), QStringLiteral("40"));
   Key(Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  QCOMPARE(modals_->BoxTexts(), QStringList{kAccepted});
   QVERIFY(State().EstimatesAccepted);
   QCOMPARE(Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
   QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(0, 0));
@@ -783,7 +774,7 @@ void MainFormTest::typicalRoad() {
 
   // Coefficients 0,25 and 0,75: accepted, shown in the headings.
   EnterCoefficients({Local("0,25"), Local("0,75")});
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral("Коэффициенты важности введены. Теперь возможен анализ "
                                       "альтернатив взвешанными методами!")});
   QVERIFY(State().WeightsEntered);
@@ -807,11 +798,11 @@ void MainFormTest::typicalRoad() {
 
   // Hurwitz: refused before a coefficient, then 0,25 through its dialog.
   Trigger("N18");
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral("Вначале необходимо ввести коэффициент Гурвица!")});
   modals_->boxes.clear();
   EnterHurwitz(Local("0,25"));
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral(
                "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!")});
   Key(Qt::Key_F8, Qt::ControlModifier);
@@ -840,7 +831,7 @@ void MainFormTest::acceptMovesToTheBadCell() {
   TypeRows({{"1", "2"}, {text, "4"}});
   TypeCell(2, 1, "2");  // the current cell is elsewhere when Accept runs
   Trigger("N20");
-  QCOMPARE(Texts(modals_->boxes), QStringList{warning});
+  QCOMPARE(modals_->BoxTexts(), QStringList{warning});
   QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 0));
   QVERIFY(!State().EstimatesAccepted);
   QVERIFY(Grid()->editTriggers() != QAbstractItemView::NoEditTriggers);
@@ -855,7 +846,7 @@ void MainFormTest::shortcutsWinOverTheCellEditor() {
   QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
   QCOMPARE(CellText(2, 3), QStringLiteral("70"));  // each keystroke is in the table already
   Press(Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(Texts(modals_->boxes), QStringList{kAccepted});
+  QCOMPARE(modals_->BoxTexts(), QStringList{kAccepted});
   QVERIFY(State().EstimatesAccepted);
   QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);
   modals_->boxes.clear();
@@ -871,7 +862,7 @@ void MainFormTest::shortcutsWinOverTheCellEditor() {
   // At two alternatives the same key refuses with its warning.
   TypeCell(1, 2, "9", false);
   Press(Qt::Key_A, Qt::ControlModifier);
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QString::fromUtf8(ocenium::messages::kTooFewAlternatives)});
 }
 
@@ -927,14 +918,14 @@ void MainFormTest::dialogsKeepTheirValues() {
   });
   Trigger("D1");
   QCOMPARE(shownCoefficients, coefficients);
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral("Ввод коэффициентов важности был прерван. Вы не сможете "
                                       "сделать анализ альтернатив взвешанными методами!")});
   QVERIFY(!State().WeightsEntered);
   modals_->boxes.clear();
   Trigger("N16");
   QCOMPARE(
-      Texts(modals_->boxes),
+      modals_->BoxTexts(),
       QStringList{QStringLiteral("Вначале необходимо ввести коэффициенты важности критериев!")});
   modals_->boxes.clear();
 
@@ -949,7 +940,7 @@ void MainFormTest::dialogsKeepTheirValues() {
   });
   Trigger("N12");
   QCOMPARE(shownHurwitz, Local("0,75"));
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral(
                "Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!")});
 }
@@ -960,7 +951,7 @@ void MainFormTest::paretoPlotNeedsTwoCriteria() {
   Trigger("N20");
   modals_->boxes.clear();
   Key(Qt::Key_F2, Qt::ShiftModifier);
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral(
                "Количество критериев больше двух! Измените количество критериев до двух.")});
   QVERIFY(!windows_->Graf->isVisible());
@@ -1068,7 +1059,7 @@ void MainFormTest::openedBadCellEndsInErrorReport() {
 
   // Accept names the cell and moves there; the table stays accepted.
   Trigger("N20");
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QString::fromUtf8(ocenium::messages::kBadCellCharacters)});
   QCOMPARE(Grid()->currentIndex(), Grid()->model()->index(1, 0));
   QVERIFY(State().EstimatesAccepted);
@@ -1109,7 +1100,7 @@ void MainFormTest::fileOnTheCommandLineOpensAsOpenDoes() {
     QStringList cells;
   };
   auto seen = [this] {
-    Seen result{Texts(modals_->boxes), State(), {}};
+    Seen result{modals_->BoxTexts(), State(), {}};
     const QAbstractItemModel* model = Grid()->model();
     for (int row = 0; row < model->rowCount(); ++row) {
       for (int col = 0; col < model->columnCount(); ++col)
@@ -1159,14 +1150,13 @@ void MainFormTest::hostileFilesAreReportedBriefly() {
   modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), junk); });
   Trigger("N35");
   qInfo("a 16 MB line refused in %lld ms", static_cast<long long>(timer.elapsed()));
-  QCOMPARE(Texts(modals_->boxes),
+  QCOMPARE(modals_->BoxTexts(),
            QStringList{QStringLiteral(
                "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.")});
   modals_->boxes.clear();
   modals_->Then([&](QDialog* dialog) { ChooseFile(qobject_cast<QFileDialog*>(dialog), nul); });
   Trigger("N35");
-  QCOMPARE(Texts(modals_->boxes),
-           QStringList{QStringLiteral("'3?' is not a valid integer value.")});
+  QCOMPARE(modals_->BoxTexts(), QStringList{QStringLiteral("'3?' is not a valid integer value.")});
   QVERIFY(!State().EstimatesAccepted);  // still the new table, being typed
   modals_->boxes.clear();
 
@@ -1174,8 +1164,8 @@ void MainFormTest::hostileFilesAreReportedBriefly() {
   Trigger("N35");
   QVERIFY(State().EstimatesAccepted);
   Trigger("N10");
-  QCOMPARE(Texts(modals_->boxes), QStringList{QStringLiteral("'") + QString(40, QLatin1Char('x')) +
-                                              QStringLiteral("…' is not a valid integer value.")});
+  QCOMPARE(modals_->BoxTexts(), QStringList{QStringLiteral("'") + QString(40, QLatin1Char('x')) +
+                                            QStringLiteral("…' is not a valid integer value.")});
   modals_->boxes.clear();
 
   // The cell editor takes no more than a file line holds.

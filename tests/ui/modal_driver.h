@@ -1,11 +1,26 @@
 #pragma once
-// Answers the program's modal windows while a command waits in their exec().
+// The one way the tests answer the program's modal windows while a command waits in their
+// exec(). A window is answered the moment it is shown, without waiting for a poll, so that a test
+// can run thousands of commands in seconds; a short poll also catches a window that is waiting
+// again (see `answerAgainAfterBox`).
+//
+// A question (a box with "Yes") is recorded in `questions` and gets `questionAnswer`; every
+// other message box is recorded in `boxes` and closed with OK. Any other dialog is recorded in
+// `dialogs` and goes to the next handler queued with Then(), else to `onDialog`, else it is
+// rejected.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QLineEdit>
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -22,55 +37,119 @@ T* Child(const QObject* parent, const char* name) {
   return child;
 }
 
-/// Answers modal windows while a command waits in exec(): every message box is recorded and
-/// closed with OK; any other dialog goes to the next queued handler, or is recorded and
-/// rejected when none is queued.
 class ModalDriver : public QObject {
  public:
   struct Box {
     QString caption;
     QString text;
     QMessageBox::Icon icon;
+    Qt::TextFormat format = Qt::AutoText;  ///< how the box reads its text
+    QSize size;                            ///< the size it asks for, laid out
   };
 
   ModalDriver() {
+    qApp->installEventFilter(this);
     connect(&timer_, &QTimer::timeout, this, &ModalDriver::Poll);
     timer_.start(5);
   }
+  ~ModalDriver() override { qApp->removeEventFilter(this); }
+  ModalDriver(const ModalDriver&) = delete;
+  ModalDriver& operator=(const ModalDriver&) = delete;
 
+  /// Queues the handler of the next dialog that is not a message box.
   void Then(std::function<void(QDialog*)> handler) { handlers_.push_back(std::move(handler)); }
-
-  QList<Box> boxes;
-  QStringList dialogs;  ///< object names of the other dialogs, in order of appearance
   int pendingHandlers() const { return static_cast<int>(handlers_.size()); }
 
+  QList<Box> boxes;
+  QStringList BoxTexts() const {
+    QStringList texts;
+    for (const Box& box : boxes) texts.push_back(box.text);
+    return texts;
+  }
+  QStringList questions;
+  QList<Qt::TextFormat> questionFormats;
+  QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
+  QStringList dialogs;  ///< object names of the other dialogs, in order of appearance
+  /// Answers the other dialogs once no handler is queued.
+  std::function<void(QDialog*)> onDialog;
+  /// A dialog that opened a box and still waits once the box has gone (a save dialog after "No"
+  /// to its overwrite question) is answered again, as a step of its own.
+  bool answerAgainAfterBox = false;
+
   /// Clicks a button once the current event has been handled, so that a box it opens is
-  /// answered by the next poll rather than inside this one.
+  /// answered on its own rather than inside this one.
   static void Click(QAbstractButton* button) {
     QTimer::singleShot(0, button, [button] { button->click(); });
+  }
+
+  /// Types `path` into a file dialog's name field and confirms it, as a user pressing Enter.
+  static void ChooseFile(QDialog* dialog, const QString& path) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr) {
+      dialog->reject();
+      return;
+    }
+    // A file still selected in the list from the last use wins over a typed name; typing
+    // clears it only when the name field has the focus, which offscreen windows lack.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
+    name->setText(path);
+    dialog->accept();  // QFileDialog's own accept: it asks before overwriting
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // exec() shows the dialog before it enters its loop: answer from inside that loop.
+    if (event->type() == QEvent::Show) {
+      auto* dialog = qobject_cast<QDialog*>(watched);
+      if (dialog != nullptr && dialog->isWindow() && dialog->isModal())
+        QTimer::singleShot(0, this, &ModalDriver::Poll);
+    }
+    return QObject::eventFilter(watched, event);
   }
 
  private:
   void Poll() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || dialog->property("answered").toBool()) return;
+    if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool()) return;
     dialog->setProperty("answered", true);
     // The program reuses its dialogs: each opening is a new one to answer.
     connect(dialog, &QDialog::finished, dialog,
             [dialog] { dialog->setProperty("answered", false); });
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-      boxes.push_back({box->windowTitle(), box->text(), box->icon()});
-      Click(box->button(QMessageBox::Ok));
+      AnswerBox(box);
       return;
     }
     dialogs.push_back(dialog->objectName());
-    if (handlers_.empty()) {
+    if (!handlers_.empty()) {
+      const auto handler = std::move(handlers_.front());
+      handlers_.pop_front();
+      handler(dialog);
+    } else if (onDialog) {
+      onDialog(dialog);
+    } else {
       QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-      return;
     }
-    const auto handler = std::move(handlers_.front());
-    handlers_.pop_front();
-    handler(dialog);
+  }
+
+  void AnswerBox(QMessageBox* box) {
+    QAbstractButton* button = box->button(QMessageBox::Yes);
+    if (button != nullptr) {
+      questions.push_back(box->text());
+      questionFormats.push_back(box->textFormat());
+      button = box->button(questionAnswer);
+    } else {
+      boxes.push_back(
+          {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->sizeHint()});
+      button = box->button(QMessageBox::Ok);
+    }
+    QPointer<QWidget> owner = answerAgainAfterBox ? box->parentWidget() : nullptr;
+    QTimer::singleShot(0, box, [box, button, owner] {
+      if (button != nullptr)
+        button->click();
+      else
+        box->reject();
+      if (owner != nullptr) owner->setProperty("answered", false);
+    });
   }
 
   QTimer timer_;

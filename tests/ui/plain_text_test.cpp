@@ -26,15 +26,14 @@
 #include <memory>
 #include <thread>
 
-#include "tests/ui/answering.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 
 namespace {
 
-using ocenium::ui::testing::Answerer;
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::ModalDriver;
 
 /// Records whether anybody opens the FIFO at `path` for reading.
 class ReadWatcher {
@@ -101,18 +100,18 @@ class PlainTextTest : public QObject {
   void ExpectPlainBoxes(const QString& text, int count);
 
   std::unique_ptr<ocenium::ui::TWindows> windows_;
-  std::unique_ptr<Answerer> answers_;
+  std::unique_ptr<ModalDriver> answers_;
   QStringList paths_;
 };
 
 void PlainTextTest::init() {
   windows_ = std::make_unique<ocenium::ui::TWindows>();
   windows_->Form1->show();
-  answers_ = std::make_unique<Answerer>();
+  answers_ = std::make_unique<ModalDriver>();
   paths_.clear();
   answers_->onDialog = [this](QDialog* dialog) {
     if (auto* files = qobject_cast<QFileDialog*>(dialog); files != nullptr && !paths_.isEmpty()) {
-      Answerer::ChooseFile(dialog, paths_.takeFirst());
+      ModalDriver::ChooseFile(dialog, paths_.takeFirst());
       if (dialog->isVisible()) dialog->reject();  // a refused name keeps the dialog open
       return;
     }
@@ -133,7 +132,7 @@ void PlainTextTest::Trigger(const char* name) {
 
 void PlainTextTest::ExpectPlainBoxes(const QString& text, int count) {
   QCOMPARE(answers_->boxes.size(), count);
-  for (const Answerer::Box& box : answers_->boxes) {
+  for (const ModalDriver::Box& box : answers_->boxes) {
     QCOMPARE(box.text, text);
     QCOMPARE(box.format, Qt::PlainText);
     QVERIFY2(box.size.width() < 1500 && box.size.height() < 1000,
@@ -282,7 +281,7 @@ void PlainTextTest::quotedNameRefused() {
       dialog->reject();
       return;
     }
-    Answerer::ChooseFile(dialog, dir.filePath("x\"y.bmp"));
+    ModalDriver::ChooseFile(dialog, dir.filePath("x\"y.bmp"));
     if (dialog->isVisible()) dialog->reject();
   };
   Trigger("N36");

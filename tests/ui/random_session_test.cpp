@@ -33,16 +33,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/answering.h"
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
 #include "ui/EstimatesModel.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 
 namespace {
 
-using ocenium::ui::testing::Answerer;
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::Local;
+using ocenium::ui::testing::ModalDriver;
 
 // --- The model -------------------------------------------------------------------------------
 
@@ -299,9 +300,6 @@ class RandomSessionTest : public QObject {
   }
   int Pick(int bound) { return static_cast<int>(random_.bounded(static_cast<quint32>(bound))); }
   bool Chance(int percent) { return Pick(100) < percent; }
-  QString Local(const char* text) const {
-    return QString::fromUtf8(text).replace(QLatin1Char(','), separator_);
-  }
   void Expect(const char* text) { expected_.push_back(QString::fromUtf8(text)); }
   void Expect(const std::string& text) { expected_.push_back(QString::fromStdString(text)); }
   QTableView* Grid() const {
@@ -309,7 +307,7 @@ class RandomSessionTest : public QObject {
   }
 
   std::unique_ptr<ocenium::ui::TWindows> windows_;
-  std::unique_ptr<Answerer> answers_;
+  std::unique_ptr<ModalDriver> answers_;
   std::unique_ptr<QTemporaryDir> dir_;
   QRandomGenerator random_;
   quint32 seed_ = 0;
@@ -348,7 +346,7 @@ void RandomSessionTest::session() {
     saved_[QStringLiteral("badcell.ocm")] = {3, 2, {"10", "20", "abc", "40", "50", ""}};
   }
   windows_ = std::make_unique<ocenium::ui::TWindows>();
-  answers_ = std::make_unique<Answerer>();
+  answers_ = std::make_unique<ModalDriver>();
   separator_ = QLatin1Char(ocenium::ui::DecimalSeparator());
   windows_->Form1->show();
   QVERIFY(QTest::qWaitForWindowActive(windows_->Form1.get()));
@@ -600,7 +598,7 @@ void RandomSessionTest::Save() {
   log_ = QStringLiteral("save %1%2").arg(name, cancel ? QStringLiteral(" cancelled") : QString());
   answers_->onDialog = [=, this](QDialog* dialog) {
     if (cancel) return dialog->reject();
-    Answerer::ChooseFile(dialog, dir_->filePath(name));
+    ModalDriver::ChooseFile(dialog, dir_->filePath(name));
   };
   RunCommand("N34");
   if (!model_.accepted) return Expect(kNotAccepted);
@@ -622,7 +620,7 @@ void RandomSessionTest::Open() {
   log_ = QStringLiteral("open %1%2").arg(name, cancel ? QStringLiteral(" cancelled") : QString());
   answers_->onDialog = [=](QDialog* dialog) {
     if (cancel) return dialog->reject();
-    Answerer::ChooseFile(dialog, path);
+    ModalDriver::ChooseFile(dialog, path);
   };
   RunCommand("N35");
   if (cancel) return;
@@ -728,7 +726,7 @@ void RandomSessionTest::Hurwitz() {
   const int answer = Pick(6);
   const QString value = Local(Pick(2) == 0 ? "0,25" : "1");
   log_ = QStringLiteral("hurwitz, answer %1").arg(answer);
-  answers_->onDialog = [=, this](QDialog* dialog) {
+  answers_->onDialog = [=](QDialog* dialog) {
     auto* form4 = qobject_cast<TForm4*>(dialog);
     if (form4 == nullptr) return dialog->reject();
     if (answer <= 1) {

@@ -34,13 +34,12 @@
 
 #include "core/estimates_file.h"
 #include "core/file_io.h"
-#include "tests/ui/answering.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Startup.h"
 
 namespace {
 
-using ocenium::ui::testing::Answerer;
+using ocenium::ui::testing::ModalDriver;
 
 // --- The private mount namespace -------------------------------------------------------------
 
@@ -165,7 +164,7 @@ class Program {
         dialog->reject();
         return;
       }
-      Answerer::ChooseFile(dialog, paths_.takeFirst());
+      ModalDriver::ChooseFile(dialog, paths_.takeFirst());
     };
   }
 
@@ -182,7 +181,7 @@ class Program {
     answers_.onDialog = [this, path, choices](QDialog* dialog) {
       auto* charts = qobject_cast<TGraphForm*>(dialog);
       if (charts == nullptr) {
-        Answerer::ChooseFile(dialog, paths_.isEmpty() ? path : paths_.takeFirst());
+        ModalDriver::ChooseFile(dialog, paths_.isEmpty() ? path : paths_.takeFirst());
         return;
       }
       auto* group = ocenium::ui::testing::Child<TRadioGroup>(charts, "RadioGroup1");
@@ -198,10 +197,10 @@ class Program {
         dialog->reject();
         return;
       }
-      Answerer::ChooseFile(dialog, paths_.takeFirst());
+      ModalDriver::ChooseFile(dialog, paths_.takeFirst());
     };
   }
-  QList<Answerer::Box>& Boxes() { return answers_.boxes; }
+  QList<ModalDriver::Box>& Boxes() { return answers_.boxes; }
   const ocenium::AnalysisState& State() { return windows_.Form1->State(); }
 
  private:
@@ -212,7 +211,7 @@ class Program {
   }
 
   ocenium::ui::TWindows windows_;
-  Answerer answers_;
+  ModalDriver answers_;
   QStringList paths_;
 };
 

@@ -20,10 +20,6 @@ constexpr int kMinimumDrag = 4;
 constexpr int kZoomMilliseconds = 250;
 const QSize kDefaultSurface(545, 250);
 
-QString MarkText(const SeriesData& s, const BarPoint& p) {
-  return s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
-}
-
 // A screen reader reads the chart's values from its description, built when asked.
 class BarChartAccessible : public QAccessibleWidget {
  public:
@@ -90,9 +86,6 @@ bool BarSeries::ColorEachPoint() const { return Data().colorEachPoint; }
 void BarSeries::SetColorEachPoint(bool on) {
   Data().colorEachPoint = on;
   Changed();
-}
-QColor BarSeries::PointColor(int index) const {
-  return Data().colorEachPoint ? PaletteColor(index) : Data().seriesColor;
 }
 BarStyle BarSeries::BarStyle() const { return Data().barStyle; }
 void BarSeries::SetBarStyle(ocenium::chart::BarStyle style) {
@@ -184,11 +177,6 @@ void BarChart::SetLegend(LegendStyle style, LegendText text, int colorWidth) {
   model_.legendStyle = style;
   model_.legendText = text;
   model_.legendColorWidth = std::max(0, colorWidth);
-  Changed();
-}
-
-void BarChart::SetMultiBar(MultiBar mode) {
-  model_.multiBar = mode;
   Changed();
 }
 
@@ -299,8 +287,7 @@ void BarChart::mouseReleaseEvent(QMouseEvent* event) {
 QString BarChart::BarText(int series, int point) const {
   const SeriesData& s = model_.series.at(static_cast<std::size_t>(series));
   const BarPoint& p = s.points.at(static_cast<std::size_t>(point));
-  return QStringLiteral("%1%2, %3: %4")
-      .arg(alternativePrefix_, NumberText(p.x), s.title, MarkText(s, p));
+  return QStringLiteral("%1%2, %3: %4").arg(alternativePrefix_, NumberText(p.x), s.title, p.label);
 }
 
 QString BarChart::TextEquivalent() const {
@@ -313,7 +300,7 @@ QString BarChart::TextEquivalent() const {
       auto at =
           std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == p.x; });
       if (at == rows.end()) at = rows.insert(rows.end(), {p.x, {}});
-      at->second.push_back(MarkText(s, p));
+      at->second.push_back(p.label);
     }
   }
   std::stable_sort(rows.begin(), rows.end(),

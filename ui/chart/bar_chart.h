@@ -47,8 +47,6 @@ class BarSeries {
   void SetSeriesColor(const QColor& color);
   bool ColorEachPoint() const;
   void SetColorEachPoint(bool on);
-  /// The colour point `index` is drawn in.
-  QColor PointColor(int index) const;
   ocenium::chart::BarStyle BarStyle() const;
   void SetBarStyle(ocenium::chart::BarStyle style);
   bool MarksVisible() const;
@@ -100,8 +98,8 @@ class BarChart : public QWidget, public ChartSurface {
   LegendStyle LegendStyleValue() const { return model_.legendStyle; }
   LegendText LegendTextValue() const { return model_.legendText; }
   int LegendColorWidth() const { return model_.legendColorWidth; }
-  void SetMultiBar(MultiBar mode);
-  MultiBar MultiBarValue() const { return model_.multiBar; }
+  /// Always side by side: no chart covers one series' bars with another's.
+  MultiBar MultiBarValue() const { return MultiBar::Side; }
 
   bool View3D() const { return model_.view3D; }
   void SetView3D(bool on);

@@ -131,22 +131,12 @@ struct LegendEntry {
 std::vector<LegendEntry> LegendEntries(const ChartModel& model) {
   std::vector<LegendEntry> entries;
   if (!model.legendVisible) return entries;
-  int active = 0;
-  for (const SeriesData& s : model.series) active += s.active ? 1 : 0;
-  LegendStyle style = model.legendStyle;
-  if (style == LegendStyle::Automatic)
-    style = active <= 1 ? LegendStyle::Values : LegendStyle::Series;
-  if (style == LegendStyle::Series) {
-    for (const SeriesData& s : model.series)
-      if (s.active) entries.push_back({s.seriesColor, s.title});
-    return entries;
-  }
   for (const SeriesData& s : model.series) {
     if (!s.active) continue;
     for (std::size_t i = 0; i < s.points.size(); ++i) {
       const BarPoint& p = s.points[i];
-      entries.push_back({s.colorEachPoint ? PaletteColor(static_cast<int>(i)) : s.seriesColor,
-                         model.legendText == LegendText::XValue ? NumberText(p.x) : p.label});
+      entries.push_back(
+          {s.colorEachPoint ? PaletteColor(static_cast<int>(i)) : s.seriesColor, NumberText(p.x)});
     }
     break;  // the points of the first active series
   }
@@ -292,259 +282,321 @@ double Projection::Remoteness(const Vec3& centre) const {
 
 namespace {
 
-// The whole layout, with `extraRows` rows of marks' height kept free beyond the bars' ends for
-// marks that find no place otherwise.
-Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QPaintDevice* device,
-             int extraRows) {
-  Scene scene;
-  scene.rect = rect;
-  scene.scale = scale;
-  const double margin = kMargin * scale;
-  scene.titleFont = PixelFont(kTitlePixels * scale, true);
-  scene.textFont = PixelFont(kTextPixels * scale, false);
-  scene.markFont = PixelFont(kMarkPixels * scale, false);
-  scene.penWidth = std::max(scale, 0.5);
-  const QFontMetricsF titleMetrics(scene.titleFont, device);
-  const QFontMetricsF textMetrics(scene.textFont, device);
-  const QFontMetricsF markMetrics(scene.markFont, device);
+// What the stages of one layout share, filled in stage by stage: the sizes at this scale, the
+// plot area, the active series' values, the value axis, and the walls' box with its projection
+// onto the screen and the bars' places along it.
+struct Layout {
+  Layout(const ChartModel& chart, double sizeScale, const QPaintDevice* paintDevice,
+         const Scene& scene)
+      : model(chart),
+        scale(sizeScale),
+        device(paintDevice),
+        margin(kMargin * sizeScale),
+        textMetrics(scene.textFont, paintDevice),
+        markMetrics(scene.markFont, paintDevice) {}
 
-  // Panel.
+  const ChartModel& model;
+  double scale;
+  const QPaintDevice* device;
+  double margin;
+  QFontMetricsF textMetrics;
+  QFontMetricsF markMetrics;
+  QRectF plot;
+
+  // The active series' values and x positions.
+  std::vector<double> xs;  ///< ascending, each once
+  double minY = 0.0;
+  double maxY = 0.0;
+  bool anyPoint = false;
+  bool positiveMarks = false;
+  bool negativeMarks = false;
+  double arrow = 0.0;  ///< the longest arrow of a visible mark
+  int activeCount = 0;
+
+  // The value axis and the room kept beside it.
+  double markHeight = 0.0;
+  double topReserve = 0.0;
+  double axisHeight = 0.0;
+  QRectF zoom;
+  bool zoomed = false;
+  AxisScale axis;
+  std::vector<double> ticks;
+  double labelWidth = 0.0;
+
+  // The walls' box, projected and fitted into `inner`.
+  bool depth = false;
+  bool oblique = true;
+  QRectF inner;
+  Projection projection = Projection::Oblique();
+  Vec3 box;
+  QRectF bounds;
+  QPointF fit;
+  double backZ = 0.0;
+  double frontZ = 0.0;
+  double wallX = 0.0;
+
+  // The bars' slots along the box.
+  double first = 0.0;
+  double unit = 1.0;
+  double span = 1.0;
+  double zx0 = 0.0;
+  double zx1 = 1.0;
+  double zero = 0.0;
+
+  QPointF ToScreen(const Vec3& w) const {
+    const QPointF d = projection.Project(w) - bounds.center();
+    const QPointF q = inner.center() + QPointF(d.x() * fit.x(), d.y() * fit.y());
+    return q;
+  }
+  QPolygonF Polygon(std::initializer_list<Vec3> corners) const {
+    QPolygonF poly;
+    for (const Vec3& c : corners) poly << ToScreen(c);
+    return poly;
+  }
+  double ValueY(double v) const { return (v - axis.low) / (axis.high - axis.low) * box.y; }
+  /// Where the middle of an x's slot lies along the box, in the zoom's window.
+  double XAt(double x) const { return ((x - first + unit / 2) / span - zx0) / (zx1 - zx0) * box.x; }
+};
+
+void LayOutPanel(Scene& scene, const ChartModel& model) {
+  const QRectF& rect = scene.rect;
   scene.panelColor = model.panelColor;
   scene.gradientVisible = model.gradientVisible;
   scene.gradientStart = model.gradientStart;
   scene.gradientEnd = model.gradientEnd;
-  switch (model.gradientDirection) {
-    case GradientDirection::TopBottom:
-      scene.gradientFrom = rect.topLeft();
-      scene.gradientTo = rect.bottomLeft();
-      break;
-    case GradientDirection::BottomTop:
-      scene.gradientFrom = rect.bottomLeft();
-      scene.gradientTo = rect.topLeft();
-      break;
-    case GradientDirection::LeftRight:
-      scene.gradientFrom = rect.topLeft();
-      scene.gradientTo = rect.topRight();
-      break;
-    case GradientDirection::RightLeft:
-      scene.gradientFrom = rect.topRight();
-      scene.gradientTo = rect.topLeft();
-      break;
+  // Top to bottom, the one direction there is.
+  scene.gradientFrom = rect.topLeft();
+  scene.gradientTo = rect.bottomLeft();
+}
+
+/// The title band at `top`; returns the top of what lies below it.
+double LayOutTitle(Scene& scene, const ChartModel& model, const QFontMetricsF& titleMetrics,
+                   double top, double margin) {
+  if (model.title.isEmpty()) return top;
+  const QRectF& rect = scene.rect;
+  scene.title.rect = QRectF(rect.left(), top, rect.width(), titleMetrics.height());
+  scene.title.text = model.title;
+  scene.title.flags = Qt::AlignCenter;
+  scene.title.color = model.titleColor.isValid()
+                          ? model.titleColor
+                          : ContrastingText(PanelColorAt(scene, scene.title.rect.center()));
+  return scene.title.rect.bottom() + margin;
+}
+
+/// The legend on the right between `top` and `bottom`, in as many columns as its items need;
+/// returns the right edge left for the plot.
+double LayOutLegend(Scene& scene, const Layout& layout, double top, double bottom) {
+  const QRectF& rect = scene.rect;
+  const double scale = layout.scale;
+  const double margin = layout.margin;
+  const QFontMetricsF& textMetrics = layout.textMetrics;
+  const std::vector<LegendEntry> entries = LegendEntries(layout.model);
+  if (entries.empty()) return rect.right() - margin;
+  const double pad = kLegendPadding * scale;
+  const double itemHeight = textMetrics.height() * 1.15;
+  const double boxWidth = layout.model.legendColorWidth * scale;
+  const double boxHeight = textMetrics.height() * 0.7;
+  double textWidth = 0.0;
+  for (const LegendEntry& e : entries)
+    textWidth = std::max(textWidth, textMetrics.horizontalAdvance(e.text));
+  const double columnWidth = boxWidth + pad + textWidth;
+  const int count = static_cast<int>(entries.size());
+  const int fit = std::max(1, static_cast<int>(std::floor((bottom - top - 2 * pad) / itemHeight)));
+  const int columns = (count + fit - 1) / fit;
+  const int rows = (count + columns - 1) / columns;
+  const double width = columns * columnWidth + (columns - 1) * 2 * pad + 2 * pad;
+  const double height = rows * itemHeight + 2 * pad;
+  scene.legendBox = QRectF(rect.right() - margin - width,
+                           top + std::max(0.0, (bottom - top - height) / 2), width, height);
+  for (int i = 0; i < count; ++i) {
+    const int column = i / rows;
+    const int row = i % rows;
+    const double x = scene.legendBox.left() + pad + column * (columnWidth + 2 * pad);
+    const double y = scene.legendBox.top() + pad + row * itemHeight;
+    LegendItem item;
+    item.color = entries[static_cast<std::size_t>(i)].color;
+    item.text = entries[static_cast<std::size_t>(i)].text;
+    item.colorBox = QRectF(x, y + (itemHeight - boxHeight) / 2, boxWidth, boxHeight);
+    item.textRect = QRectF(x + boxWidth + pad, y, textWidth, itemHeight);
+    scene.legendItems.push_back(item);
   }
+  return scene.legendBox.left() - 2 * margin;
+}
 
-  // Title band.
-  double top = rect.top() + margin;
-  if (!model.title.isEmpty()) {
-    scene.title.rect = QRectF(rect.left(), top, rect.width(), titleMetrics.height());
-    scene.title.text = model.title;
-    scene.title.flags = Qt::AlignCenter;
-    scene.title.color = model.titleColor.isValid()
-                            ? model.titleColor
-                            : ContrastingText(PanelColorAt(scene, scene.title.rect.center()));
-    top = scene.title.rect.bottom() + margin;
-  }
-  const double bottom = rect.bottom() - margin;
-
-  // Legend on the right, in as many columns as its items need.
-  double plotRight = rect.right() - margin;
-  const std::vector<LegendEntry> entries = LegendEntries(model);
-  if (!entries.empty()) {
-    const double pad = kLegendPadding * scale;
-    const double itemHeight = textMetrics.height() * 1.15;
-    const double boxWidth = model.legendColorWidth * scale;
-    const double boxHeight = textMetrics.height() * 0.7;
-    double textWidth = 0.0;
-    for (const LegendEntry& e : entries)
-      textWidth = std::max(textWidth, textMetrics.horizontalAdvance(e.text));
-    const double columnWidth = boxWidth + pad + textWidth;
-    const int count = static_cast<int>(entries.size());
-    const int fit =
-        std::max(1, static_cast<int>(std::floor((bottom - top - 2 * pad) / itemHeight)));
-    const int columns = (count + fit - 1) / fit;
-    const int rows = (count + columns - 1) / columns;
-    const double width = columns * columnWidth + (columns - 1) * 2 * pad + 2 * pad;
-    const double height = rows * itemHeight + 2 * pad;
-    scene.legendBox = QRectF(rect.right() - margin - width,
-                             top + std::max(0.0, (bottom - top - height) / 2), width, height);
-    for (int i = 0; i < count; ++i) {
-      const int column = i / rows;
-      const int row = i % rows;
-      const double x = scene.legendBox.left() + pad + column * (columnWidth + 2 * pad);
-      const double y = scene.legendBox.top() + pad + row * itemHeight;
-      LegendItem item;
-      item.color = entries[static_cast<std::size_t>(i)].color;
-      item.text = entries[static_cast<std::size_t>(i)].text;
-      item.colorBox = QRectF(x, y + (itemHeight - boxHeight) / 2, boxWidth, boxHeight);
-      item.textRect = QRectF(x + boxWidth + pad, y, textWidth, itemHeight);
-      scene.legendItems.push_back(item);
-    }
-    plotRight = scene.legendBox.left() - 2 * margin;
-  }
-
-  const QRectF plot(rect.left() + margin, top, std::max(0.0, plotRight - rect.left() - margin),
-                    std::max(0.0, bottom - top));
-  scene.plotArea = plot;
-
-  // Values and x positions of the active series.
-  std::vector<double> xs;
-  double minY = 0.0, maxY = 0.0;
-  bool anyPoint = false, positiveMarks = false, negativeMarks = false;
-  double arrow = 0.0;
-  int activeCount = 0;
-  for (const SeriesData& s : model.series) {
+/// The values and x positions of the active series.
+void GatherValues(Layout& layout) {
+  for (const SeriesData& s : layout.model.series) {
     if (!s.active) continue;
-    ++activeCount;
+    ++layout.activeCount;
     for (const BarPoint& p : s.points) {
-      xs.push_back(p.x);
-      minY = anyPoint ? std::min(minY, p.y) : p.y;
-      maxY = anyPoint ? std::max(maxY, p.y) : p.y;
-      anyPoint = true;
+      layout.xs.push_back(p.x);
+      layout.minY = layout.anyPoint ? std::min(layout.minY, p.y) : p.y;
+      layout.maxY = layout.anyPoint ? std::max(layout.maxY, p.y) : p.y;
+      layout.anyPoint = true;
       if (s.marksVisible) {
-        (p.y < 0 ? negativeMarks : positiveMarks) = true;
-        arrow = std::max(arrow, s.arrowLength * scale);
+        (p.y < 0 ? layout.negativeMarks : layout.positiveMarks) = true;
+        layout.arrow = std::max(layout.arrow, s.arrowLength * layout.scale);
       }
     }
   }
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(layout.xs.begin(), layout.xs.end());
+  layout.xs.erase(std::unique(layout.xs.begin(), layout.xs.end()), layout.xs.end());
+}
 
-  const double markHeight = markMetrics.height() + 2 * kMarkPadding * scale;
+/// The value axis: room for the marks above and below the bars (with `extraRows` rows of marks'
+/// height kept free for marks that find no place otherwise), its ticks and its labels' width.
+void LayOutValueAxis(Layout& layout, int extraRows) {
+  const ChartModel& model = layout.model;
+  const double scale = layout.scale;
+  const QFontMetricsF& textMetrics = layout.textMetrics;
+  const QRectF& plot = layout.plot;
+  layout.markHeight = layout.markMetrics.height() + 2 * kMarkPadding * scale;
+  const double markHeight = layout.markHeight;
   const double halfText = textMetrics.height() / 2;
   const double room = std::min(extraRows * (markHeight + std::max(1.0, scale)), plot.height() / 4);
-  const double topReserve = positiveMarks ? arrow + markHeight + room : halfText;
-  double bottomReserve = negativeMarks ? arrow + markHeight + room : halfText;
+  layout.topReserve = layout.positiveMarks ? layout.arrow + markHeight + room : halfText;
+  double bottomReserve = layout.negativeMarks ? layout.arrow + markHeight + room : halfText;
   if (model.bottomAxisVisible) bottomReserve += textMetrics.height() + kTickLength * scale;
 
-  const double axisHeight = plot.height() - topReserve - bottomReserve;
+  layout.axisHeight = plot.height() - layout.topReserve - bottomReserve;
   const int maxTicks =
-      std::clamp(static_cast<int>(axisHeight / (textMetrics.height() * 1.8)), 1, 10);
-  const AxisScale full = NiceScale(anyPoint ? minY : 0.0, anyPoint ? maxY : 1.0, maxTicks);
+      std::clamp(static_cast<int>(layout.axisHeight / (textMetrics.height() * 1.8)), 1, 10);
+  const AxisScale full =
+      NiceScale(layout.anyPoint ? layout.minY : 0.0, layout.anyPoint ? layout.maxY : 1.0, maxTicks);
   // The zoom is a window on the data, as fractions of the whole view's alternatives (across)
   // and values (down, from the top): the axes show that window with labels of their own,
   // instead of a magnified picture whose axis leaves the view (#22).
-  const QRectF zoom =
+  layout.zoom =
       model.zoom.isValid() ? model.zoom.intersected(QRectF(0, 0, 1, 1)) : QRectF(0, 0, 1, 1);
-  const bool zoomed = zoom != QRectF(0, 0, 1, 1) && zoom.width() > 1e-6 && zoom.height() > 1e-6;
+  const QRectF& zoom = layout.zoom;
+  layout.zoomed = zoom != QRectF(0, 0, 1, 1) && zoom.width() > 1e-6 && zoom.height() > 1e-6;
   const double fullRange = full.high - full.low;
-  const AxisScale axis = zoomed ? WindowScale(full.high - zoom.bottom() * fullRange,
-                                              full.high - zoom.top() * fullRange, maxTicks)
-                                : full;
-  const std::vector<double> ticks = axis.Ticks();
-  double labelWidth = 0.0;
+  layout.axis = layout.zoomed ? WindowScale(full.high - zoom.bottom() * fullRange,
+                                            full.high - zoom.top() * fullRange, maxTicks)
+                              : full;
+  layout.ticks = layout.axis.Ticks();
   if (model.leftAxisVisible) {
-    for (const double t : ticks)
-      labelWidth = std::max(labelWidth, textMetrics.horizontalAdvance(NumberText(t)));
-    labelWidth += (kTickLength + 2) * scale;
+    for (const double t : layout.ticks)
+      layout.labelWidth = std::max(layout.labelWidth, textMetrics.horizontalAdvance(NumberText(t)));
+    layout.labelWidth += (kTickLength + 2) * scale;
   }
+}
 
-  // The box the walls enclose, fitted into what is left of the plot area.
-  const bool depth = model.view3D;
-  const bool oblique = !depth || model.view3DOptions.orthogonal;
+/// The box the walls enclose, fitted into what is left of the plot area, and its projection;
+/// false when no room is left for it.
+bool FitBox(Scene& scene, Layout& layout) {
+  const ChartModel& model = layout.model;
+  const QRectF& plot = layout.plot;
+  layout.depth = model.view3D;
+  layout.oblique = !layout.depth || model.view3DOptions.orthogonal;
   const double percent = std::clamp(model.chart3DPercent, 1, 100) / 100.0;
   const View3DOptions& options = model.view3DOptions;
   // Depth follows the plot's width, so a chart keeps its proportions in wider rectangles, and
   // stays shallow enough for the box to keep a front.
-  auto depthFor = [&](const QRectF& r) {
+  auto depthFor = [percent](const QRectF& r) {
     return std::min(percent * 0.4 * r.width(), 0.9 * std::min(r.width(), r.height()));
   };
-  auto innerFor = [&](bool axisOnLeft) {
-    return QRectF(plot.left() + (axisOnLeft ? labelWidth : margin), plot.top() + topReserve,
-                  plot.width() - labelWidth - margin, axisHeight);
-  };
-  QRectF inner = innerFor(true);
-  Projection projection = Projection::Oblique();
-  Vec3 box;
-  if (oblique) {
-    const double d = depth ? depthFor(inner) : 0.0;
+  layout.inner = QRectF(plot.left() + layout.labelWidth, plot.top() + layout.topReserve,
+                        plot.width() - layout.labelWidth - layout.margin, layout.axisHeight);
+  const QRectF& inner = layout.inner;
+  Vec3& box = layout.box;
+  if (layout.oblique) {
+    const double d = layout.depth ? depthFor(inner) : 0.0;
     const double k = Projection::kObliqueShift;
     box = {inner.width() - k * d, inner.height() - k * d, d};
   } else {
     box = {inner.width(), inner.height(), depthFor(inner)};
-    projection = Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
+    layout.projection =
+        Projection::Rotated(box, options.rotation, options.elevation, options.perspective);
     // The value axis stands on the box's left outline, with its labels to its left (below).
   }
-  if (inner.width() < 1.0 || inner.height() < 1.0 || box.x <= 0.0 || box.y <= 0.0) return scene;
+  if (inner.width() < 1.0 || inner.height() < 1.0 || box.x <= 0.0 || box.y <= 0.0) return false;
 
   // Fit the projected box into `inner`, centred, then apply the zoom window over the plot area.
   double minX = 0, maxX = 0, minSY = 0, maxSY = 0;
   for (int c = 0; c < 8; ++c) {
-    const QPointF q =
-        projection.Project({(c & 1) ? box.x : 0.0, (c & 2) ? box.y : 0.0, (c & 4) ? box.z : 0.0});
+    const QPointF q = layout.projection.Project(
+        {(c & 1) ? box.x : 0.0, (c & 2) ? box.y : 0.0, (c & 4) ? box.z : 0.0});
     minX = c == 0 ? q.x() : std::min(minX, q.x());
     maxX = c == 0 ? q.x() : std::max(maxX, q.x());
     minSY = c == 0 ? q.y() : std::min(minSY, q.y());
     maxSY = c == 0 ? q.y() : std::max(maxSY, q.y());
   }
-  const QRectF bounds(QPointF(minX, minSY), QPointF(maxX, maxSY));
+  layout.bounds = QRectF(QPointF(minX, minSY), QPointF(maxX, maxSY));
+  const QRectF& bounds = layout.bounds;
   // Fitted to the rectangle across and down on its own, so that a turned view fills the chart
   // as the upright ones do instead of shrinking to the turned box's wider outline (#22).
-  const QPointF fit(inner.width() / std::max(bounds.width(), 1e-9),
-                    inner.height() / std::max(bounds.height(), 1e-9));
+  layout.fit = QPointF(inner.width() / std::max(bounds.width(), 1e-9),
+                       inner.height() / std::max(bounds.height(), 1e-9));
   scene.clipToPlot = false;  // a zoomed view cuts its bars to the window itself
   scene.boxArea = inner;
-  scene.smoothEdges = !oblique;
-  auto toScreen = [&](const Vec3& w) {
-    const QPointF d = projection.Project(w) - bounds.center();
-    const QPointF q = inner.center() + QPointF(d.x() * fit.x(), d.y() * fit.y());
-    return q;
-  };
-  auto polygon = [&](std::initializer_list<Vec3> corners) {
-    QPolygonF poly;
-    for (const Vec3& c : corners) poly << toScreen(c);
-    return poly;
-  };
-  auto valueY = [&](double v) { return (v - axis.low) / (axis.high - axis.low) * box.y; };
+  scene.smoothEdges = !layout.oblique;
+  return true;
+}
 
-  // Walls: those whose inner side faces the eye, so they stand behind the bars.
-  const double backZ = projection.Faces({0, 0, box.z}, {0, 0, -1}) ? box.z : 0.0;
-  const double frontZ = box.z - backZ;
-  const double wallX = projection.Faces({0, 0, 0}, {1, 0, 0}) ? 0.0 : box.x;
+/// Walls: those whose inner side faces the eye, so they stand behind the bars; and the grid.
+void LayOutWalls(Scene& scene, Layout& layout) {
+  const Projection& projection = layout.projection;
+  const Vec3& box = layout.box;
+  layout.backZ = projection.Faces({0, 0, box.z}, {0, 0, -1}) ? box.z : 0.0;
+  layout.frontZ = box.z - layout.backZ;
+  layout.wallX = projection.Faces({0, 0, 0}, {1, 0, 0}) ? 0.0 : box.x;
+  const double backZ = layout.backZ;
+  const double wallX = layout.wallX;
   scene.backWall =
-      polygon({{0, 0, backZ}, {box.x, 0, backZ}, {box.x, box.y, backZ}, {0, box.y, backZ}});
-  scene.backWallColor = model.backWallColor;
-  scene.backWallFilled = !model.backWallClear;
-  if (depth) {
-    scene.sideWalls.push_back(
-        polygon({{wallX, 0, 0}, {wallX, 0, box.z}, {wallX, box.y, box.z}, {wallX, box.y, 0}}));
+      layout.Polygon({{0, 0, backZ}, {box.x, 0, backZ}, {box.x, box.y, backZ}, {0, box.y, backZ}});
+  scene.backWallColor = layout.model.backWallColor;
+  scene.backWallFilled = !layout.model.backWallClear;
+  if (layout.depth) {
+    scene.sideWalls.push_back(layout.Polygon(
+        {{wallX, 0, 0}, {wallX, 0, box.z}, {wallX, box.y, box.z}, {wallX, box.y, 0}}));
     if (projection.Faces({0, 0, 0}, {0, 1, 0}))
       scene.sideWalls.push_back(
-          polygon({{0, 0, 0}, {box.x, 0, 0}, {box.x, 0, box.z}, {0, 0, box.z}}));
+          layout.Polygon({{0, 0, 0}, {box.x, 0, 0}, {box.x, 0, box.z}, {0, 0, box.z}}));
   }
-  for (const double t : ticks) {
-    const double y = valueY(t);
-    scene.gridLines.emplace_back(toScreen({0, y, backZ}), toScreen({box.x, y, backZ}));
-    if (depth) scene.gridLines.emplace_back(toScreen({wallX, y, 0}), toScreen({wallX, y, box.z}));
+  for (const double t : layout.ticks) {
+    const double y = layout.ValueY(t);
+    scene.gridLines.emplace_back(layout.ToScreen({0, y, backZ}),
+                                 layout.ToScreen({box.x, y, backZ}));
+    if (layout.depth)
+      scene.gridLines.emplace_back(layout.ToScreen({wallX, y, 0}),
+                                   layout.ToScreen({wallX, y, box.z}));
   }
+}
 
-  // Axes.
-  const QPointF centre = toScreen({box.x / 2, box.y / 2, box.z / 2});
+void LayOutAxes(Scene& scene, const Layout& layout) {
+  const ChartModel& model = layout.model;
+  const double scale = layout.scale;
+  const Vec3& box = layout.box;
+  const double wallX = layout.wallX;
+  const QPointF centre = layout.ToScreen({box.x / 2, box.y / 2, box.z / 2});
   if (model.leftAxisVisible) {
     // On the vertical edge of the box farthest to the left on the screen: on its outline, where
     // it crosses no bar, and with its labels outside it (#22: a turned view put it at the far
     // end among the far bars' marks). The upright views keep it at the front on the left.
-    double axisX = wallX, axisZ = frontZ;
-    if (!projection.oblique()) {
+    double axisX = wallX, axisZ = layout.frontZ;
+    if (!layout.projection.oblique()) {
       double leftmost = std::numeric_limits<double>::infinity();
       for (const double x : {0.0, box.x})
         for (const double z : {0.0, box.z})
-          if (const double at = toScreen({x, box.y / 2, z}).x(); at < leftmost) {
+          if (const double at = layout.ToScreen({x, box.y / 2, z}).x(); at < leftmost) {
             leftmost = at;
             axisX = x;
             axisZ = z;
           }
     }
-    const QPointF axisLow = toScreen({axisX, 0, axisZ});
-    scene.axisLines.emplace_back(axisLow, toScreen({axisX, box.y, axisZ}));
+    const QPointF axisLow = layout.ToScreen({axisX, 0, axisZ});
+    scene.axisLines.emplace_back(axisLow, layout.ToScreen({axisX, box.y, axisZ}));
     const double side = axisLow.x() <= centre.x() ? -1.0 : 1.0;
     const double tick = kTickLength * scale;
-    for (const double t : ticks) {
-      const QPointF at = toScreen({axisX, valueY(t), axisZ});
+    for (const double t : layout.ticks) {
+      const QPointF at = layout.ToScreen({axisX, layout.ValueY(t), axisZ});
       const QPointF end(at.x() + side * tick, at.y());
       scene.tickLines.emplace_back(at, end);
       TextItem label;
       label.text = NumberText(t);
-      const double w = textMetrics.horizontalAdvance(label.text) + scale;
-      const double h = textMetrics.height();
+      const double w = layout.textMetrics.horizontalAdvance(label.text) + scale;
+      const double h = layout.textMetrics.height();
       label.rect = side < 0 ? QRectF(end.x() - scale - w, at.y() - h / 2, w, h)
                             : QRectF(end.x() + scale, at.y() - h / 2, w, h);
       label.flags =
@@ -558,36 +610,39 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
       if (!crowded) scene.axisLabels.push_back(label);
     }
   }
-  if (depth && model.depthAxisVisible)
-    scene.axisLines.emplace_back(toScreen({box.x - wallX, 0, 0}),
-                                 toScreen({box.x - wallX, 0, box.z}));
+  if (layout.depth && model.depthAxisVisible)
+    scene.axisLines.emplace_back(layout.ToScreen({box.x - wallX, 0, 0}),
+                                 layout.ToScreen({box.x - wallX, 0, box.z}));
+}
 
-  // Bars, side by side within each x's slot.
-  const double first = xs.empty() ? 0.0 : xs.front();
-  double unit = 1.0;
+/// Bars, side by side within each x's slot.
+void LayOutBars(Scene& scene, Layout& layout) {
+  const ChartModel& model = layout.model;
+  const std::vector<double>& xs = layout.xs;
+  const Vec3& box = layout.box;
+  layout.first = xs.empty() ? 0.0 : xs.front();
+  double& unit = layout.unit;
   for (std::size_t i = 1; i < xs.size(); ++i)
     unit = i == 1 ? xs[i] - xs[i - 1] : std::min(unit, xs[i] - xs[i - 1]);
   if (!(unit > 0.0)) unit = 1.0;
-  const double span = xs.empty() ? 1.0 : xs.back() - first + unit;
-  const double zx0 = zoomed ? zoom.left() : 0.0;
-  const double zx1 = zoomed ? zoom.right() : 1.0;
-  // Where the middle of an x's slot lies along the box, in the zoom's window.
-  auto xAt = [&](double x) { return ((x - first + unit / 2) / span - zx0) / (zx1 - zx0) * box.x; };
-  const double slot = unit / span / (zx1 - zx0) * box.x;
+  layout.span = xs.empty() ? 1.0 : xs.back() - layout.first + unit;
+  layout.zx0 = layout.zoomed ? layout.zoom.left() : 0.0;
+  layout.zx1 = layout.zoomed ? layout.zoom.right() : 1.0;
+  const double slot = unit / layout.span / (layout.zx1 - layout.zx0) * box.x;
   const double group = slot * std::clamp(model.barWidthPercent, 1, 100) / 100.0;
-  const bool side = model.multiBar == MultiBar::Side;
-  const double barWidth = side ? group / std::max(activeCount, 1) : group;
-  const double zero = valueY(0.0);
+  const double barWidth = group / std::max(layout.activeCount, 1);
+  layout.zero = layout.ValueY(0.0);
+  const double zero = layout.zero;
   int ordinal = 0;
   for (std::size_t si = 0; si < model.series.size(); ++si) {
     const SeriesData& s = model.series[si];
     if (!s.active) continue;
     for (std::size_t pi = 0; pi < s.points.size(); ++pi) {
       const BarPoint& p = s.points[pi];
-      const double centreX = xAt(p.x);
-      double left = centreX - group / 2 + (side ? ordinal * barWidth : 0.0);
+      const double centreX = layout.XAt(p.x);
+      double left = centreX - group / 2 + ordinal * barWidth;
       double right = left + barWidth;
-      const double y = valueY(p.y);
+      const double y = layout.ValueY(p.y);
       // Cut to the zoom's window; a bar outside it is not drawn, and a bar whose end lies
       // outside it shows no mark.
       double foot = std::min(zero, y), head = std::max(zero, y);
@@ -605,19 +660,25 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
       bar.endCut = endCut;
       bar.low = {left, foot, 0.0};
       bar.high = {right, head, box.z};
-      const Vec3 anchor{(left + right) / 2, bar.negative ? bar.low.y : bar.high.y, frontZ};
-      bar.anchor = toScreen(anchor);
+      const Vec3 anchor{(left + right) / 2, bar.negative ? bar.low.y : bar.high.y, layout.frontZ};
+      bar.anchor = layout.ToScreen(anchor);
       scene.bars.push_back(bar);
     }
     ++ordinal;
   }
+}
 
-  // Faces, back to front, bar by bar. Every bar is a box, and any two bars lie on either side
-  // of a plane x = const, so the bar on the eye's side of that plane is the nearer one: painting
-  // whole bars from the farthest to the nearest is back to front at every angle, depth and
-  // perspective, and each bar's own visible faces never overlap. Each face is filled and
-  // outlined before the next, so no outline of a farther bar runs over a nearer face (#22). A
-  // side is cut to the part its touching neighbour does not cover.
+/// Faces, back to front, bar by bar. Every bar is a box, and any two bars lie on either side of a
+/// plane x = const, so the bar on the eye's side of that plane is the nearer one: painting whole
+/// bars from the farthest to the nearest is back to front at every angle, depth and perspective,
+/// and each bar's own visible faces never overlap. Each face is filled and outlined before the
+/// next, so no outline of a farther bar runs over a nearer face (#22). A side is cut to the part
+/// its touching neighbour does not cover.
+void LayOutFaces(Scene& scene, const Layout& layout) {
+  const ChartModel& model = layout.model;
+  const Projection& projection = layout.projection;
+  const Vec3& box = layout.box;
+  const bool depth = layout.depth;
   std::vector<std::size_t> order(scene.bars.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   auto remoteness = [&](std::size_t i) {
@@ -634,18 +695,17 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
                     .x;
   }
   auto slotRemoteness = [&](double x) {
-    const double middle = xAt(x);
+    const double middle = layout.XAt(x);
     return projection.Remoteness({middle, box.y / 2, box.z / 2});
   };
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (side && slotOf[a] != slotOf[b])
-      return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
+    if (slotOf[a] != slotOf[b]) return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
     return remoteness(a) > remoteness(b);
   });
   // Shared gradients: light at the end of the value axis away from zero, full colour at zero.
-  const QPointF zeroAt = toScreen({box.x / 2, zero, 0});
+  const QPointF zeroAt = layout.ToScreen({box.x / 2, layout.zero, 0});
   auto gradientEnds = [&](bool negative) {
-    const QPointF far = toScreen({box.x / 2, negative ? 0.0 : box.y, 0});
+    const QPointF far = layout.ToScreen({box.x / 2, negative ? 0.0 : box.y, 0});
     return std::pair{QPointF(0, far.y()), QPointF(0, zeroAt.y())};
   };
   // Pairs, not structured bindings: the lambda below captures them, which clang 14 refuses.
@@ -653,19 +713,17 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   const std::pair<QPointF, QPointF> down = gradientEnds(true);
   // Touching neighbours within an x: the bar just left and just right of each bar.
   std::vector<int> leftOf(scene.bars.size(), -1), rightOf(scene.bars.size(), -1);
-  if (side) {
-    std::vector<std::size_t> byLeft(scene.bars.size());
-    for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
-    std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
-      return scene.bars[a].low.x < scene.bars[b].low.x;
-    });
-    for (std::size_t k = 1; k < byLeft.size(); ++k) {
-      const std::size_t a = byLeft[k - 1], b = byLeft[k];
-      if (slotOf[a] == slotOf[b] &&
-          std::fabs(scene.bars[b].low.x - scene.bars[a].high.x) < 1e-9 * (1 + box.x)) {
-        rightOf[a] = static_cast<int>(b);
-        leftOf[b] = static_cast<int>(a);
-      }
+  std::vector<std::size_t> byLeft(scene.bars.size());
+  for (std::size_t i = 0; i < byLeft.size(); ++i) byLeft[i] = i;
+  std::sort(byLeft.begin(), byLeft.end(), [&](std::size_t a, std::size_t b) {
+    return scene.bars[a].low.x < scene.bars[b].low.x;
+  });
+  for (std::size_t k = 1; k < byLeft.size(); ++k) {
+    const std::size_t a = byLeft[k - 1], b = byLeft[k];
+    if (slotOf[a] == slotOf[b] &&
+        std::fabs(scene.bars[b].low.x - scene.bars[a].high.x) < 1e-9 * (1 + box.x)) {
+      rightOf[a] = static_cast<int>(b);
+      leftOf[b] = static_cast<int>(a);
     }
   }
   auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
@@ -713,24 +771,25 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
         if (!depth) {
           if (set == 2 && tall)
             addFace(bi, FaceKind::Front,
-                    polygon({{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}),
+                    layout.Polygon(
+                        {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}),
                     b.color, true);
           continue;
         }
         if (set == 0) {
           if (projection.Faces({midX, lo.y, midZ}, {0, -1, 0}))
             addFace(bi, FaceKind::Bottom,
-                    polygon({{lo.x, lo.y, lo.z},
-                             {hi.x, lo.y, lo.z},
-                             {hi.x, lo.y, hi.z},
-                             {lo.x, lo.y, hi.z}}),
+                    layout.Polygon({{lo.x, lo.y, lo.z},
+                                    {hi.x, lo.y, lo.z},
+                                    {hi.x, lo.y, hi.z},
+                                    {lo.x, lo.y, hi.z}}),
                     b.color.darker(150), false);
           if (projection.Faces({midX, hi.y, midZ}, {0, 1, 0}))
             addFace(bi, FaceKind::Top,
-                    polygon({{lo.x, hi.y, lo.z},
-                             {hi.x, hi.y, lo.z},
-                             {hi.x, hi.y, hi.z},
-                             {lo.x, hi.y, hi.z}}),
+                    layout.Polygon({{lo.x, hi.y, lo.z},
+                                    {hi.x, hi.y, lo.z},
+                                    {hi.x, hi.y, hi.z},
+                                    {lo.x, hi.y, hi.z}}),
                     gradient ? Mix(b.color, Qt::white, b.negative ? 0.0 : 0.4) : b.color, false);
         } else if (set == 1 && tall) {
           const bool right = projection.Faces({hi.x, lo.y, midZ}, {1, 0, 0});
@@ -740,37 +799,40 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
           const auto [y0, y1] = sideSpan(b, right ? rightOf[bi] : leftOf[bi]);
           if (y1 - y0 <= 1e-9) continue;
           addFace(bi, right ? FaceKind::Right : FaceKind::Left,
-                  polygon({{x, y0, lo.z}, {x, y0, hi.z}, {x, y1, hi.z}, {x, y1, lo.z}}), sideColor,
-                  true);
+                  layout.Polygon({{x, y0, lo.z}, {x, y0, hi.z}, {x, y1, hi.z}, {x, y1, lo.z}}),
+                  sideColor, true);
         } else if (set == 2 && tall) {
           if (projection.Faces({midX, lo.y, lo.z}, {0, 0, -1}))
             addFace(bi, FaceKind::Front,
-                    polygon({{lo.x, lo.y, lo.z},
-                             {hi.x, lo.y, lo.z},
-                             {hi.x, hi.y, lo.z},
-                             {lo.x, hi.y, lo.z}}),
+                    layout.Polygon({{lo.x, lo.y, lo.z},
+                                    {hi.x, lo.y, lo.z},
+                                    {hi.x, hi.y, lo.z},
+                                    {lo.x, hi.y, lo.z}}),
                     b.color, true);
           else if (projection.Faces({midX, lo.y, hi.z}, {0, 0, 1}))
             addFace(bi, FaceKind::Back,
-                    polygon({{lo.x, lo.y, hi.z},
-                             {hi.x, lo.y, hi.z},
-                             {hi.x, hi.y, hi.z},
-                             {lo.x, hi.y, hi.z}}),
+                    layout.Polygon({{lo.x, lo.y, hi.z},
+                                    {hi.x, lo.y, hi.z},
+                                    {hi.x, hi.y, hi.z},
+                                    {lo.x, hi.y, hi.z}}),
                     sideColor, true);
         }
       }
     }
     start = stop;
   }
+}
 
-  // Runs for painting: a face's fill and its outline, one face at a time (faces of one colour
-  // painted together would outline a farther face over a nearer one).
+/// Runs for painting: a face's fill and its outline, one face at a time (faces of one colour
+/// painted together would outline a farther face over a nearer one).
+void JoinRuns(Scene& scene, const Layout& layout) {
+  const Vec3& box = layout.box;
   auto addEdges = [](FaceRun& run, const QPolygonF& poly) {
     for (qsizetype k = 0; k < poly.size(); ++k)
       run.edges.emplace_back(poly[k], poly[(k + 1) % poly.size()]);
   };
   // A top seen as a sliver narrower than two pixels is all outline: its fill shows it better.
-  const double sliver = 2.0 * std::max(scale, 0.5);
+  const double sliver = 2.0 * std::max(layout.scale, 0.5);
   for (std::size_t i = 0; i < scene.faces.size();) {
     const Face& head = scene.faces[i];
     FaceRun run;
@@ -821,22 +883,23 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
       const double base = negative ? barAt(k).high.y : barAt(k).low.y;
       auto end = [&](std::size_t n) { return negative ? barAt(n).low.y : barAt(n).high.y; };
       QPolygonF sky;
-      sky << toScreen({barAt(k).low.x, base, z});
+      sky << layout.ToScreen({barAt(k).low.x, base, z});
       for (std::size_t n = k; n < m; ++n) {
-        sky << toScreen({barAt(n).low.x, end(n), z}) << toScreen({barAt(n).high.x, end(n), z});
-        const double across =
-            QLineF(toScreen({barAt(n).low.x, base, z}), toScreen({barAt(n).high.x, base, z}))
-                .length();
+        sky << layout.ToScreen({barAt(n).low.x, end(n), z})
+            << layout.ToScreen({barAt(n).high.x, end(n), z});
+        const double across = QLineF(layout.ToScreen({barAt(n).low.x, base, z}),
+                                     layout.ToScreen({barAt(n).high.x, base, z}))
+                                  .length();
         if (n + 1 < m && across >= sliver) {
           // The line between two bars, up to the lower of the two (bars too thin to show a
           // fill beside it go without).
           const double shared =
               negative ? std::max(end(n), end(n + 1)) : std::min(end(n), end(n + 1));
-          run.edges.emplace_back(toScreen({barAt(n).high.x, base, z}),
-                                 toScreen({barAt(n).high.x, shared, z}));
+          run.edges.emplace_back(layout.ToScreen({barAt(n).high.x, base, z}),
+                                 layout.ToScreen({barAt(n).high.x, shared, z}));
         }
       }
-      sky << toScreen({barAt(m - 1).high.x, base, z});
+      sky << layout.ToScreen({barAt(m - 1).high.x, base, z});
       run.polygons.push_back(sky);
       addEdges(run, sky);
       k = m;
@@ -844,12 +907,17 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     scene.runs.push_back(std::move(run));
     i = j;
   }
+}
 
-  // Marks above their bars (below for negative values), kept inside the plot area. No value is
-  // hidden: a mark that would cover another mark, the top of another bar or, while there is room,
-  // another bar is lifted along a longer arrow or moved aside; where even that finds no place it
-  // is set smaller, and as a last resort it overlaps at its usual place (`crowded`). The bars
-  // farthest from zero place theirs first.
+/// Marks above their bars (below for negative values), kept inside the plot area. No value is
+/// hidden: a mark that would cover another mark, the top of another bar or, while there is
+/// room, another bar is lifted along a longer arrow or moved aside; where even that finds no
+/// place it is set smaller, and as a last resort it overlaps at its usual place (`crowded`).
+/// The bars farthest from zero place theirs first.
+void PlaceMarks(Scene& scene, const Layout& layout) {
+  const ChartModel& model = layout.model;
+  const double scale = layout.scale;
+  const QRectF& plot = layout.plot;
   std::vector<std::size_t> byOutward(scene.bars.size());
   for (std::size_t i = 0; i < byOutward.size(); ++i) byOutward[i] = i;
   auto outward = [&](std::size_t i) {
@@ -861,7 +929,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
   });
   const double gap = std::max(1.0, scale);
-  const double cell = std::max(8.0, 2 * markHeight);
+  const double cell = std::max(8.0, 2 * layout.markHeight);
   RectGrid placed(plot, cell);   // marks already placed
   RectGrid anchors(plot, cell);  // the tops of the bars, each tagged with its bar
   RectGrid bodies(plot, cell);   // the bars as seen, and the value axis's labels
@@ -897,9 +965,9 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
   for (const double f : fontSteps) {
     QFont font = scene.markFont;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(scene.markFont.pixelSize() * f))));
-    markFonts.push_back({font, QFontMetricsF(font, device), kMarkPadding * scale * f, {}});
+    markFonts.push_back({font, QFontMetricsF(font, layout.device), kMarkPadding * scale * f, {}});
   }
-  auto widthOf = [&](MarkFont& f, const QString& text) {
+  auto widthOf = [](MarkFont& f, const QString& text) {
     auto at = f.widths.find(text);
     if (at == f.widths.end()) at = f.widths.insert(text, f.metrics.horizontalAdvance(text));
     return *at + 2 * f.pad;
@@ -913,7 +981,7 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
     Mark mark;
     mark.bar = static_cast<int>(bi);
-    mark.text = s.marksStyle == MarksStyle::Label ? p.label : NumberText(p.y);
+    mark.text = p.label;
     const double length = s.arrowLength * scale;
     const double direction = b.negative ? 1.0 : -1.0;
     auto boxAt = [&](double width, double height, const Candidate& c) {
@@ -975,6 +1043,40 @@ Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QP
     mark.arrow = QLineF(b.anchor, QPointF(tipX, b.negative ? mark.box.top() : mark.box.bottom()));
     scene.marks.push_back(mark);
   }
+}
+
+// The whole layout, stage by stage, with `extraRows` rows of marks' height kept free beyond the
+// bars' ends for marks that find no place otherwise.
+Scene LayOut(const ChartModel& model, const QRectF& rect, double scale, const QPaintDevice* device,
+             int extraRows) {
+  Scene scene;
+  scene.rect = rect;
+  scene.scale = scale;
+  const double margin = kMargin * scale;
+  scene.titleFont = PixelFont(kTitlePixels * scale, true);
+  scene.textFont = PixelFont(kTextPixels * scale, false);
+  scene.markFont = PixelFont(kMarkPixels * scale, false);
+  scene.penWidth = std::max(scale, 0.5);
+  Layout layout(model, scale, device, scene);
+
+  LayOutPanel(scene, model);
+  const double top = LayOutTitle(scene, model, QFontMetricsF(scene.titleFont, device),
+                                 rect.top() + margin, margin);
+  const double bottom = rect.bottom() - margin;
+  const double plotRight = LayOutLegend(scene, layout, top, bottom);
+  layout.plot = QRectF(rect.left() + margin, top, std::max(0.0, plotRight - rect.left() - margin),
+                       std::max(0.0, bottom - top));
+  scene.plotArea = layout.plot;
+
+  GatherValues(layout);
+  LayOutValueAxis(layout, extraRows);
+  if (!FitBox(scene, layout)) return scene;
+  LayOutWalls(scene, layout);
+  LayOutAxes(scene, layout);
+  LayOutBars(scene, layout);
+  LayOutFaces(scene, layout);
+  JoinRuns(scene, layout);
+  PlaceMarks(scene, layout);
   return scene;
 }
 

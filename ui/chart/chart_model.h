@@ -22,32 +22,28 @@ enum class BarStyle {
   RectGradient,  ///< faces shaded from a light tint at the top to the full colour
 };
 
+// The settings below have the one value the charts window uses; each is kept so that the
+// window states it and its tests can check it.
+
 enum class MarksStyle {
   Label,  ///< the point's label
-  Value,  ///< the point's y value
 };
 
 enum class LegendStyle {
-  Automatic,  ///< the points when at most one series is active, else the series
+  Automatic,  ///< set on a chart of one series: the points of the first active series
   Values,     ///< the points of the first active series
-  Series,     ///< the active series
 };
 
 enum class LegendText {
   XValue,  ///< a point's x value
-  Label,   ///< a point's label
 };
 
 enum class GradientDirection {
   TopBottom,
-  BottomTop,
-  LeftRight,
-  RightLeft,
 };
 
 enum class MultiBar {
   Side,  ///< the bars of the active series stand side by side at each x
-  None,  ///< every series uses the whole width of its x (later ones cover earlier ones)
 };
 
 struct SeriesData {
@@ -88,8 +84,7 @@ struct ChartModel {
   LegendStyle legendStyle = LegendStyle::Automatic;
   LegendText legendText = LegendText::XValue;
   int legendColorWidth = 30;  ///< width of a legend item's colour box, pixels at window size
-  MultiBar multiBar = MultiBar::Side;
-  int barWidthPercent = 70;  ///< share of an x's slot taken by its bars
+  int barWidthPercent = 70;   ///< share of an x's slot taken by its bars
   bool view3D = true;
   int chart3DPercent = 15;  ///< depth, 1..100
   View3DOptions view3DOptions;
