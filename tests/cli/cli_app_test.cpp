@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "cli/json_keys.h"
+#include "cli/method_texts.h"
+#include "cli/options.h"
 #include "core/analyses.h"
 #include "core/analysis_state.h"
 #include "core/estimates_file.h"
@@ -863,25 +866,23 @@ TEST(CliMasking, EchoedArgumentsQuotedByTheirStart) {
 
 TEST(CliHelp, ListsEveryMethodAndOption) {
   const std::string help = ocenium::cli::HelpText();
+  for (const ocenium::AnalysisMethod& method : ocenium::kAnalysisMethods) {
+    const std::string name(method.name);
+    const std::string line = name + std::string(18 - name.size(), ' ') +
+                             std::string(ocenium::cli::TextsOf(method.analysis).title) + "\n";
+    EXPECT_NE(help.find("\n" + std::string(24, ' ') + line), std::string::npos) << line;
+  }
+  for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
+    std::string heading = "\n  " + std::string(option.name);
+    if (!option.shortName.empty()) heading += ", " + std::string(option.shortName);
+    if (!option.argument.empty()) heading += " " + std::string(option.argument);
+    EXPECT_NE(help.find(heading), std::string::npos) << heading;
+  }
   for (const char* line : {
            "lex               лексикографический анализ",
-           "pareto            множество Парето",
-           "generalized       обобщенный критерий",
-           "weighted-sum      взвешанная сумма",
            "weighted-product  взвешанное произведение",
-           "gambler           азартный игрок",
-           "cautious          осторожный игрок",
-           "hurwitz           критерий Гурвица",
-           "--method МЕТОД",
-           "--weights СПИСОК",
-           "--hurwitz ЗНАЧЕНИЕ",
            "--decimal-separator РАЗДЕЛИТЕЛЬ",
-           "--explain",
-           "--compare",
-           "--stability",
-           "--json",
            "--help, -h",
-           "--version",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
        }) {
@@ -892,9 +893,12 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
 
 TEST(CliHelp, EveryOptionWithAnExample) {
   const std::string help = ocenium::cli::HelpText();
-  for (const char* option :
-       {"--method", "--weights", "--hurwitz", "--decimal-separator", "--explain", "--compare",
-        "--stability", "--json", "--help", "--version", "-- ", "--hurwitz=", " - "}) {
+  std::vector<std::string> examples = {"--hurwitz=", " - "};
+  for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
+    EXPECT_FALSE(option.example.empty()) << option.name;
+    examples.push_back("ocenium-cli " + std::string(option.example));
+  }
+  for (const std::string& option : examples) {
     bool found = false;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line) && !found;) {
@@ -902,6 +906,45 @@ TEST(CliHelp, EveryOptionWithAnExample) {
       found = example != std::string::npos && line.find(option, example) != std::string::npos;
     }
     EXPECT_TRUE(found) << option;
+  }
+}
+
+// Every option the help lists is one the parser takes: a flag refuses a value, an option with
+// a value asks for it.
+TEST(CliOptions, EveryListedOptionIsParsed) {
+  const std::string missing = Fixture("no_such_file.ocm");
+  for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
+    const std::string name(option.name);
+    SCOPED_TRACE(name);
+    if (option.id == ocenium::cli::OptionId::EndOfOptions) continue;
+    const Result unknown = RunTool({name + "=1", missing});
+    if (option.argument.empty()) {
+      EXPECT_NE(unknown.err.find("параметр " + name + " не принимает значения"), std::string::npos)
+          << unknown.err;
+    } else {
+      const Result noValue = RunTool({missing, name});
+      EXPECT_NE(noValue.err.find("не указано значение параметра " + name), std::string::npos)
+          << noValue.err;
+    }
+    EXPECT_EQ(unknown.err.find("неизвестный параметр"), std::string::npos) << unknown.err;
+  }
+  // "--" takes no value either: "--=1" is no option at all.
+  EXPECT_NE(RunTool({"--=1", missing}).err.find("неизвестный параметр «--=1»"), std::string::npos);
+}
+
+// Every key the writer uses is one the help explains.
+TEST(CliHelp, ExplainsEveryJsonKey) {
+  const std::string help = ocenium::cli::HelpText();
+  const std::size_t section = help.find("JSON (--json): ключи\n");
+  ASSERT_NE(section, std::string::npos);
+  for (const auto& key : ocenium::cli::json_keys::kKeyHelp) {
+    EXPECT_NE(help.find(std::string(key.key) + "  ", section), std::string::npos) << key.key;
+  }
+  for (const char* key : {ocenium::cli::json_keys::kError, ocenium::cli::json_keys::kStage}) {
+    EXPECT_NE(help.find(key, section), std::string::npos) << key;
+  }
+  for (const char* stage : {"read", "refused", "cell"}) {
+    EXPECT_NE(help.find(std::string(stage) + " ("), std::string::npos) << stage;
   }
 }
 
