@@ -3,8 +3,10 @@
 
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <exception>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 #include "cli/json_output.h"
@@ -69,6 +71,24 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       status = kExitFileFailed;
       if (!out) return status;
       continue;
+    }
+    // Methods that could not run while the others did: named on stderr, grouped by message.
+    std::vector<std::pair<std::string, std::string>> methodFailures;  // message, method names
+    for (const MethodReport& result : report.methods) {
+      if (!result.failure) continue;
+      const std::string name(MethodOf(result.method).name);
+      const auto same =
+          std::find_if(methodFailures.begin(), methodFailures.end(),
+                       [&](const auto& f) { return f.first == result.failure->message; });
+      if (same == methodFailures.end()) {
+        methodFailures.emplace_back(result.failure->message, name);
+      } else {
+        same->second += ", " + name;
+      }
+    }
+    for (const auto& [message, names] : methodFailures) {
+      err << VisibleText(file) << ": " << names << ": " << VisibleText(message) << '\n';
+      status = kExitFileFailed;
     }
     if (settings.json) {
       out << JsonLine(file, settings, report) << '\n';

@@ -32,7 +32,7 @@ struct KeyHelp {
 };
 
 // clang-format off
-inline constexpr std::array<KeyHelp, 14> kKeyHelp = {{
+inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
     {kFile, 0, false, "имя файла, как указано в командной строке"},
     {kAlternatives, 0, false, "число альтернатив n"},
     {kCriteria, 0, true, "число критериев m"},
@@ -41,7 +41,9 @@ inline constexpr std::array<KeyHelp, 14> kKeyHelp = {{
     {kHurwitz, 0, true, "коэффициент Гурвица (если задан)"},
     {kMethods, 0, false, "объект: ключ — имя метода, значение — объект с ключами"},
     {kLine, 1, false, "строка метода"},
-    {kDuplicates, 1, false, "(только lex, вместо line) список одинаковых альтернатив"},
+    {kDuplicates, 1, false,
+     "(только lex, вместо line) список имен одинаковых альтернатив:\n"
+     "[\"Альт.1\", \"Альт.2\"]"},
     {kRank, 1, false, "(только lex) место каждой альтернативы 1..n, -1 — без места"},
     {kScores, 1, false, "(методы лабораторной №2) оценки альтернатив 1..n"},
     {kExplain, 1, false, "(--explain) шаги с их числами и текстом text"},
@@ -49,6 +51,9 @@ inline constexpr std::array<KeyHelp, 14> kKeyHelp = {{
      "(--stability, взвешанные методы) order и для каждого критерия\n"
      "first и order: концы low и high (value, closed, fraction,\n"
      "shown), text"},
+    {kError, 1, false, "(вместо всех ключей выше) почему метод не выполнен"},
+    {kStage, 1, false, "(с error) weights: число коэффициентов --weights не равно\n"
+     "числу критериев файла"},
     {kCompare, 0, false,
      "(--compare) methods и rows: для каждой альтернативы places, tied, pareto,\n"
      "first"},

@@ -173,6 +173,12 @@ std::string JsonLine(const std::string& file, const RunSettings& settings,
   Json methods = Json::object();
   for (const MethodReport& result : report.methods) {
     Json entry = Json::object();
+    if (result.failure) {
+      entry[key::kError] = result.failure->message;
+      entry[key::kStage] = StageName(result.failure->stage);
+      methods[std::string(MethodOf(result.method).name)] = std::move(entry);
+      continue;
+    }
     if (result.duplicates.empty()) {
       entry[key::kLine] = result.line;
     } else {

@@ -122,6 +122,8 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
 
 namespace {
 
+char Other(char separator) { return separator == ',' ? '.' : ','; }
+
 std::vector<std::string> SplitList(std::string_view list) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -173,13 +175,44 @@ std::variant<double, UsageError> CheckHurwitz(const std::string& text, char sepa
 // "0.5,0.5" under a comma, or "0,5,0,5" under a point: the other separator and no ";" is most
 // likely a list written with the other convention.
 std::string WeightsHint(const std::string& list, char separator) {
-  const char other = separator == ',' ? '.' : ',';
+  const char other = Other(separator);
   if (list.find(other) == std::string::npos || list.find(';') != std::string::npos) return {};
   const std::string example = std::string("0") + separator + "25;0" + separator + "75";
   return std::string(
              "\nПодсказка: коэффициенты разделяются знаком «;», а десятичный разделитель "
              "сейчас «") +
          separator + "» (его задает --decimal-separator), например --weights \"" + example + "\"";
+}
+
+bool ConvertsWith(const std::vector<std::string>& texts, char separator) {
+  try {
+    for (const std::string& text : texts) StrToFloat(text, separator);
+  } catch (const ConversionError&) {
+    return false;
+  }
+  return true;
+}
+
+// A value refused only because it was typed with the other decimal separator (a teacher's
+// "0,25;0,75" under LANG=C): say which separator is in force and how to write it. The value is
+// not taken with the other separator silently, because the separator also sets the numbers of
+// every output line.
+std::string SeparatorHint(std::string_view option, const std::string& value, char separator) {
+  const std::vector<std::string> texts = SplitList(value);
+  const char other = Other(separator);
+  if (value.find(other) == std::string::npos || ConvertsWith(texts, separator) ||
+      !ConvertsWith(texts, other)) {
+    return {};
+  }
+  std::string fixed = value;
+  std::replace(fixed.begin(), fixed.end(), other, separator);
+  const auto quoted = [&value](const std::string& text) {
+    return value.find(';') == std::string::npos ? text : "\"" + text + "\"";
+  };
+  return std::string("\nПодсказка: десятичный разделитель сейчас «") + separator +
+         "» (его задает --decimal-separator, без него — локаль), а в значении «" + other +
+         "». Например: " + std::string(option) + " " + quoted(fixed) + " или --decimal-separator " +
+         other + " " + std::string(option) + " " + quoted(value);
 }
 
 }  // namespace
@@ -232,7 +265,9 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
   if (options.weights) {
     auto checked = CheckWeights(*options.weights, settings.separator);
     if (auto* error = std::get_if<UsageError>(&checked)) {
-      error->message += WeightsHint(*options.weights, settings.separator);
+      std::string hint = WeightsHint(*options.weights, settings.separator);
+      if (hint.empty()) hint = SeparatorHint("--weights", *options.weights, settings.separator);
+      error->message += hint;
       return *error;
     }
     settings.weights = std::get<std::vector<double>>(std::move(checked));
@@ -244,7 +279,10 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
   }
   if (options.hurwitz) {
     auto checked = CheckHurwitz(*options.hurwitz, settings.separator);
-    if (auto* error = std::get_if<UsageError>(&checked)) return *error;
+    if (auto* error = std::get_if<UsageError>(&checked)) {
+      error->message += SeparatorHint("--hurwitz", *options.hurwitz, settings.separator);
+      return *error;
+    }
     settings.hurwitz = std::get<double>(checked);
   }
   return settings;

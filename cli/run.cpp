@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
+#include "core/file_io.h"
 #include "core/messages.h"
 #include "core/score_ranking.h"
 #include "core/table_commands.h"
@@ -24,6 +26,8 @@ const char* StageName(Stage stage) {
       return "refused";
     case Stage::Cell:
       return "cell";
+    case Stage::Weights:
+      return "weights";
   }
   return "read";
 }
@@ -48,28 +52,43 @@ std::string ReadStandardInput(std::istream& in) {
 }
 
 /// Open: bytes that cannot be read fail at "read", a document or counts refused at "refused".
+/// Unlike the window, which opens such a file with empty cells, a document cut off before its
+/// end or with fewer cells than its counts need is refused with that cause: a teacher checking
+/// a class learns the file is damaged, not that a cell holds a bad character.
 std::optional<Failure> OpenFile(const std::string& file, std::istream& in, AnalysisState& state,
                                 EstimatesTable& table) {
+  DocumentText document;
   std::string refusal;
   try {
-    if (file != "-") {
-      // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives.
-      refusal =
-          OpenEstimatesFile(state, table, std::filesystem::path(file), std::chrono::seconds(10));
-    } else {
-      const std::string bytes = ReadStandardInput(in);
-      try {
-        refusal = OpenEstimatesLines(state, table, ReadDocumentLines(bytes));
-      } catch (const DocumentRefused& refused) {
-        refusal = refused.what();
-      }
+    // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives.
+    const std::string bytes =
+        file == "-" ? ReadStandardInput(in)
+                    : ReadWholeFile(std::filesystem::path(file), std::chrono::seconds(10));
+    document = ReadDocument(bytes);
+    if (document.cutOff) {
+      return Failure{Stage::Refused,
+                     "документ RTF обрывается до закрывающей скобки «}»: файл записан не "
+                     "полностью"};
     }
+    refusal = OpenEstimatesLines(state, table, document.lines);
   } catch (const FileError& e) {
     return Failure{Stage::Read, e.what()};
+  } catch (const DocumentRefused& refused) {
+    refusal = refused.what();
   } catch (const std::exception& e) {
     return Failure{Stage::Refused, e.what()};
   }
   if (!refusal.empty()) return Failure{Stage::Refused, refusal};
+  const std::size_t cells = static_cast<std::size_t>(state.AlternativeCount) *
+                            static_cast<std::size_t>(state.CriterionCount);
+  const std::size_t present = document.lines.size() - 2;  // both counts were read
+  if (present < cells) {
+    return Failure{Stage::Refused,
+                   "оценок в файле: " + IntToStr(static_cast<std::int64_t>(present)) +
+                       ", а таблице " + IntToStr(state.AlternativeCount) + " × " +
+                       IntToStr(state.CriterionCount) + " нужно " +
+                       IntToStr(static_cast<std::int64_t>(cells)) + "; файл записан не полностью"};
+  }
   return std::nullopt;
 }
 
@@ -88,13 +107,34 @@ void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTa
   }
 }
 
-/// Every selected method on the accepted table, in the order of the table of analyses.
+/// The alternatives' names of a duplicates list, "Альт.1 и Альт.2".
+std::vector<std::string> Names(std::string_view list) {
+  constexpr std::string_view kAnd = " и ";
+  std::vector<std::string> names;
+  while (true) {
+    const std::size_t end = list.find(kAnd);
+    names.emplace_back(list.substr(0, end));
+    if (end == std::string_view::npos) return names;
+    list.remove_prefix(end + kAnd.size());
+  }
+}
+
+/// Every selected method on the accepted table, in the order of the table of analyses. A
+/// method whose coefficients do not fit the file gets `weightsFailure` instead of running.
 std::optional<Failure> RunMethods(const RunSettings& settings, const EstimatesTable& table,
+                                  const std::optional<Failure>& weightsFailure,
                                   FileReport& report) {
   AnalysisState& state = report.state;
   for (const AnalysisMethod& row : kAnalysisMethods) {
     const Analysis method = row.analysis;
     if (!settings.selected[Index(method)]) continue;
+    if (weightsFailure && row.needs == AnalysisInput::Weights) {
+      MethodReport failed;
+      failed.method = method;
+      failed.failure = weightsFailure;
+      report.methods.push_back(std::move(failed));
+      continue;
+    }
     const AnalysisOutcome outcome = RunAnalysis(method, state, table, true, settings.separator);
     MethodReport result;
     result.method = method;
@@ -105,7 +145,7 @@ std::optional<Failure> RunMethods(const RunSettings& settings, const EstimatesTa
         return Failure{Stage::Refused, outcome.text};
       case AnalysisOutcome::Kind::Duplicates:
         result.line = messages::kDuplicatesPrefix + outcome.text;
-        result.duplicates = outcome.text;
+        result.duplicates = Names(outcome.text);
         break;
       case AnalysisOutcome::Kind::Line:
         break;
@@ -148,22 +188,25 @@ std::optional<Failure> AnalyseFile(const std::string& file, std::istream& in,
     return Failure{Stage::Cell, e.what()};
   }
 
+  // Coefficients that do not fit the file's criteria fail the weighted methods only.
+  std::optional<Failure> weightsFailure;
   if (NeedsWeights(settings.selected)) {
     if (static_cast<int>(settings.weights.size()) != state.CriterionCount) {
-      return Failure{Stage::Refused, "число коэффициентов важности (" +
-                                         IntToStr(std::ssize(settings.weights)) +
-                                         ") не совпадает с числом критериев в файле (" +
-                                         IntToStr(state.CriterionCount) + ")"};
+      weightsFailure = Failure{Stage::Weights, "число коэффициентов важности (" +
+                                                   IntToStr(std::ssize(settings.weights)) +
+                                                   ") не совпадает с числом критериев в файле (" +
+                                                   IntToStr(state.CriterionCount) + ")"};
+    } else {
+      for (std::size_t k = 0; k < settings.weights.size(); ++k)
+        state.Weights[k] = settings.weights[k];
+      state.WeightsEntered = true;
     }
-    for (std::size_t k = 0; k < settings.weights.size(); ++k)
-      state.Weights[k] = settings.weights[k];
-    state.WeightsEntered = true;
   }
   if (settings.hurwitz) state.HurwitzCoefficient = *settings.hurwitz;
 
   // Past the checks of Open and Accept, anything unforeseen belongs to the cells' analysis.
   try {
-    return RunMethods(settings, table, report);
+    return RunMethods(settings, table, weightsFailure, report);
   } catch (const std::exception& e) {
     return Failure{Stage::Cell, e.what()};
   }
@@ -173,6 +216,7 @@ std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {
   const int n = report.alternatives;
   std::vector<PlaceColumn> columns;
   for (const MethodReport& result : report.methods) {
+    if (result.failure) continue;
     PlaceColumn column;
     column.method = result.method;
     column.places.assign(static_cast<std::size_t>(n), 0);

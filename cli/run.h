@@ -14,26 +14,29 @@
 
 namespace ocenium::cli {
 
-/// One method's result for one file.
-struct MethodReport {
-  Analysis method = Analysis::Lexicographic;
-  std::string line;        // exactly what the output area (or the dialog) would show
-  std::string duplicates;  // lexicographic ordering only: the blocking list, else empty
-  // Under --explain, the one of these that fits the method.
-  LexExplanation lex;
-  ParetoExplanation pareto;
-  ScoreExplanation scores;
-  std::optional<StabilityReport> stability;  // weighted methods under --stability
-};
-
-/// Where a file failed: its bytes could not be read, Open refused them, or Accept's checks.
-enum class Stage { Read, Refused, Cell };
+/// Where a file failed: its bytes could not be read, Open refused them, or Accept's checks;
+/// `Weights` is one method's failure: --weights does not fit the file's criteria.
+enum class Stage { Read, Refused, Cell, Weights };
 
 const char* StageName(Stage stage);
 
 struct Failure {
   Stage stage = Stage::Read;
   std::string message;
+};
+
+/// One method's result for one file.
+struct MethodReport {
+  Analysis method = Analysis::Lexicographic;
+  std::string line;                     // exactly what the output area (or the dialog) would show
+  std::vector<std::string> duplicates;  // lexicographic ordering only: the blocking names
+  // Under --explain, the one of these that fits the method.
+  LexExplanation lex;
+  ParetoExplanation pareto;
+  ScoreExplanation scores;
+  std::optional<StabilityReport> stability;  // weighted methods under --stability
+  /// Set when this method could not run on the file while the others did; then only it counts.
+  std::optional<Failure> failure;
 };
 
 /// The runs of one file.

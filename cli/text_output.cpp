@@ -67,6 +67,7 @@ std::vector<std::string> CompareTexts(const FileReport& report) {
   bool anyTie = false;
   std::size_t next = 0;
   for (const MethodReport& result : report.methods) {
+    if (result.failure) continue;
     rows[0].emplace_back(TextsOf(result.method).head);
     if (result.method == Analysis::Pareto) {
       for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
@@ -106,6 +107,7 @@ std::vector<std::string> CompareTexts(const FileReport& report) {
 
 void WriteText(std::ostream& out, const RunSettings& settings, const FileReport& report) {
   for (const MethodReport& result : report.methods) {
+    if (result.failure) continue;  // on stderr only
     out << result.line << '\n';
     if (settings.explain) {
       for (const std::string& text : ExplanationTexts(result)) out << "  " << text << '\n';
