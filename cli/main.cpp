@@ -76,6 +76,7 @@ int main(int argc, char* argv[]) {
   // The locale is the only thing read besides the arguments and the files: it gives the
   // default decimal separator, as the program's windows take theirs from the user's locale.
   std::setlocale(LC_ALL, "");
+  // The default decimal separator: decided here and nowhere else in the companion.
   const char separator = ocenium::cli::SeparatorFromDecimalPoint(std::localeconv()->decimal_point);
   CheckedOutput output(STDOUT_FILENO);
   std::ostream out(&output);

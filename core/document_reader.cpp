@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 #include "core/rtf_reader.h"
 #include "core/rtf_text.h"
@@ -11,6 +13,55 @@ namespace ocenium {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// UTF-32's marks first: the little-endian one begins with UTF-16's.
+struct WideForm {
+  std::string_view bom;
+  std::size_t unit;  // bytes per code unit
+  bool bigEndian;
+};
+constexpr std::string_view kBomUtf32Le{"\xFF\xFE\0\0", 4};
+constexpr std::string_view kBomUtf32Be{"\0\0\xFE\xFF", 4};
+constexpr WideForm kWideForms[] = {
+    {kBomUtf32Le, 4, false},
+    {kBomUtf32Be, 4, true},
+    {"\xFF\xFE", 2, false},
+    {"\xFE\xFF", 2, true},
+};
+
+char32_t Unit(std::string_view bytes, std::size_t at, const WideForm& form) {
+  char32_t value = 0;
+  for (std::size_t b = 0; b < form.unit; ++b) {
+    const auto byte =
+        static_cast<unsigned char>(bytes[at + (form.bigEndian ? b : form.unit - 1 - b)]);
+    value = (value << 8) | byte;
+  }
+  return value;
+}
+
+// UTF-16 or UTF-32 text after its byte-order mark, as UTF-8. An unpaired surrogate, a value
+// beyond U+10FFFF or a cut final unit becomes U+FFFD.
+std::string DecodeWide(std::string_view bytes, const WideForm& form) {
+  std::string text;
+  std::size_t at = form.bom.size();
+  while (at < bytes.size()) {
+    if (bytes.size() - at < form.unit) {
+      rtf::AppendUtf8(text, rtf::kReplacementChar);
+      break;
+    }
+    char32_t cp = Unit(bytes, at, form);
+    at += form.unit;
+    if (form.unit == 2 && cp >= 0xD800 && cp < 0xDC00 && bytes.size() - at >= 2) {
+      const char32_t low = Unit(bytes, at, form);
+      if (low >= 0xDC00 && low < 0xE000) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        at += 2;
+      }
+    }
+    rtf::AppendUtf8(text, cp);  // surrogates left alone become U+FFFD there
+  }
+  return text;
+}
 
 bool IsRtf(std::string_view bytes) {
   std::size_t pos = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
@@ -66,13 +117,26 @@ std::vector<std::string> ReadPlainLines(std::string_view bytes) {
 
 }  // namespace
 
-std::vector<std::string> ReadDocumentLines(std::string_view bytes) {
+DocumentText ReadDocument(std::string_view bytes) {
   if (bytes.size() > kMaxDocumentBytes) throw DocumentRefused(kTooLarge);
+  std::string decoded;
+  for (const WideForm& form : kWideForms) {
+    if (bytes.starts_with(form.bom)) {
+      decoded = DecodeWide(bytes, form);
+      bytes = decoded;
+      break;
+    }
+  }
   if (IsRtf(bytes)) {
     const std::size_t start = bytes.find('{');
-    return rtf::ReadRtfLines(bytes.substr(start), kMaxDocumentLines);
+    rtf::RtfLines rtf = rtf::ReadRtfDocument(bytes.substr(start), kMaxDocumentLines);
+    return {std::move(rtf.lines), !rtf.closed};
   }
-  return ReadPlainLines(bytes);
+  return {ReadPlainLines(bytes), false};
+}
+
+std::vector<std::string> ReadDocumentLines(std::string_view bytes) {
+  return ReadDocument(bytes).lines;
 }
 
 }  // namespace ocenium

@@ -103,7 +103,7 @@ class Reader {
  public:
   Reader(std::string_view src, std::size_t maxLines) : src_(src), maxLines_(maxLines) {}
 
-  std::vector<std::string> Run() {
+  RtfLines Run() {
     while (pos_ < src_.size()) {
       const char c = src_[pos_];
       if (c == '{') {
@@ -117,7 +117,10 @@ class Reader {
         skip_ = 0;
         if (!stack_.empty()) stack_.pop_back();
         // The document ends with its outermost group; whatever follows is not part of it.
-        if (stack_.empty()) break;
+        if (stack_.empty()) {
+          closed_ = true;
+          break;
+        }
       } else if (c == '\\') {
         ++pos_;
         ReadControl();
@@ -136,7 +139,7 @@ class Reader {
     FlushBytes();
     FlushSurrogate();
     if (!line_.empty()) EndLine();
-    return std::move(lines_);
+    return {std::move(lines_), closed_};
   }
 
  private:
@@ -380,6 +383,7 @@ class Reader {
   char32_t highSurrogate_ = 0;
   std::string line_;
   std::vector<std::string> lines_;
+  bool closed_ = false;
 };
 
 }  // namespace
@@ -395,6 +399,10 @@ std::size_t CharCount(std::string_view utf8) {
 }
 
 std::vector<std::string> ReadRtfLines(std::string_view bytes, std::size_t maxLines) {
+  return Reader(bytes, maxLines).Run().lines;
+}
+
+RtfLines ReadRtfDocument(std::string_view bytes, std::size_t maxLines) {
   return Reader(bytes, maxLines).Run();
 }
 

@@ -18,4 +18,12 @@ std::size_t CharCount(std::string_view utf8);
 /// than `maxLines` lines (kTooManyLines) or a line longer than kMaxLineChars (kTooLongLine).
 std::vector<std::string> ReadRtfLines(std::string_view bytes, std::size_t maxLines);
 
+/// ReadRtfLines, also telling whether the outermost group was closed: a document cut off before
+/// its closing brace still gives the lines read so far.
+struct RtfLines {
+  std::vector<std::string> lines;
+  bool closed = false;
+};
+RtfLines ReadRtfDocument(std::string_view bytes, std::size_t maxLines);
+
 }  // namespace ocenium::rtf

@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "cli/json_keys.h"
+#include "cli/method_texts.h"
+#include "cli/options.h"
 #include "core/analyses.h"
 #include "core/analysis_state.h"
 #include "core/estimates_file.h"
@@ -112,6 +115,10 @@ std::vector<OutputCase> OutputCases() {
        "В списке находятся дублирующиеся альтернативы: Альт.1 и Альт.2\n"
        "Азартный игрок: Альт.3(9) -> Альт.1(5) -> Альт.2(5)\n"},
       {"DoubleDashEndsOptions", {"--method", "lex", "--", example}, ',', kLex},
+      // What a Windows editor saves as "Unicode" reads as text.
+      {"Utf16LittleEndian", {"--method", "lex", Fixture("utf16le.ocm")}, ',', kLex},
+      {"Utf16BigEndian", {"--method", "lex", Fixture("utf16be.ocm")}, ',', kLex},
+      {"Utf32LittleEndian", {"--method", "lex", Fixture("utf32le.ocm")}, ',', kLex},
   };
 }
 
@@ -238,17 +245,19 @@ std::vector<FileErrorCase> FileErrorCases() {
        "out_of_range.ocm",
        "альтернатива 1, критерий 2: Неправильный ввод оценок. Оценки должны лежать в интервале "
        "[0..100]."},
+      // A file cut short is named as such, not as a bad character in its first missing cell
+      // (the window opens both with empty or cut cells).
       {"MissingCellLine",
        {},
        "short.ocm",
-       "альтернатива 2, критерий 2: Недопустимые символы при вводе оценок альтернатив."},
+       "оценок в файле: 3, а таблице 2 × 2 нужно 4; файл записан не полностью"},
+      {"RtfCutBeforeItsEnd",
+       {},
+       "cut_rtf.ocm",
+       "документ RTF обрывается до закрывающей скобки «}»: файл записан не полностью"},
       {"CountNotInteger", {}, "bad_count.ocm", "'x' is not a valid integer value"},
       // The count line is ESC [31m: quoted with the control character masked.
       {"ControlCharactersMasked", {}, "control_chars.ocm", "'?[31m' is not a valid integer value"},
-      {"WeightsCountDiffers",
-       {"--weights", "0,25;0,75"},
-       "four_by_three.ocm",
-       "число коэффициентов важности (2) не совпадает с числом критериев в файле (3)"},
   };
 }
 
@@ -398,7 +407,7 @@ TEST(CliJson, DuplicatesInsteadOfLineAndOneObjectPerFile) {
   ASSERT_EQ(docs.size(), 2u);
 
   const nlohmann::json& lex = docs[0]["methods"]["lex"];
-  EXPECT_EQ(lex["duplicates"], "Альт.1 и Альт.2");
+  EXPECT_EQ(lex["duplicates"], nlohmann::json::parse(R"(["Альт.1", "Альт.2"])"));
   EXPECT_FALSE(lex.contains("line"));
   EXPECT_EQ(lex["rank"], nlohmann::json::parse("[-1, -1, 1]"));
 
@@ -433,11 +442,8 @@ std::vector<FailedJsonCase> FailedJsonCases() {
        "control_chars.ocm",
        "refused",
        "'?[31m' is not a valid integer value"},
-      {"WeightsCountDiffers",
-       {"--weights", "0,25;0,75", "--method", "weighted-sum"},
-       "four_by_three.ocm",
-       "refused",
-       "число коэффициентов важности (2) не совпадает с числом критериев в файле (3)"},
+      {"RtfCutBeforeItsEnd", {}, "cut_rtf.ocm", "refused", ""},
+      {"FewerCellsThanCounts", {}, "short.ocm", "refused", ""},
       {"BadCell",
        {},
        "bad_cell.ocm",
@@ -472,6 +478,63 @@ TEST_P(FailedJsonTest, OneObjectPerFileWhateverHappened) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, FailedJsonTest, testing::ValuesIn(FailedJsonCases()),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Coefficients that do not fit a file's criteria fail its weighted methods only: the other
+// methods still give their lines, the weighted ones are named on stderr and carry the message
+// with stage "weights" in JSON; the exit status is 1.
+TEST(CliWeightsMismatch, OtherMethodsStillRun) {
+  const std::string mismatch =
+      "число коэффициентов важности (2) не совпадает с числом критериев в файле (3)";
+  const std::string four = Fixture("four_by_three.ocm");
+  const std::string example = Fixture("example.ocm");
+  struct Case {
+    const char* name;
+    std::vector<std::string> methods;
+    std::vector<std::string> failed;  // the methods named on stderr, in the table's order
+  };
+  const std::vector<Case> cases = {
+      {"EveryMethod", {}, {"weighted-sum", "weighted-product"}},
+      {"OneWeightedAndLex",
+       {"--method", "weighted-product", "--method", "lex"},
+       {"weighted-product"}},
+      {"OnlyWeighted", {"--method", "weighted-sum"}, {"weighted-sum"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--weights", "0,25;0,75", "--compare"};
+    args.insert(args.end(), c.methods.begin(), c.methods.end());
+    std::string names;
+    for (const std::string& name : c.failed) names += (names.empty() ? "" : ", ") + name;
+
+    std::vector<std::string> text = args;
+    text.insert(text.end(), {four, example});
+    const Result plain = RunTool(text);
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.err, four + ": " + names + ": " + mismatch + "\n");
+    // The fitting file keeps its weighted lines; the other one has none of them.
+    const std::size_t second = plain.out.find("==> " + example);
+    ASSERT_NE(second, std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.substr(0, second).find("Взвешанн"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("Места по методам:"), std::string::npos) << plain.out;
+
+    std::vector<std::string> json = args;
+    json.insert(json.end(), {"--json", four, example});
+    const Result result = RunTool(json);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<nlohmann::json> docs = JsonLines(result.out);
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_FALSE(docs[0].contains("error"));
+    for (const std::string& name : c.failed) {
+      const nlohmann::json expected = {{"error", mismatch}, {"stage", "weights"}};
+      EXPECT_EQ(docs[0]["methods"][name], expected) << name;
+      EXPECT_TRUE(docs[1]["methods"][name].contains("line")) << name;
+      EXPECT_EQ(docs[0]["compare"]["methods"].dump().find(name), std::string::npos);
+    }
+    if (c.methods.empty() || c.methods.size() > 2) {
+      EXPECT_TRUE(docs[0]["methods"]["lex"].contains("line"));
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // --explain, --compare and --stability: what follows each line, and the table after them.
@@ -751,6 +814,44 @@ TEST(CliWeightsHint, OtherSeparatorWithoutSemicolon) {
   }
 }
 
+// A value that fails only because it was written with the other decimal separator, with or
+// without ";", and the Hurwitz coefficient: a hint naming the separator in force.
+TEST(CliWeightsHint, OtherSeparatorInAValue) {
+  struct Case {
+    char separator;
+    std::vector<std::string> args;
+    bool hint;
+  };
+  const Case cases[] = {
+      {'.', {"--weights", "0,25;0,75"}, true},
+      {',', {"--weights", "0.25;0.75"}, true},
+      {'.', {"--weights", "0,2;0,3;0,5"}, true},
+      {'.', {"--weights", "0,5;0,6"}, true},  // the sum is wrong too: that message comes next
+      {'.', {"--hurwitz", "0,5"}, true},
+      {',', {"--hurwitz", "0.5"}, true},
+      {'.', {"--hurwitz", "1,5"}, true},
+      {'.', {"--weights", "0,5;abc"}, false},  // not a number either way
+      {',', {"--weights", "0,5;0.5"}, false},  // the point is the bad one, and only one
+      {'.', {"--hurwitz", "abc"}, false},
+      {'.', {"--hurwitz", "1.5"}, false},  // out of range, not a separator matter
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(Fixture("no_such_file.ocm"));
+    const Result result = RunTool(args, c.separator);
+    SCOPED_TRACE(c.args[1]);
+    EXPECT_EQ(result.status, 2);
+    const std::string hint =
+        std::string("Подсказка: десятичный разделитель сейчас «") + c.separator + "»";
+    EXPECT_EQ(result.err.find(hint) != std::string::npos, c.hint) << result.err;
+  }
+  // The way the hint offers is accepted.
+  EXPECT_EQ(
+      RunTool({"--decimal-separator", ",", "--weights", "0,25;0,75", Fixture("example.ocm")}, '.')
+          .status,
+      0);
+}
+
 // No byte that can start a terminal's escape sequence: C0 but the line feed, DEL, C1, and
 // bytes outside UTF-8.
 bool TerminalSafe(const std::string& text) {
@@ -863,25 +964,23 @@ TEST(CliMasking, EchoedArgumentsQuotedByTheirStart) {
 
 TEST(CliHelp, ListsEveryMethodAndOption) {
   const std::string help = ocenium::cli::HelpText();
+  for (const ocenium::AnalysisMethod& method : ocenium::kAnalysisMethods) {
+    const std::string name(method.name);
+    const std::string line = name + std::string(18 - name.size(), ' ') +
+                             std::string(ocenium::cli::TextsOf(method.analysis).title) + "\n";
+    EXPECT_NE(help.find("\n" + std::string(24, ' ') + line), std::string::npos) << line;
+  }
+  for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
+    std::string heading = "\n  " + std::string(option.name);
+    if (!option.shortName.empty()) heading += ", " + std::string(option.shortName);
+    if (!option.argument.empty()) heading += " " + std::string(option.argument);
+    EXPECT_NE(help.find(heading), std::string::npos) << heading;
+  }
   for (const char* line : {
            "lex               лексикографический анализ",
-           "pareto            множество Парето",
-           "generalized       обобщенный критерий",
-           "weighted-sum      взвешанная сумма",
            "weighted-product  взвешанное произведение",
-           "gambler           азартный игрок",
-           "cautious          осторожный игрок",
-           "hurwitz           критерий Гурвица",
-           "--method МЕТОД",
-           "--weights СПИСОК",
-           "--hurwitz ЗНАЧЕНИЕ",
            "--decimal-separator РАЗДЕЛИТЕЛЬ",
-           "--explain",
-           "--compare",
-           "--stability",
-           "--json",
            "--help, -h",
-           "--version",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
        }) {
@@ -892,9 +991,12 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
 
 TEST(CliHelp, EveryOptionWithAnExample) {
   const std::string help = ocenium::cli::HelpText();
-  for (const char* option :
-       {"--method", "--weights", "--hurwitz", "--decimal-separator", "--explain", "--compare",
-        "--stability", "--json", "--help", "--version", "-- ", "--hurwitz=", " - "}) {
+  std::vector<std::string> examples = {"--hurwitz=", " - "};
+  for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
+    EXPECT_FALSE(option.example.empty()) << option.name;
+    examples.push_back("ocenium-cli " + std::string(option.example));
+  }
+  for (const std::string& option : examples) {
     bool found = false;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line) && !found;) {
@@ -902,6 +1004,45 @@ TEST(CliHelp, EveryOptionWithAnExample) {
       found = example != std::string::npos && line.find(option, example) != std::string::npos;
     }
     EXPECT_TRUE(found) << option;
+  }
+}
+
+// Every option the help lists is one the parser takes: a flag refuses a value, an option with
+// a value asks for it.
+TEST(CliOptions, EveryListedOptionIsParsed) {
+  const std::string missing = Fixture("no_such_file.ocm");
+  for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
+    const std::string name(option.name);
+    SCOPED_TRACE(name);
+    if (option.id == ocenium::cli::OptionId::EndOfOptions) continue;
+    const Result unknown = RunTool({name + "=1", missing});
+    if (option.argument.empty()) {
+      EXPECT_NE(unknown.err.find("параметр " + name + " не принимает значения"), std::string::npos)
+          << unknown.err;
+    } else {
+      const Result noValue = RunTool({missing, name});
+      EXPECT_NE(noValue.err.find("не указано значение параметра " + name), std::string::npos)
+          << noValue.err;
+    }
+    EXPECT_EQ(unknown.err.find("неизвестный параметр"), std::string::npos) << unknown.err;
+  }
+  // "--" takes no value either: "--=1" is no option at all.
+  EXPECT_NE(RunTool({"--=1", missing}).err.find("неизвестный параметр «--=1»"), std::string::npos);
+}
+
+// Every key the writer uses is one the help explains.
+TEST(CliHelp, ExplainsEveryJsonKey) {
+  const std::string help = ocenium::cli::HelpText();
+  const std::size_t section = help.find("JSON (--json): ключи\n");
+  ASSERT_NE(section, std::string::npos);
+  for (const auto& key : ocenium::cli::json_keys::kKeyHelp) {
+    EXPECT_NE(help.find(std::string(key.key) + "  ", section), std::string::npos) << key.key;
+  }
+  for (const char* key : {ocenium::cli::json_keys::kError, ocenium::cli::json_keys::kStage}) {
+    EXPECT_NE(help.find(key, section), std::string::npos) << key;
+  }
+  for (const char* stage : {"read", "refused", "cell"}) {
+    EXPECT_NE(help.find(std::string(stage) + " ("), std::string::npos) << stage;
   }
 }
 

@@ -295,3 +295,30 @@ TEST(CliExecutable, ClosedPipeEndsQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under LC_ALL=C (cron, ssh) the point is the separator: the help's own examples, written with
+// a comma, are refused with a Russian hint naming the separator and both ways to write them.
+TEST(CliExecutable, CommaValuesUnderTheCLocaleGetTheSeparatorHint) {
+  const struct {
+    std::vector<std::string> args;
+    std::string fixed;
+  } cases[] = {
+      {{"--weights", "0,25;0,75"}, "--weights \"0.25;0.75\" или --decimal-separator , --weights"},
+      {{"--hurwitz", "0,5"}, "--hurwitz 0.5 или --decimal-separator , --hurwitz 0,5"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(kExample);
+    const Outcome outcome =
+        RunPrepared(args, [] { return OnStandardOutput("/dev/null", O_WRONLY); });
+    ASSERT_TRUE(WIFEXITED(outcome.waitStatus)) << c.args[0];
+    EXPECT_EQ(WEXITSTATUS(outcome.waitStatus), 2) << c.args[0];
+    EXPECT_NE(outcome.err.find("Подсказка: десятичный разделитель сейчас «.»"), std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find(c.fixed), std::string::npos) << outcome.err;
+  }
+}
+
+}  // namespace

@@ -259,6 +259,29 @@ TEST_P(PlainEightLines, OpensLikeTheRtfFile) {
   EXPECT_EQ(plainTable.Cell(1, 3), "Оценка {x} \\ 5");
 }
 
+// `utf8` in UTF-16 (unit 2) or UTF-32 (unit 4), with the byte-order mark a Windows editor
+// writes first.
+std::string Wide(const std::string& utf8, std::size_t unit, bool bigEndian) {
+  std::string bytes;
+  const auto put = [&](char32_t value) {
+    for (std::size_t b = 0; b < unit; ++b) {
+      const std::size_t shift = 8 * (bigEndian ? unit - 1 - b : b);
+      bytes += static_cast<char>((value >> shift) & 0xFF);
+    }
+  };
+  put(0xFEFF);
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t cp = rtf::NextUtf8(utf8, pos).value_or(rtf::kReplacementChar);
+    if (unit == 2 && cp > 0xFFFF) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return bytes;
+}
+
 // "Оценка" in code page 1251.
 const std::string kCp1251Word = "\xce\xf6\xe5\xed\xea\xe0";
 
@@ -273,7 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainCase{"Utf8Bom", "\xEF\xBB\xBF" + Join(kEightLines, "\r\n")},
                       PlainCase{"Cp1251", "3\r\n2\r\n85\r\n+70\r\n$1F\r\n-0\r\n" + kCp1251Word +
                                               " {x} \\ 5\r\n100\r\n"},
-                      PlainCase{"ExtraLinesIgnored", Join(kEightLines, "\n") + "9\n10\nmore\n"}),
+                      PlainCase{"ExtraLinesIgnored", Join(kEightLines, "\n") + "9\n10\nmore\n"},
+                      // What a Windows editor saves as "Unicode", and its relatives.
+                      PlainCase{"Utf16Le", Wide(Join(kEightLines, "\r\n"), 2, false)},
+                      PlainCase{"Utf16Be", Wide(Join(kEightLines, "\r\n"), 2, true)},
+                      PlainCase{"Utf32Le", Wide(Join(kEightLines, "\r\n"), 4, false)},
+                      PlainCase{"Utf32Be", Wide(Join(kEightLines, "\r\n"), 4, true)},
+                      PlainCase{"Utf16LeRtf", Wide(WriteRtfDocument(kEightLines), 2, false)}),
     CaseName());
 
 struct SplitCase {
@@ -351,6 +380,67 @@ TEST(OpenEstimatesLines, MissingLinesGiveEmptyCells) {
   EXPECT_EQ(table.Cell(1, 3), "");
   EXPECT_EQ(table.Cell(2, 3), "");
   EXPECT_TRUE(state.EstimatesAccepted);
+}
+
+// Bytes a wide text cannot decode become U+FFFD; nothing is dropped or read past.
+TEST(ReadDocumentLines, WideTextDecodesWhatItCan) {
+  const std::string bom16le = "\xFF\xFE";
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"OnlyTheMark", bom16le, {}},
+      {"BeyondTheBasicPlane", Wide("a\U0001F600b", 2, false), {"a\U0001F600b"}},
+      {"LoneHighSurrogate",
+       bom16le + std::string("a\0\x00\xD8"
+                             "b\0",
+                             6),
+       {"a" + replacement + "b"}},
+      {"LoneLowSurrogate",
+       bom16le + std::string("\x00\xDC"
+                             "b\0",
+                             4),
+       {replacement + "b"}},
+      {"OddFinalByte", bom16le + std::string("a\0b", 3), {"a" + replacement}},
+      {"Utf32BeyondUnicode", std::string("\xFF\xFE\0\0\0\0\x11\0", 8), {replacement}},
+      {"Utf32CutUnit",
+       std::string("\xFF\xFE\0\0"
+                   "a\0\0\0"
+                   "b\0",
+                   10),
+       {"a" + replacement}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadDocumentLines(c.bytes), c.lines) << c.name;
+  }
+}
+
+// An RTF document cut off before its closing brace: the window opens what it has (the last
+// cell cut short, the missing ones empty); ReadDocument says it was cut for the companion.
+TEST(ReadDocument, TellsAnRtfCutOffBeforeItsEnd) {
+  const std::string whole = WriteRtfDocument(kEightLines);
+  const std::string cut = whole.substr(0, whole.rfind("100") + 1);
+  EXPECT_FALSE(ReadDocument(whole).cutOff);
+  EXPECT_FALSE(ReadDocument(Join(kEightLines, "\n")).cutOff);  // plain text has no end mark
+  EXPECT_FALSE(ReadDocument(whole + "trailing").cutOff);
+  EXPECT_FALSE(ReadDocument(Wide(whole, 2, false)).cutOff);
+  EXPECT_TRUE(ReadDocument(cut).cutOff);
+  EXPECT_TRUE(ReadDocument(Wide(cut, 2, true)).cutOff);
+  EXPECT_TRUE(ReadDocument(whole.substr(0, whole.size() / 2)).cutOff);
+
+  AnalysisState state;
+  EstimatesTable table;
+  EXPECT_EQ(OpenEstimatesLines(state, table, ReadDocumentLines(cut)), "");
+  EXPECT_EQ(table.Cell(2, 3), "1");
+  EXPECT_TRUE(state.EstimatesAccepted);
+  AnalysisState halfState;
+  EstimatesTable halfTable;
+  EXPECT_EQ(OpenEstimatesLines(halfState, halfTable,
+                               ReadDocumentLines(whole.substr(0, whole.find("$1F")))),
+            "");
+  EXPECT_EQ(halfTable.Cell(1, 2), "");
 }
 
 struct RefusedCase {

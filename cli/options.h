@@ -1,0 +1,147 @@
+#pragma once
+// The companion's options, declared once: the parser, --help (and so the manual page) and the
+// tests all read kOptions. Then the checks that settle them into what every file is run with.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/analyses.h"
+
+namespace ocenium::cli {
+
+inline constexpr const char* kProgram = "ocenium-cli";
+
+using MethodSet = std::array<bool, kAnalysisCount>;
+
+constexpr std::size_t Index(Analysis analysis) { return static_cast<std::size_t>(analysis); }
+
+enum class OptionId {
+  Method,
+  Weights,
+  Hurwitz,
+  Separator,
+  Explain,
+  Compare,
+  Stability,
+  Json,
+  Help,
+  Version,
+  EndOfOptions,
+};
+
+/// One option as the parser and --help see it.
+struct OptionSpec {
+  OptionId id;
+  std::string_view name;       ///< "--weights"
+  std::string_view shortName;  ///< "-h", or empty
+  std::string_view argument;   ///< the value's name in the help ("СПИСОК"); empty: a flag
+  /// The help's description, lines separated by '\n'. For --method the list of methods follows
+  /// its first line.
+  std::string_view help;
+  std::string_view example;  ///< the arguments after the program's name in its example
+};
+
+// clang-format off
+inline constexpr std::array<OptionSpec, 11> kOptions = {{
+    {OptionId::Method, "--method", "", "МЕТОД",
+     "метод анализа; можно указать несколько раз. Методы:\n"
+     "Без --method выполняются все методы, кроме взвешанных (если нет\n"
+     "--weights) и критерия Гурвица (если нет --hurwitz). Строки выводятся\n"
+     "в порядке этого списка, каждый метод один раз.",
+     "--method lex --method pareto работа1.ocm"},
+    {OptionId::Weights, "--weights", "", "СПИСОК",
+     "коэффициенты важности критериев через «;». Проверяются как кнопкой\n"
+     "«ОК» окна коэффициентов: сумма ровно 1, каждый больше 0. Если их\n"
+     "число не совпадает с числом критериев файла, взвешанные методы этого\n"
+     "файла не выполняются (о них сообщение в стандартный поток ошибок),\n"
+     "остальные выполняются. Кавычки нужны, потому что «;» разделяет команды.",
+     "--weights \"0,25;0,75\" работа1.ocm"},
+    {OptionId::Hurwitz, "--hurwitz", "", "ЗНАЧЕНИЕ", "коэффициент Гурвица от 0 до 1.",
+     "--hurwitz 0,5 работа1.ocm"},
+    {OptionId::Separator, "--decimal-separator", "", "РАЗДЕЛИТЕЛЬ",
+     "«,» или «.»: для СПИСКА, ЗНАЧЕНИЯ и чисел в выводе. По умолчанию\n"
+     "разделитель текущей локали (LC_NUMERIC), иначе «,»; под LANG=C это «.».\n"
+     "Число, записанное с другим разделителем, отвергается с подсказкой,\n"
+     "как его записать.",
+     "--decimal-separator . --weights \"0.25;0.75\" работа1.ocm"},
+    {OptionId::Explain, "--explain", "", "",
+     "после строки каждого метода — шаги, которые студент пишет вручную:\n"
+     "какой критерий решил каждое место (лексикографический анализ), почему\n"
+     "альтернатива входит или не входит в множество Парето, формула каждой\n"
+     "оценки с числами альтернативы и правило ничьей, где оно решило порядок.",
+     "--explain --method generalized работа1.ocm"},
+    {OptionId::Compare, "--compare", "", "",
+     "после строк — таблица мест: альтернативы в строках, выполненные методы\n"
+     "в столбцах (для множества Парето — входит ли), и сколько раз каждая\n"
+     "альтернатива первая.",
+     "--compare --weights \"0,25;0,75\" работа1.ocm"},
+    {OptionId::Stability, "--stability", "", "",
+     "нужен --weights; для взвешанной суммы и взвешанного произведения: для\n"
+     "каждого критерия — интервал его коэффициента (остальные меняются\n"
+     "пропорционально, сумма остается 1), в котором первое место остается тем\n"
+     "же, и интервал, в котором не меняется весь порядок. Границы — точки\n"
+     "пересечения оценок, найденные точно; показаны с 4 знаками, округлены\n"
+     "наружу. «[» или «]» — граница входит в интервал (при равенстве оценок\n"
+     "выше стоит меньший номер), «(» или «)» — не входит или округлена.",
+     "--stability --weights \"0,25;0,75\" работа1.ocm"},
+    {OptionId::Json, "--json", "", "",
+     "вместо строк: по одному объекту JSON на файл, каждый в одной строке.",
+     "--json работа*.ocm | jq .methods.lex.line"},
+    {OptionId::Help, "--help", "-h", "", "эта справка.", "--help"},
+    {OptionId::Version, "--version", "", "", "версия программы.", "--version"},
+    {OptionId::EndOfOptions, "--", "", "",
+     "конец параметров: дальше только файлы (имя может начинаться с «-»).",
+     "-- -работа.ocm"},
+}};
+// clang-format on
+
+/// The option of `name` ("--json", "-h"), or nullptr.
+const OptionSpec* FindOption(std::string_view name);
+
+/// What the command line asked for, before any value is checked.
+struct Options {
+  MethodSet requested{};
+  bool anyRequested = false;
+  std::optional<std::string> weights;
+  std::optional<std::string> hurwitz;
+  std::optional<char> separator;
+  bool json = false;
+  bool explain = false;
+  bool compare = false;
+  bool stability = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>& args);
+
+/// What every file is run with, checked once before any file is read.
+struct RunSettings {
+  MethodSet selected{};
+  std::vector<double> weights;           // empty unless --weights was given
+  std::vector<std::string> weightTexts;  // as typed: the stability works on these decimals
+  std::optional<double> hurwitz;
+  char separator = ',';
+  bool json = false;
+  bool explain = false;
+  bool compare = false;
+  bool stability = false;
+};
+
+/// Whether a selected analysis is one of the weighted methods.
+bool NeedsWeights(const MethodSet& selected);
+
+/// Checks the values of `options` as the window's dialogs would; `localeSeparator` is the
+/// separator when --decimal-separator is absent.
+std::variant<RunSettings, UsageError> Settle(const Options& options, char localeSeparator);
+
+}  // namespace ocenium::cli
