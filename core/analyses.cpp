@@ -8,6 +8,7 @@
 #include "core/conversions.h"
 #include "core/exact_decimal.h"
 #include "core/messages.h"
+#include "core/names.h"
 #include "core/score_ranking.h"
 #include "core/table_commands.h"
 
@@ -25,14 +26,6 @@ using Scores = std::array<double, kMaxCount>;
 
 AnalysisOutcome Warning(const char* text) { return {AnalysisOutcome::Kind::Warning, text}; }
 
-constexpr bool RowsInOrder() {
-  for (std::size_t i = 0; i < kAnalysisCount; ++i) {
-    if (static_cast<std::size_t>(kAnalysisMethods[i].analysis) != i) return false;
-  }
-  return true;
-}
-static_assert(RowsInOrder(), "kAnalysisMethods holds row i for Analysis i");
-
 // The counts index fixed arrays of 20; a state outside 2..20 must not reach past them.
 int Alternatives(const AnalysisState& state) {
   return std::clamp(state.AlternativeCount, 0, kMaxCount);
@@ -40,8 +33,6 @@ int Alternatives(const AnalysisState& state) {
 int Criteria(const AnalysisState& state) { return std::clamp(state.CriterionCount, 0, kMaxCount); }
 
 std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
-std::string AltName(int alternative) { return "Альт." + IntToStr(alternative); }
 
 // The estimates of one command. Each cell is converted on its first read and remembered, so the
 // cells that convert (and the first one that fails) come in the order the analysis first asks
@@ -84,14 +75,14 @@ struct Group {
 // Stores the scores, marks the method done and ranks; called only after every cell was read,
 // so a bad cell leaves the state as it was.
 template <typename Work>
-AnalysisOutcome Commit(AnalysisState& state, Analysis analysis, const Work& work,
-                       const std::string& prefix, bool showScores, char separator) {
+AnalysisOutcome Commit(AnalysisState& state, Analysis analysis, const Work& work, char separator) {
   const AnalysisMethod& method = MethodOf(analysis);
   std::transform(work.begin(), work.end(), (state.*method.scores).begin(),
                  [](auto value) { return static_cast<double>(value); });
   state.MethodDone[static_cast<std::size_t>(*method.index)] = true;
   return {AnalysisOutcome::Kind::Line,
-          ReportScoreRanking(work, Alternatives(state), prefix, showScores, separator)};
+          ReportScoreRanking(work, Alternatives(state), std::string(method.linePrefix),
+                             method.showScores, separator, method.direction)};
 }
 
 // Scores each row by folding its estimates into `start` with step(running, estimate, weight),
@@ -99,8 +90,7 @@ AnalysisOutcome Commit(AnalysisState& state, Analysis analysis, const Work& work
 // stored.
 template <typename Value, typename Step>
 AnalysisOutcome FoldRows(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
-                         Value fill, Value start, Step step, const char* prefix, bool showScores,
-                         char separator) {
+                         Value fill, Value start, Step step, char separator) {
   if (const char* guard = AnalysisGuard(analysis, state, false)) return Warning(guard);
   const int n = Alternatives(state);
   const int m = Criteria(state);
@@ -113,7 +103,7 @@ AnalysisOutcome FoldRows(Analysis analysis, AnalysisState& state, const Estimate
     }
     work[Index(i)] = running;
   }
-  return Commit(state, analysis, work, prefix, showScores, separator);
+  return Commit(state, analysis, work, separator);
 }
 
 }  // namespace
@@ -164,6 +154,8 @@ AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const Estim
       return Cautious(state, table, separator);
     case Analysis::Hurwitz:
       return Hurwitz(state, table, hurwitzEntered, separator);
+    case Analysis::Count:
+      break;
   }
   return Warning("unknown analysis");
 }
@@ -174,10 +166,9 @@ std::string ParetoPlotGuard(const AnalysisState& state) {
   return {};
 }
 
-AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table) {
-  state.LexRank.fill(-1);
-  if (const char* guard = AnalysisGuard(Analysis::Lexicographic, state, false))
-    return Warning(guard);
+std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
+                                    std::array<std::int32_t, kMaxCount>& ranks) {
+  ranks.fill(-1);
   const int n = Alternatives(state);
   const int m = Criteria(state);
   Estimates estimate(table);
@@ -191,20 +182,20 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   // read before; so instead of repeating those passes the chain drops w, and the first tie set
   // left with one member ranks that member as its pass would. Only the passes that can read a
   // new cell run, in the order the full passes would run them, so the ranks, the duplicate group
-  // and the first cell that fails to convert are the same. LexRank is written as ranks are found:
+  // and the first cell that fails to convert are the same. `ranks` is written as ranks are found:
   // a bad cell met later leaves the ranks given before it in place.
   std::array<Group, kMaxCount> chain;
   int depth = 0;
   int nextRank = 1;
   Group tieSet;
-  auto rank = [&](int alternative) { state.LexRank[Index(alternative)] = nextRank++; };
+  auto rank = [&](int alternative) { ranks[Index(alternative)] = nextRank++; };
   while (depth < m) {
     Group candidates;
     if (depth > 0) {
       candidates = chain[Index(depth)];
     } else {
       for (int i = 1; i <= n; ++i) {
-        if (state.LexRank[Index(i)] < 0) candidates.Add(i);
+        if (ranks[Index(i)] < 0) candidates.Add(i);
       }
       if (candidates.size == 0) break;  // everything ranked
     }
@@ -245,12 +236,24 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
     }
   }
 
-  if (nextRank == n + 1) {
+  if (nextRank == n + 1) return {};
+  return {tieSet.begin(), tieSet.end()};
+}
+
+AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table) {
+  state.LexRank.fill(-1);
+  if (const char* guard = AnalysisGuard(Analysis::Lexicographic, state, false))
+    return Warning(guard);
+  const int n = Alternatives(state);
+  const std::vector<int> tieSet = LexicographicRanks(state, table, state.LexRank);
+  const auto ranked = std::count_if(state.LexRank.begin(), state.LexRank.begin() + n,
+                                    [](std::int32_t rank) { return rank > 0; });
+  if (ranked == n) {
     std::string line;
     for (int r = 1; r <= n; ++r) {
       const auto it = std::find(state.LexRank.begin(), state.LexRank.begin() + n, r);
       if (r > 1) line += " -> ";
-      line += AltName(static_cast<int>(it - state.LexRank.begin()) + 1);
+      line += AlternativeName(static_cast<int>(it - state.LexRank.begin()) + 1);
     }
     state.MethodDone[miLexicographic] = true;
     return {AnalysisOutcome::Kind::Line, line};
@@ -258,13 +261,12 @@ AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table)
   std::string list;
   for (int i : tieSet) {
     if (!list.empty()) list += " и ";
-    list += AltName(i);
+    list += AlternativeName(i);
   }
   return {AnalysisOutcome::Kind::Duplicates, list};
 }
 
-AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table) {
-  if (const char* guard = AnalysisGuard(Analysis::Pareto, state, false)) return Warning(guard);
+std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table) {
   const int n = Alternatives(state);
   const int m = Criteria(state);
 
@@ -278,7 +280,7 @@ AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& tabl
   std::array<bool, kMaxCount> columnRead{};
   std::array<std::int32_t, kMaxCount> columnMax{};
   std::array<std::int32_t, kMaxCount> columnMin{};
-  std::array<bool, kMaxCount> member{};
+  std::array<int, kMaxCount> admitted{};
   for (int q = 1; q <= n; ++q) {
     for (int r = 1; r <= m; ++r) {
       const std::int32_t own = estimate(r, q);
@@ -294,26 +296,37 @@ AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& tabl
         columnRead[Index(r)] = true;
       }
       if (own == columnMax[Index(r)] && columnMin[Index(r)] < own) {
-        member[Index(q)] = true;
+        admitted[Index(q)] = r;
         break;
       }
     }
   }
+  return admitted;
+}
+
+AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table) {
+  if (const char* guard = AnalysisGuard(Analysis::Pareto, state, false)) return Warning(guard);
+  const int n = Alternatives(state);
+  const std::array<int, kMaxCount> admitted = ParetoCriteria(state, table);
+  std::array<bool, kMaxCount> member{};
+  std::transform(admitted.begin(), admitted.end(), member.begin(),
+                 [](int criterion) { return criterion != 0; });
 
   const auto count = std::count(member.begin(), member.begin() + n, true);
-  const std::string head = "Множество Парето: ";
+  const std::string head(MethodOf(Analysis::Pareto).linePrefix);
   if (count == 0) {
     return {AnalysisOutcome::Kind::Line,
             head + "Множество Парето не найдено! Возможно все альтернативы одинаковы!"};
   }
   if (count == 1) {
     const auto it = std::find(member.begin(), member.begin() + n, true);
-    return {AnalysisOutcome::Kind::Line, head + "Состоит из 1 альтернативы: " +
-                                             AltName(static_cast<int>(it - member.begin()) + 1)};
+    return {AnalysisOutcome::Kind::Line,
+            head + "Состоит из 1 альтернативы: " +
+                AlternativeName(static_cast<int>(it - member.begin()) + 1)};
   }
   std::string line = head + "Состоит из " + IntToStr(count) + " альтернатив: ";
   for (int q = 1; q <= n; ++q) {
-    if (member[Index(q)]) line += AltName(q) + ", ";
+    if (member[Index(q)]) line += AlternativeName(q) + ", ";
   }
   return {AnalysisOutcome::Kind::Line, line};
 }
@@ -330,7 +343,7 @@ AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, c
     for (int k = 1; k <= m; ++k) sum += CellValue(table, k, i);
     work[Index(i)] = static_cast<double>(static_cast<long double>(sum) / m);
   }
-  return Commit(state, Analysis::Generalized, work, "Обобщ. критерий: ", true, separator);
+  return Commit(state, Analysis::Generalized, work, separator);
 }
 
 AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator) {
@@ -338,8 +351,7 @@ AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, c
     const long double term = static_cast<long double>(estimate) * weight;
     return static_cast<double>(running + term);
   };
-  return FoldRows(Analysis::WeightedSum, state, table, 0.0, 0.0, add, "Взвешанная сумма: ", true,
-                  separator);
+  return FoldRows(Analysis::WeightedSum, state, table, 0.0, 0.0, add, separator);
 }
 
 AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator) {
@@ -348,8 +360,7 @@ AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& tabl
     const long double power = std::pow(static_cast<double>(estimate), weight);
     return static_cast<double>(power * static_cast<long double>(running));
   };
-  return FoldRows(Analysis::WeightedProduct, state, table, 1.0, 1.0, multiply,
-                  "Взвешанное произведение: ", false, separator);
+  return FoldRows(Analysis::WeightedProduct, state, table, 1.0, 1.0, multiply, separator);
 }
 
 // The gambler's row maximum and the cautious player's row minimum. Each row's scan starts at
@@ -359,16 +370,14 @@ AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char 
   const auto larger = [](std::int32_t best, std::int32_t estimate, double) {
     return std::max(best, estimate);
   };
-  return FoldRows<std::int32_t>(Analysis::Gambler, state, table, -1, 0, larger,
-                                "Азартный игрок: ", true, separator);
+  return FoldRows<std::int32_t>(Analysis::Gambler, state, table, -1, 0, larger, separator);
 }
 
 AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator) {
   const auto smaller = [](std::int32_t best, std::int32_t estimate, double) {
     return std::min(best, estimate);
   };
-  return FoldRows<std::int32_t>(Analysis::Cautious, state, table, -1, 1000, smaller,
-                                "Осторожный игрок: ", true, separator);
+  return FoldRows<std::int32_t>(Analysis::Cautious, state, table, -1, 1000, smaller, separator);
 }
 
 AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
@@ -391,7 +400,7 @@ AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool 
     }
     work[Index(i)] = static_cast<double>(alpha * smallest + (1.0L - alpha) * largest);
   }
-  return Commit(state, Analysis::Hurwitz, work, "Критерий Гурвица: ", true, separator);
+  return Commit(state, Analysis::Hurwitz, work, separator);
 }
 
 std::string CoefficientsGuard(const AnalysisState& state) {
@@ -431,8 +440,7 @@ CoefficientsOutcome AcceptCoefficients(AnalysisState& state, EstimatesTable& tab
   state.Weights = weights;
   state.WeightsEntered = true;
   for (int k = 1; k <= m; ++k) {
-    table.SetCell(
-        k, 0, "Критерий " + IntToStr(k) + " (" + FloatToStr(weights[Index(k)], separator) + ")");
+    table.SetCell(k, 0, CriterionHeading(k, weights[Index(k)], separator));
   }
   return {messages::kWeightsAccepted, true};
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "core/score_ranking.h"
 
 namespace ocenium {
 
@@ -35,41 +37,160 @@ enum class Analysis : std::size_t {
   Gambler,
   Cautious,
   Hurwitz,
+  Count,  ///< not an analysis: the table below must have a row for each one before it
 };
-inline constexpr std::size_t kAnalysisCount = 8;
 
 /// What an analysis needs besides an accepted table.
 enum class AnalysisInput { None, Weights, HurwitzCoefficient };
 
-/// One row of the table of analyses.
+/// One row of the table of analyses: everything the program knows about a method besides how
+/// it computes (its function below) and how its formula reads (analysis_explain.cpp).
 struct AnalysisMethod {
   Analysis analysis;
-  std::string_view name;             ///< the command-line tool's --method name
-  std::optional<MethodIndex> index;  ///< its vector in the charts window; none for the Pareto set
+  std::string_view name;  ///< the command-line tool's --method name
+  /// Its vector in the charts window and its MethodDone flag; none for the Pareto set.
+  std::optional<MethodIndex> index;
   /// Where the score methods store their scores; nullptr for the two of laboratory work 1.
   std::array<double, kMaxCount> AnalysisState::*scores;
   AnalysisInput needs;
+  /// The score methods' line: its prefix, whether each alternative shows its score, and which
+  /// way the scores rank.
+  std::string_view linePrefix;
+  bool showScores;
+  ScoreDirection direction;
+  std::string_view chartEntry;   ///< the charts window's method list; empty for the Pareto set
+  std::string_view notRun;       ///< the charts window's warning while the method has not run
+  std::string_view compareHead;  ///< the command-line comparison's column head
 };
 
 /// The analyses, row i for Analysis i.
-inline constexpr std::array<AnalysisMethod, kAnalysisCount> kAnalysisMethods = {{
-    {Analysis::Lexicographic, "lex", miLexicographic, nullptr, AnalysisInput::None},
-    {Analysis::Pareto, "pareto", std::nullopt, nullptr, AnalysisInput::None},
-    {Analysis::Generalized, "generalized", miGeneralized, &AnalysisState::GeneralizedScores,
-     AnalysisInput::None},
-    {Analysis::WeightedSum, "weighted-sum", miWeightedSum, &AnalysisState::WeightedSumScores,
-     AnalysisInput::Weights},
-    {Analysis::WeightedProduct, "weighted-product", miWeightedProduct,
-     &AnalysisState::WeightedProductScores, AnalysisInput::Weights},
-    {Analysis::Gambler, "gambler", miGambler, &AnalysisState::GamblerScores, AnalysisInput::None},
-    {Analysis::Cautious, "cautious", miCautious, &AnalysisState::CautiousScores,
-     AnalysisInput::None},
-    {Analysis::Hurwitz, "hurwitz", miHurwitz, &AnalysisState::HurwitzScores,
-     AnalysisInput::HurwitzCoefficient},
-}};
+inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
+    {.analysis = Analysis::Lexicographic,
+     .name = "lex",
+     .index = miLexicographic,
+     .scores = nullptr,
+     .needs = AnalysisInput::None,
+     .linePrefix = "",
+     .showScores = false,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Лексикографический анализ",
+     .notRun = "Произведите лексикографический анализ.",
+     .compareHead = "Лекс."},
+    {.analysis = Analysis::Pareto,
+     .name = "pareto",
+     .index = std::nullopt,
+     .scores = nullptr,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Множество Парето: ",
+     .showScores = false,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "",
+     .notRun = "",
+     .compareHead = "Парето"},
+    {.analysis = Analysis::Generalized,
+     .name = "generalized",
+     .index = miGeneralized,
+     .scores = &AnalysisState::GeneralizedScores,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Обобщ. критерий: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Обобщенный критерий",
+     .notRun = "Произведите анализ методом обобщенного критерия.",
+     .compareHead = "Обобщ."},
+    {.analysis = Analysis::WeightedSum,
+     .name = "weighted-sum",
+     .index = miWeightedSum,
+     .scores = &AnalysisState::WeightedSumScores,
+     .needs = AnalysisInput::Weights,
+     .linePrefix = "Взвешанная сумма: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Взвешанная сумма",
+     .notRun = "Произведите анализ методом взвешанной суммы.",
+     .compareHead = "Сумма"},
+    {.analysis = Analysis::WeightedProduct,
+     .name = "weighted-product",
+     .index = miWeightedProduct,
+     .scores = &AnalysisState::WeightedProductScores,
+     .needs = AnalysisInput::Weights,
+     .linePrefix = "Взвешанное произведение: ",
+     .showScores = false,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Взвешанное произведение",
+     .notRun = "Произведите анализ методом взвешанного произведения.",
+     .compareHead = "Произв."},
+    {.analysis = Analysis::Gambler,
+     .name = "gambler",
+     .index = miGambler,
+     .scores = &AnalysisState::GamblerScores,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Азартный игрок: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Азартный игрок",
+     .notRun = "Произведите анализ методом азартного игрока.",
+     .compareHead = "Азарт."},
+    {.analysis = Analysis::Cautious,
+     .name = "cautious",
+     .index = miCautious,
+     .scores = &AnalysisState::CautiousScores,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Осторожный игрок: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Осторожный игрок",
+     .notRun = "Произведите анализ методом осторожного игрока.",
+     .compareHead = "Остор."},
+    {.analysis = Analysis::Hurwitz,
+     .name = "hurwitz",
+     .index = miHurwitz,
+     .scores = &AnalysisState::HurwitzScores,
+     .needs = AnalysisInput::HurwitzCoefficient,
+     .linePrefix = "Критерий Гурвица: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Критерий Гурвица",
+     .notRun = "Произведите анализ методом Гурвица",
+     .compareHead = "Гурвиц"},
+});
+
+/// The number of analyses: the table's rows, one for each Analysis before Count.
+inline constexpr std::size_t kAnalysisCount = kAnalysisMethods.size();
+static_assert(kAnalysisCount == static_cast<std::size_t>(Analysis::Count),
+              "kAnalysisMethods needs a row for each Analysis");
+
+namespace detail {
+constexpr bool MethodRowsInOrder() {
+  int nextIndex = 0;
+  for (std::size_t i = 0; i < kAnalysisMethods.size(); ++i) {
+    const AnalysisMethod& row = kAnalysisMethods[i];
+    if (static_cast<std::size_t>(row.analysis) != i) return false;
+    // The charts' vectors and the MethodDone flags follow the rows, each taken once.
+    if (row.index && *row.index != nextIndex++) return false;
+    // A score method has its vector, its line and its chart entry; the others have no scores.
+    if ((row.scores != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
+      return false;
+    if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
+    if (row.scores != nullptr && row.linePrefix.empty()) return false;
+  }
+  return nextIndex == kMethodCount;
+}
+}  // namespace detail
+static_assert(detail::MethodRowsInOrder(),
+              "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
+              "order, each score method with its vector, line and chart entry");
 
 constexpr const AnalysisMethod& MethodOf(Analysis analysis) {
   return kAnalysisMethods[static_cast<std::size_t>(analysis)];
+}
+
+/// The row of a charts-window vector.
+constexpr const AnalysisMethod& MethodOf(MethodIndex index) {
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (method.index == index) return method;
+  }
+  return kAnalysisMethods.front();  // unreachable: every MethodIndex has its row
 }
 
 /// The analysis of a --method name.
@@ -89,6 +210,15 @@ AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const Estim
 
 /// The Pareto plot's guard (before anything is drawn): a warning or empty.
 std::string ParetoPlotGuard(const AnalysisState& state);
+
+/// The lexicographic rule (no guard): writes the place of each alternative it ranks into
+/// `ranks`, -1 for the rest, as it finds them, and returns the group of two or more that no
+/// criterion separates, ascending; empty when every alternative has its place.
+std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
+                                    std::array<std::int32_t, kMaxCount>& ranks);
+/// The Pareto rule (no guard): for alternative i + 1, the first criterion on which nobody beats
+/// it and it beats somebody, which makes it a member of the set; 0 for a non-member.
+std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table);
 
 /// Lexicographic ordering into LexRank; the line goes to Memo1.
 AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);

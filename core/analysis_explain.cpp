@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/analyses.h"
 #include "core/conversions.h"
+#include "core/names.h"
 
 namespace ocenium {
 
@@ -18,14 +20,12 @@ int Criteria(const AnalysisState& state) { return std::clamp(state.CriterionCoun
 
 std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 
-std::string AltName(int alternative) { return "Альт." + IntToStr(alternative); }
-
 /// "Альт.1", "Альт.1 и Альт.2", "Альт.1, Альт.2 и Альт.3".
 std::string NameList(const std::vector<int>& alternatives) {
   std::string text;
   for (std::size_t i = 0; i < alternatives.size(); ++i) {
     if (i > 0) text += i + 1 == alternatives.size() ? " и " : ", ";
-    text += AltName(alternatives[i]);
+    text += AlternativeName(alternatives[i]);
   }
   return text;
 }
@@ -34,7 +34,8 @@ std::string ComparisonText(const LexComparison& pass, bool first) {
   std::string text = (first ? "Критерий " : "критерий ") + IntToStr(pass.criterion) + ": ";
   for (std::size_t i = 0; i < pass.estimates.size(); ++i) {
     if (i > 0) text += ", ";
-    text += AltName(pass.estimates[i].alternative) + " = " + IntToStr(pass.estimates[i].value);
+    text +=
+        AlternativeName(pass.estimates[i].alternative) + " = " + IntToStr(pass.estimates[i].value);
   }
   text += pass.leaders.size() == 1 ? " → лучшая " : " → лучшие ";
   text += NameList(pass.leaders) + " (" + IntToStr(pass.maximum) + ")";
@@ -48,10 +49,10 @@ std::string PlaceText(const LexPlaceStep& step) {
            IntToStr(step.place + static_cast<int>(step.alternatives.size()) - 1) + ": " +
            NameList(step.alternatives) + " — ни один критерий их не различает. ";
   } else if (step.lastLeft) {
-    return "Место " + IntToStr(step.place) + ": " + AltName(step.alternatives.front()) +
+    return "Место " + IntToStr(step.place) + ": " + AlternativeName(step.alternatives.front()) +
            " — осталась одна.";
   } else {
-    text = "Место " + IntToStr(step.place) + ": " + AltName(step.alternatives.front()) +
+    text = "Место " + IntToStr(step.place) + ": " + AlternativeName(step.alternatives.front()) +
            ", решил критерий " + IntToStr(step.decidingCriterion) + ". ";
   }
   for (std::size_t i = 0; i < step.comparisons.size(); ++i) {
@@ -61,7 +62,6 @@ std::string PlaceText(const LexPlaceStep& step) {
   return text;
 }
 
-// Strictly better, as the score ranking compares: a NaN is never better, anything beats it.
 std::string Joined(const std::vector<std::string>& parts, const std::string& between) {
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? between : "") + parts[i];
@@ -73,23 +73,36 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
 LexExplanation ExplainLexicographic(const AnalysisState& state, const EstimatesTable& table) {
   const int n = Alternatives(state);
   const int m = Criteria(state);
+  // Who takes each place, and which group blocks the ordering, are the analysis' own answers;
+  // the explanation only shows the passes that reach them.
+  std::array<std::int32_t, kMaxCount> ranks{};
+  const std::vector<int> blocking = LexicographicRanks(state, table, ranks);
+  const int rankedCount = static_cast<int>(
+      std::count_if(ranks.begin(), ranks.begin() + n, [](std::int32_t rank) { return rank > 0; }));
   LexExplanation explanation;
   std::vector<bool> placed(static_cast<std::size_t>(n), false);
-  int nextRank = 1;
   // Each round starts at criterion 1 over every unplaced alternative and narrows the leaders
-  // criterion by criterion, as the ordering does, until one is left or the criteria run out.
-  while (nextRank <= n) {
+  // criterion by criterion, as the ordering does, until the placed one alone leads or, for the
+  // blocking group, the criteria run out.
+  for (int place = 1; place <= rankedCount + (blocking.empty() ? 0 : 1); ++place) {
     std::vector<int> candidates;
     for (int i = 1; i <= n; ++i) {
       if (!placed[Index(i)]) candidates.push_back(i);
     }
     LexPlaceStep step;
-    step.place = nextRank;
+    step.place = place;
+    step.blocked = place > rankedCount;
+    const std::vector<int> answer =
+        step.blocked
+            ? blocking
+            : std::vector<int>{static_cast<int>(std::find(ranks.begin(), ranks.begin() + n, place) -
+                                                ranks.begin()) +
+                               1};
     if (candidates.size() == 1) {
       step.lastLeft = true;
-      step.alternatives = candidates;
     } else {
-      for (int criterion = 1; criterion <= m && candidates.size() > 1; ++criterion) {
+      for (int criterion = 1; criterion <= m && (step.blocked || candidates != answer);
+           ++criterion) {
         LexComparison pass;
         pass.criterion = criterion;
         for (int i : candidates) pass.estimates.push_back({i, CellValue(table, criterion, i)});
@@ -105,15 +118,11 @@ LexExplanation ExplainLexicographic(const AnalysisState& state, const EstimatesT
         step.comparisons.push_back(std::move(pass));
       }
       step.decidingCriterion = step.comparisons.back().criterion;
-      step.alternatives = candidates;
-      step.blocked = candidates.size() > 1;
     }
+    step.alternatives = answer;
     step.text = PlaceText(step);
-    const bool blocked = step.blocked;
     explanation.places.push_back(std::move(step));
-    if (blocked) break;
-    placed[Index(explanation.places.back().alternatives.front())] = true;
-    ++nextRank;
+    if (place <= rankedCount) placed[Index(answer.front())] = true;
   }
 
   if (!explanation.places.empty() && explanation.places.back().blocked) {
@@ -134,39 +143,36 @@ LexExplanation ExplainLexicographic(const AnalysisState& state, const EstimatesT
 
 ParetoExplanation ExplainPareto(const AnalysisState& state, const EstimatesTable& table) {
   const int n = Alternatives(state);
-  const int m = Criteria(state);
+  // Membership, and the criterion that gives it, are the analysis' own; the explanation adds
+  // the numbers behind them.
+  const std::array<int, kMaxCount> admitted = ParetoCriteria(state, table);
   ParetoExplanation explanation;
   for (int q = 1; q <= n; ++q) {
     ParetoStep step;
     step.alternative = q;
-    for (int r = 1; r <= m; ++r) {
+    const int holds = admitted[Index(q)];
+    step.member = holds != 0;
+    const int last = step.member ? holds : Criteria(state);
+    for (int r = 1; r <= last; ++r) {
       const int own = CellValue(table, r, q);
-      int higher = 0;
+      int first = 0;  // the first alternative holding the column's maximum
       int maximum = own;
-      int lower = 0;
+      int lower = 0;  // the first alternative below `own`
       int lowerValue = 0;
       for (int s = 1; s <= n; ++s) {
         const int other = CellValue(table, r, s);
         if (other > maximum) {
           maximum = other;
-          higher = s;
+          first = s;
         }
         if (other < own && lower == 0) {
           lower = s;
           lowerValue = other;
         }
       }
-      if (higher == 0 && lower != 0) {
-        step.member = true;
+      if (r == holds) {
         step.reasons = {{ParetoReason::Kind::Holds, r, own, lower, lowerValue}};
-        break;
-      }
-      if (higher != 0) {
-        // The first alternative holding the column's maximum.
-        int first = 0;
-        for (int s = 1; s <= n && first == 0; ++s) {
-          if (CellValue(table, r, s) == maximum) first = s;
-        }
+      } else if (maximum > own) {
         step.reasons.push_back({ParetoReason::Kind::Beaten, r, own, first, maximum});
       } else {
         step.reasons.push_back({ParetoReason::Kind::Constant, r, own, 0, own});
@@ -174,22 +180,22 @@ ParetoExplanation ExplainPareto(const AnalysisState& state, const EstimatesTable
     }
     if (step.member) {
       const ParetoReason& why = step.reasons.front();
-      step.text = AltName(q) + " входит: по критерию " + IntToStr(why.criterion) +
-                  " у нее наибольшая оценка " + IntToStr(why.value) + ", у " + AltName(why.other) +
-                  " ниже (" + IntToStr(why.otherValue) + ").";
+      step.text = AlternativeName(q) + " входит: по критерию " + IntToStr(why.criterion) +
+                  " у нее наибольшая оценка " + IntToStr(why.value) + ", у " +
+                  AlternativeName(why.other) + " ниже (" + IntToStr(why.otherValue) + ").";
     } else {
       std::vector<std::string> parts;
       for (const ParetoReason& why : step.reasons) {
         std::string part = "критерий " + IntToStr(why.criterion) + ": ";
         if (why.kind == ParetoReason::Kind::Beaten) {
-          part +=
-              IntToStr(why.value) + " < " + IntToStr(why.otherValue) + " у " + AltName(why.other);
+          part += IntToStr(why.value) + " < " + IntToStr(why.otherValue) + " у " +
+                  AlternativeName(why.other);
         } else {
           part += "у всех " + IntToStr(why.value);
         }
         parts.push_back(std::move(part));
       }
-      step.text = AltName(q) + " не входит: " + Joined(parts, "; ") + ".";
+      step.text = AlternativeName(q) + " не входит: " + Joined(parts, "; ") + ".";
     }
     explanation.steps.push_back(std::move(step));
   }
@@ -201,29 +207,9 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
   const int n = Alternatives(state);
   const int m = Criteria(state);
   const auto number = [separator](double value) { return FloatToStr(value, separator); };
-  const std::array<double, kMaxCount>* stored = nullptr;
-  switch (method) {
-    case miGeneralized:
-      stored = &state.GeneralizedScores;
-      break;
-    case miWeightedSum:
-      stored = &state.WeightedSumScores;
-      break;
-    case miWeightedProduct:
-      stored = &state.WeightedProductScores;
-      break;
-    case miGambler:
-      stored = &state.GamblerScores;
-      break;
-    case miCautious:
-      stored = &state.CautiousScores;
-      break;
-    case miHurwitz:
-      stored = &state.HurwitzScores;
-      break;
-    case miLexicographic:
-      return {};
-  }
+  const AnalysisMethod& row = MethodOf(method);
+  const std::array<double, kMaxCount>* stored = ScoresOf(row.analysis, state);
+  if (stored == nullptr) return {};
   const double alpha = state.HurwitzCoefficient;
   // 1 - alpha as the analysis forms it, in extended precision, shown as a double.
   const double beta = static_cast<double>(1.0L - static_cast<long double>(alpha));
@@ -272,12 +258,12 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
       case miLexicographic:
         break;
     }
-    step.text = AltName(i) + ": " + formula + " = " + number(step.score);
+    step.text = AlternativeName(i) + ": " + formula + " = " + number(step.score);
     explanation.steps.push_back(std::move(step));
   }
 
   // Neighbours in the line whose shown scores agree: the tie rule, or the hidden digits.
-  const std::vector<int> order = ScoreOrder(*stored, n);
+  const std::vector<int> order = ScoreOrder(*stored, n, row.direction);
   std::size_t start = 0;
   while (start < order.size()) {
     const double score = (*stored)[Index(order[start])];

@@ -3,8 +3,9 @@
 // place, why an alternative is or is not in the Pareto set, each score's formula with the
 // alternative's numbers. Every step carries its numbers and a Russian text.
 //
-// The explanations replay the analyses on the same table and, for the score methods, show the
-// scores the analysis stored, so they always agree with the line. The table must have passed
+// The explanations take who is placed where, who is in the Pareto set and why, from the
+// analyses' own rules (analyses.h) and, for the score methods, show the scores the analysis
+// stored, so they always agree with the line. The table must have passed
 // Accept's checks; CellValue throws ConversionError otherwise.
 
 #include <array>

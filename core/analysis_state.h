@@ -11,7 +11,8 @@ namespace ocenium {
 inline constexpr int kMaxCount = 20;
 inline constexpr int kMinCount = 2;
 
-/// Numbering of the seven methods that produce a vector for the charts window.
+/// Numbering of the methods that produce a vector for the charts window: the rows of
+/// kAnalysisMethods (analyses.h) that have one, in order.
 enum MethodIndex : int {
   miLexicographic = 0,    ///< lexicographic ordering, LexRank
   miGeneralized = 1,      ///< mean estimate
@@ -21,7 +22,10 @@ enum MethodIndex : int {
   miCautious = 5,         ///< row minimum
   miHurwitz = 6,          ///< blend of row minimum and maximum
 };
-inline constexpr int kMethodCount = 7;
+/// The state needs the count before the table can be written (the table points into the
+/// state), so it is the last index plus one; analyses.h fails to compile unless the table has
+/// exactly these rows.
+inline constexpr int kMethodCount = miHurwitz + 1;
 
 struct AnalysisState {
   std::int32_t AlternativeCount = 0;              ///< n: 0 before the first table, then 2..20

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "core/message_text.h"
+
 namespace ocenium {
 
 /// A document too large or too deeply nested to be an estimates file. what() is a Russian
@@ -33,7 +35,9 @@ inline constexpr const char* kTooLarge = "Файл не является таб�
 inline constexpr const char* kTooManyLines =
     "Файл не является таблицей оценок: в нём слишком много строк.";
 /// The refusal of a document with a line longer than kMaxLineChars.
-inline constexpr const char* kTooLongLine =
-    "Файл не является таблицей оценок: в нём есть строка длиннее 1000 знаков.";
+inline constexpr auto kTooLongLineText = message_text::Join(
+    message_text::Text("Файл не является таблицей оценок: в нём есть строка длиннее "),
+    message_text::Number<kMaxLineChars>(), message_text::Text(" знаков."));
+inline constexpr const char* kTooLongLine = kTooLongLineText.data();
 
 }  // namespace ocenium

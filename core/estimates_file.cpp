@@ -12,9 +12,12 @@ namespace ocenium {
 
 namespace {
 
-constexpr const char* kBadCounts =
-    "Файл не является таблицей оценок: количество альтернатив и критериев должно лежать в "
-    "интервале [2..20].";
+constexpr auto kBadCountsText = message_text::Join(
+    message_text::Text("Файл не является таблицей оценок: количество альтернатив и критериев "
+                       "должно лежать в интервале ["),
+    message_text::Number<kMinCount>(), message_text::Text(".."), message_text::Number<kMaxCount>(),
+    message_text::Text("]."));
+constexpr const char* kBadCounts = kBadCountsText.data();
 
 }  // namespace
 

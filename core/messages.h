@@ -2,7 +2,22 @@
 // The messages the commands and the analyses give the user, each written once: the window
 // shows them in its warning box, the command-line tool prints the same texts.
 
+#include "core/analysis_state.h"
+#include "core/message_text.h"
+
 namespace ocenium::messages {
+
+namespace text {
+using message_text::Join;
+using message_text::Number;
+using message_text::Text;
+inline constexpr auto kTooManyCriteria =
+    Join(Text("Нельзя больше добавить критериев, т.к. достигнут предел критериев равный "),
+         Number<kMaxCount>(), Text("."));
+inline constexpr auto kTooManyAlternatives =
+    Join(Text("Нельзя больше добавить альтернатив, т.к. достигнут предел альтернатив равный "),
+         Number<kMaxCount>(), Text("."));
+}  // namespace text
 
 // The estimates table.
 inline constexpr const char* kTableNotAccepted =
@@ -13,10 +28,8 @@ inline constexpr const char* kCellOutOfRange =
     "Неправильный ввод оценок. Оценки должны лежать в интервале [0..100].";
 inline constexpr const char* kEstimatesAccepted =
     "Оценки альтернатив приняты. Теперь доступны методы анализа.";
-inline constexpr const char* kTooManyCriteria =
-    "Нельзя больше добавить критериев, т.к. достигнут предел критериев равный 20.";
-inline constexpr const char* kTooManyAlternatives =
-    "Нельзя больше добавить альтернатив, т.к. достигнут предел альтернатив равный 20.";
+inline constexpr const char* kTooManyCriteria = text::kTooManyCriteria.data();
+inline constexpr const char* kTooManyAlternatives = text::kTooManyAlternatives.data();
 inline constexpr const char* kTooFewCriteria =
     "Нельзя удалить критерий, т.к. критериев не может быть меньше двух.";
 inline constexpr const char* kTooFewAlternatives =

@@ -38,4 +38,10 @@ std::optional<DecimalText> ScanDecimal(std::string_view text, char separator) {
   return number;
 }
 
+char DefaultDecimalSeparator(std::string_view decimalPoint) {
+  if (decimalPoint.size() == 1 && static_cast<unsigned char>(decimalPoint[0]) < 0x80)
+    return decimalPoint[0];
+  return ',';
+}
+
 }  // namespace ocenium

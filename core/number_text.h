@@ -33,6 +33,11 @@ struct DecimalText {
   std::int64_t exponent = 0;  ///< the written exponent, its magnitude below 10 x kExponentLimit
 };
 
+/// The decimal separator the program uses by default, from the locale's decimal point as UTF-8
+/// text: that character when it is one ASCII character, else ',' (the conversions take one
+/// byte, and a separator they cannot take must not make every number unreadable).
+char DefaultDecimalSeparator(std::string_view decimalPoint);
+
 /// Optional blanks, optional sign, digits, optional `separator` and digits (at least one digit
 /// or the separator: a lone separator is 0), optional exponent ('E' or 'e', optional sign, at
 /// least one digit), optional blanks. Blanks are spaces only. nullopt for any other text.

@@ -5,26 +5,27 @@
 #include <type_traits>
 
 #include "core/conversions.h"
+#include "core/names.h"
 
 namespace ocenium {
 
 namespace {
 
-// Strictly better. A NaN is never better than anything and anything else beats a NaN, so
-// a NaN neither steals a place nor stays unlisted.
+// Strictly better in the method's direction. A NaN is never better than anything and anything
+// else beats a NaN, so a NaN neither steals a place nor stays unlisted.
 template <typename T>
-bool Better(T a, T b) {
+bool Better(T a, T b, ScoreDirection direction) {
   if constexpr (std::is_floating_point_v<T>) {
     if (std::isnan(a)) return false;
     if (std::isnan(b)) return true;
   }
-  return a > b;
+  return direction == ScoreDirection::HigherIsBetter ? a > b : a < b;
 }
 
 // Each pass picks the first best of the entries not yet listed: equal scores go by ascending
 // number.
 template <typename T>
-std::vector<int> Order(const std::array<T, kMaxCount>& scores, int n) {
+std::vector<int> Order(const std::array<T, kMaxCount>& scores, int n, ScoreDirection direction) {
   const int count = std::clamp(n, 0, kMaxCount);
   std::vector<int> order;
   std::array<bool, kMaxCount> taken{};
@@ -33,7 +34,8 @@ std::vector<int> Order(const std::array<T, kMaxCount>& scores, int n) {
     for (int i = 0; i < count; ++i) {
       const auto index = static_cast<std::size_t>(i);
       if (taken[index]) continue;
-      if (chosen < 0 || Better(scores[index], scores[static_cast<std::size_t>(chosen)])) {
+      if (chosen < 0 ||
+          Better(scores[index], scores[static_cast<std::size_t>(chosen)], direction)) {
         chosen = i;
       }
     }
@@ -45,12 +47,11 @@ std::vector<int> Order(const std::array<T, kMaxCount>& scores, int n) {
 
 template <typename T>
 std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::string& prefix,
-                 bool showScores, char separator) {
+                 bool showScores, char separator, ScoreDirection direction) {
   std::string line = prefix;
-  const std::vector<int> order = Order(scores, n);
+  const std::vector<int> order = Order(scores, n, direction);
   for (std::size_t place = 0; place < order.size(); ++place) {
-    line += "Альт.";
-    line += IntToStr(order[place]);
+    line += AlternativeName(order[place]);
     if (showScores) {
       line += "(";
       line += FloatToStr(static_cast<double>(scores[static_cast<std::size_t>(order[place] - 1)]),
@@ -65,17 +66,20 @@ std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::strin
 }  // namespace
 
 std::string ReportScoreRanking(const std::array<double, kMaxCount>& scores, int n,
-                               const std::string& prefix, bool showScores, char separator) {
-  return Rank(scores, n, prefix, showScores, separator);
+                               const std::string& prefix, bool showScores, char separator,
+                               ScoreDirection direction) {
+  return Rank(scores, n, prefix, showScores, separator, direction);
 }
 
-std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n) {
-  return Order(scores, n);
+std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n,
+                            ScoreDirection direction) {
+  return Order(scores, n, direction);
 }
 
 std::string ReportScoreRanking(const std::array<std::int32_t, kMaxCount>& scores, int n,
-                               const std::string& prefix, bool showScores, char separator) {
-  return Rank(scores, n, prefix, showScores, separator);
+                               const std::string& prefix, bool showScores, char separator,
+                               ScoreDirection direction) {
+  return Rank(scores, n, prefix, showScores, separator, direction);
 }
 
 }  // namespace ocenium

@@ -16,10 +16,6 @@ CommandResult NotDone() { return {}; }
 
 }  // namespace
 
-std::string CriterionHeading(int criterion) { return "Критерий " + IntToStr(criterion); }
-
-std::string AlternativeLabel(int alternative) { return "Альтернатива " + IntToStr(alternative); }
-
 void LayOutTable(EstimatesTable& table, int alternatives, int criteria) {
   table.SetColCount(criteria + 1);
   table.SetRowCount(alternatives + 1);

@@ -7,6 +7,7 @@
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
 #include "core/messages.h"
+#include "core/names.h"
 
 namespace ocenium {
 
@@ -30,10 +31,5 @@ CommandResult AddCriterion(AnalysisState& state, EstimatesTable& table);
 CommandResult AddAlternative(AnalysisState& state, EstimatesTable& table);
 CommandResult DeleteCriterion(AnalysisState& state, EstimatesTable& table);
 CommandResult DeleteAlternative(AnalysisState& state, EstimatesTable& table);
-
-/// The heading of criterion k in its plain form, "Критерий k".
-std::string CriterionHeading(int criterion);
-/// The label of alternative i, "Альтернатива i".
-std::string AlternativeLabel(int alternative);
 
 }  // namespace ocenium

@@ -8,6 +8,8 @@
 #include <numeric>
 
 #include "core/conversions.h"
+#include "core/names.h"
+#include "core/number_text.h"
 
 namespace ocenium {
 
@@ -52,40 +54,13 @@ struct ExactDecimal {
   int decimals = 0;
 };
 
-// The forms StrToFloat accepts: blanks, sign, digits, separator, digits, exponent, blanks.
+// A coefficient in the grammar StrToFloat reads (ScanDecimal), exactly; nullopt for a text
+// StrToFloat refuses, a negative one, or one with too many digits for the exact count.
 std::optional<ExactDecimal> ParseExact(const std::string& text, char separator) {
-  std::size_t i = 0;
-  const std::size_t size = text.size();
-  const auto digit = [&](std::size_t at) {
-    return at < size && text[at] >= '0' && text[at] <= '9';
-  };
-  while (i < size && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < size && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::string mantissa;
-  long long fraction = 0;
-  while (digit(i)) mantissa += text[i++];
-  if (i < size && text[i] == separator) {
-    ++i;
-    while (digit(i)) {
-      mantissa += text[i++];
-      ++fraction;
-    }
-  }
-  long long exponent = 0;
-  if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-    if (!digit(i)) return std::nullopt;
-    while (digit(i)) {
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (negativeExponent) exponent = -exponent;
-  }
-  while (i < size && text[i] == ' ') ++i;
-  if (i != size || negative) return std::nullopt;
+  const std::optional<DecimalText> number = ScanDecimal(text, separator);
+  if (!number || number->negative) return std::nullopt;
+  std::string mantissa = std::string(number->integral) + std::string(number->fraction);
+  std::int64_t fraction = static_cast<std::int64_t>(number->fraction.size());
 
   // Leading and trailing zeros carry nothing.
   const std::size_t first = mantissa.find_first_not_of('0');
@@ -95,13 +70,17 @@ std::optional<ExactDecimal> ParseExact(const std::string& text, char separator) 
     mantissa.pop_back();
     --fraction;
   }
-  long long decimals = fraction - exponent;
+  std::int64_t decimals = fraction - number->exponent;
+  // Checked before the zeros are written: a large exponent would ask for billions of them.
+  const auto digitLimit = static_cast<std::int64_t>(kStabilityMaxDecimals) + 1;
+  if (decimals > kStabilityMaxDecimals ||
+      static_cast<std::int64_t>(mantissa.size()) + std::max<std::int64_t>(-decimals, 0) >
+          digitLimit) {
+    return std::nullopt;
+  }
   if (decimals < 0) {
     mantissa.append(static_cast<std::size_t>(-decimals), '0');
     decimals = 0;
-  }
-  if (decimals > kStabilityMaxDecimals || mantissa.size() > kStabilityMaxDecimals + 1) {
-    return std::nullopt;
   }
   ExactDecimal result;
   for (char c : mantissa) result.digits = result.digits * 10 + (c - '0');
@@ -401,7 +380,7 @@ std::string NameList(const std::vector<int>& alternatives) {
   std::string text;
   for (std::size_t i = 0; i < alternatives.size(); ++i) {
     if (i > 0) text += i + 1 == alternatives.size() ? " и " : ", ";
-    text += "Альт." + IntToStr(alternatives[i]);
+    text += AlternativeName(alternatives[i]);
   }
   return text;
 }
@@ -498,9 +477,9 @@ StabilityReport WeightStability(WeightedKind kind, const AnalysisState& state,
       if (!note.empty()) notes += (notes.empty() ? " (" : "; ") + note;
     }
     if (!notes.empty()) notes += ")";
-    item.text = "Критерий " + IntToStr(j) + " (" + FloatToStr(item.weight, separator) +
-                "): первое место " + NameList({report.order.front()}) + " — " + item.first.text +
-                notes + "; весь порядок — " + item.order.text + ".";
+    item.text = CriterionHeading(j, item.weight, separator) + ": первое место " +
+                NameList({report.order.front()}) + " — " + item.first.text + notes +
+                "; весь порядок — " + item.order.text + ".";
     report.criteria.push_back(std::move(item));
   }
   return report;

@@ -362,13 +362,6 @@ QString SpokenCaption(const QString& caption) {
   return text.trimmed();
 }
 
-void NameButtonsFromHints(QWidget* root) {
-  for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-    if (button->text().isEmpty() && !button->toolTip().isEmpty())
-      button->setAccessibleName(SpokenCaption(button->toolTip()));
-  }
-}
-
 void SetTitleButtons(QWidget* window, TitleButtons buttons) {
   Qt::WindowFlags flags = qobject_cast<QDialog*>(window) != nullptr ? Qt::Dialog : Qt::Window;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;

@@ -26,10 +26,6 @@ void NameControl(QWidget* control, const QString& name, const QString& spokenNam
 /// The text of a caption as a name: without the access-key marks and the trailing colon.
 QString SpokenCaption(const QString& caption);
 
-/// Names every button of `root` that shows only a picture after its hint (its tooltip), so a
-/// screen reader says "Ввод параметров" rather than the button's designer name.
-void NameButtonsFromHints(QWidget* root);
-
 /// The buttons of a window's title bar. No window of the program has a maximize button: every
 /// layout has a fixed size.
 enum class TitleButtons {
@@ -52,7 +48,7 @@ void SetUpDialog(QDialog* dialog, const char* name, const QString& title, TitleB
 
 /// The frame the window manager draws around a window: learned from the first window it frames
 /// and reused for every later one, so that a window gets its size and place before it is first
-/// shown; until then a usual frame (4 px sides and bottom, 26 px title).
+/// shown; until then a usual frame (4 px sides and bottom, 30 px title).
 QMargins KnownFrameMargins();
 
 /// The client size of a window with this outer size (frame included), the frame taken off.

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <algorithm>
 
+#include "core/names.h"
 #include "ui/Canvas.h"
 #include "ui/DialogKit.h"
 
@@ -73,8 +74,8 @@ void TGraf::DrawLabel(int alternative, std::int32_t estimate1, std::int32_t esti
   Image1->Draw().TextOut(QPoint(x, y), QString::number(alternative));
   // What a screen reader says for the picture: its title, then each placed alternative with
   // its two estimates.
-  placed_.push_back(
-      QStringLiteral("Альт.%1: %2; %3").arg(alternative).arg(estimate1).arg(estimate2));
+  placed_.push_back(QString::fromStdString(ocenium::AlternativeName(alternative)) +
+                    QStringLiteral(": %1; %2").arg(estimate1).arg(estimate2));
   Image1->setAccessibleDescription(TextEquivalent());
 }
 

@@ -1,19 +1,20 @@
 #include "ui/Graphunit.h"
 
-#include <QAbstractItemView>
-#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
+#include <string_view>
 
+#include "core/analyses.h"
 #include "core/conversions.h"
+#include "core/names.h"
+#include "ui/ChartControls.h"
 #include "ui/ChartExport.h"
 #include "ui/DialogKit.h"
 #include "ui/Icons.h"
@@ -28,20 +29,9 @@ using ocenium::ui::FormFont;
 
 constexpr int kChart1Series = 20;
 
-/// The method list's entries and the warnings of methods that have not run, by MethodIndex.
-struct MethodEntry {
-  const char* entry;
-  const char* notRun;
-};
-constexpr std::array<MethodEntry, ocenium::kMethodCount> kMethods{{
-    {"Лексикографический анализ", "Произведите лексикографический анализ."},
-    {"Обобщенный критерий", "Произведите анализ методом обобщенного критерия."},
-    {"Взвешанная сумма", "Произведите анализ методом взвешанной суммы."},
-    {"Взвешанное произведение", "Произведите анализ методом взвешанного произведения."},
-    {"Азартный игрок", "Произведите анализ методом азартного игрока."},
-    {"Осторожный игрок", "Произведите анализ методом осторожного игрока."},
-    {"Критерий Гурвица", "Произведите анализ методом Гурвица"},
-}};
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 /// Names a control for the tests (objectName) and for a screen reader (what a sighted user
 /// reads for it).
@@ -50,9 +40,9 @@ void Name(QWidget* control, const char* designName, const QString& readable) {
   control->setAccessibleName(readable);
 }
 
-/// The settings every bar series of both charts has.
-QString CriterionName(int k) { return QStringLiteral("Критерий %1").arg(k); }
+QString CriterionName(int k) { return QString::fromStdString(ocenium::CriterionHeading(k)); }
 
+/// The settings every bar series of both charts has.
 void DesignSeries(ocenium::chart::BarSeries& series) {
   series.SetColorEachPoint(true);
   series.SetBarStyle(ocenium::chart::BarStyle::RectGradient);
@@ -61,99 +51,6 @@ void DesignSeries(ocenium::chart::BarSeries& series) {
   series.SetArrowLength(20);
   series.SetSeriesColor(Qt::red);
   series.SetActive(false);
-}
-
-/// Turns a bar from the keyboard: the arrow keys step it, Home and End go to its ends (a plain
-/// scroll bar leaves these keys to the view it would scroll).
-class BarKeys : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* bar = qobject_cast<QScrollBar*>(watched);
-    if (bar == nullptr || event->type() != QEvent::KeyPress)
-      return QObject::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-      case Qt::Key_Left:
-      case Qt::Key_Down:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return true;
-      case Qt::Key_Right:
-      case Qt::Key_Up:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-      case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        return true;
-      case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        return true;
-      default:
-        return QObject::eventFilter(watched, event);
-    }
-  }
-};
-
-QScrollBar* AngleOrDepthBar(QWidget* parent, int minimum, int maximum, int position) {
-  auto* bar = new QScrollBar(Qt::Horizontal, parent);
-  bar->setRange(minimum, maximum);
-  bar->setSingleStep(1);
-  bar->setPageStep(1);
-  bar->setValue(position);
-  bar->setFocusPolicy(Qt::StrongFocus);  // reachable by Tab, turned by the arrow keys
-  bar->installEventFilter(new BarKeys(bar));
-  return bar;
-}
-
-/// Swallows Enter in a list's text field: Qt would pick an entry whose text was typed, and
-/// typed text must have no effect.
-class IgnoreTypedEntry : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
-// A list whose drop-down is as wide as its longest entry: Qt makes it as wide as the field,
-// which cut the longest ones ("Лексикогр…ий анализ").
-class WideListBox : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-
-  void showPopup() override {
-    QAbstractItemView* entries = view();
-    int width = entries->sizeHintForColumn(0) + 2 * entries->frameWidth();
-    if (count() > maxVisibleItems()) width += entries->verticalScrollBar()->sizeHint().width();
-    entries->setMinimumWidth(width);
-    QComboBox::showPopup();
-  }
-};
-
-QComboBox* ListBox(QWidget* parent, const QString& prompt) {
-  auto* box = new WideListBox(parent);
-  // An editable field with a drop-down list; only picking an entry does anything.
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setDuplicatesEnabled(true);
-  box->setCompleter(nullptr);
-  box->lineEdit()->installEventFilter(new IgnoreTypedEntry(box));
-  // Nor does leaving the field: Qt would pick the entry whose text was typed there.
-  QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, box, nullptr);
-  box->setMaxVisibleItems(21);
-  box->setCurrentIndex(-1);
-  box->setEditText(prompt);
-  // The field and its drop-down take the keyboard too: a screen reader names them by the prompt.
-  box->lineEdit()->setAccessibleName(prompt);
-  box->view()->setAccessibleName(prompt);
-  return box;
 }
 
 /// A printer for the print button (the save button shares the toolbar's save picture).
@@ -179,26 +76,6 @@ QIcon PrinterIcon() {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// TRadioGroup
-
-TRadioGroup::TRadioGroup(const QString& title, const QStringList& items, QWidget* parent)
-    : QGroupBox(title, parent), group_(new QButtonGroup(this)) {
-  for (int i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items[i], this);
-    button->setAccessibleName(title + QLatin1Char(' ') + items[i]);
-    group_->addButton(button, i);
-  }
-  SetItemIndex(0);
-}
-
-int TRadioGroup::ItemIndex() const { return group_->checkedId(); }
-void TRadioGroup::SetItemIndex(int index) {
-  if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
-}
-int TRadioGroup::Count() const { return static_cast<int>(group_->buttons().size()); }
-QAbstractButton* TRadioGroup::Button(int index) const { return group_->button(index); }
 
 // ---------------------------------------------------------------------------------------------
 // TGraphForm
@@ -246,7 +123,7 @@ void TGraphForm::CreateCharts() {
   chart1_->SetLegend(LegendStyle::Values, LegendText::XValue, 30);
   chart1_->SetAnimatedZoom(true);
   for (int k = 0; k < kChart1Series; ++k) DesignSeries(chart1_->Series(k));
-  chart1_->SetAlternativePrefix(QStringLiteral("Альт."));
+  chart1_->SetAlternativePrefix(Text(ocenium::kAlternativePrefix));
 
   chart2_ = new BarChart(1, this);
   Name(chart2_, "Chart2", QStringLiteral("Общая оценка"));
@@ -260,7 +137,7 @@ void TGraphForm::CreateCharts() {
   chart2_->SetAnimatedZoom(false);
   chart2_->Series(0).SetTitle(QStringLiteral("Series2"));
   DesignSeries(chart2_->Series(0));
-  chart2_->SetAlternativePrefix(QStringLiteral("Альт."));
+  chart2_->SetAlternativePrefix(Text(ocenium::kAlternativePrefix));
   // Both charts start in 3D, 15 % deep, orthogonal, turned 345 / 345 with perspective 15: the
   // component's own initial state, which the window relies on.
 }
@@ -289,13 +166,13 @@ void TGraphForm::CreateControls() {
   };
   auto bar = [&](const char* name, const QString& what, int minimum, int maximum, int position,
                  QRect place) {
-    QScrollBar* b = AngleOrDepthBar(this, minimum, maximum, position);
+    QScrollBar* b = ocenium::ui::AngleOrDepthBar(this, minimum, maximum, position);
     Name(b, name, what);
     b->setGeometry(place);
     return b;
   };
 
-  ComboBox1 = ListBox(this, kCriterionPrompt);
+  ComboBox1 = ocenium::ui::ListBox(this, kCriterionPrompt);
   Name(ComboBox1, "ComboBox1", kCriterionPrompt);
   ComboBox1->setGeometry(568, 8, 145, 21);
   CheckBox1 = check("CheckBox1", chart1, QRect(612, 32, 97, 17));
@@ -333,10 +210,13 @@ void TGraphForm::CreateControls() {
     for (int i = 0; i < group->Count(); ++i) group->Button(i)->setGeometry(8, 16 + 15 * i, 130, 15);
   }
 
-  ComboBox2 = ListBox(this, kMethodPrompt);
+  ComboBox2 = ocenium::ui::ListBox(this, kMethodPrompt);
   Name(ComboBox2, "ComboBox2", kMethodPrompt);
   ComboBox2->setGeometry(568, 376, 145, 21);
-  for (const MethodEntry& method : kMethods) ComboBox2->addItem(QString::fromUtf8(method.entry));
+  // Entry i is the method of MethodIndex i: the table holds them in that order.
+  for (const ocenium::AnalysisMethod& method : ocenium::kAnalysisMethods) {
+    if (method.index) ComboBox2->addItem(Text(method.chartEntry));
+  }
   ComboBox2->setCurrentIndex(-1);
   ComboBox2->setEditText(kMethodPrompt);
   CheckBox2 = check("CheckBox2", chart2, QRect(610, 400, 97, 17));
@@ -417,8 +297,7 @@ void TGraphForm::FillCriterionList(int criterionCount) {
   const QString text = ComboBox1->currentText();
   ComboBox1->clear();
   ComboBox1->addItem(QStringLiteral("Все критерии"));
-  for (int k = 1; k <= criterionCount; ++k)
-    ComboBox1->addItem(QStringLiteral("Критерий ") + QString::number(k));
+  for (int k = 1; k <= criterionCount; ++k) ComboBox1->addItem(CriterionName(k));
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(text);
 }
@@ -482,8 +361,10 @@ void TGraphForm::MethodPicked(int entry) {
   series.Clear();
   series.SetActive(true);
   if (entry < 0 || entry >= ocenium::kMethodCount) return;
+  const ocenium::AnalysisMethod& method =
+      ocenium::MethodOf(static_cast<ocenium::MethodIndex>(entry));
   if (!state_.MethodDone[static_cast<std::size_t>(entry)]) {
-    ocenium::ui::ShowWarning(QString::fromUtf8(kMethods[static_cast<std::size_t>(entry)].notRun));
+    ocenium::ui::ShowWarning(Text(method.notRun));
     ComboBox2->setCurrentIndex(-1);
     ComboBox2->setEditText(kMethodPrompt);
     return;
@@ -491,22 +372,16 @@ void TGraphForm::MethodPicked(int entry) {
   // Tooltips name the method.
   series.SetTitle(ComboBox2->itemText(entry));
   const int n = state_.AlternativeCount;
-  if (entry == ocenium::miLexicographic) {
+  const std::array<double, ocenium::kMaxCount>* scores = ocenium::ScoresOf(method.analysis, state_);
+  if (scores == nullptr) {
+    // The lexicographic ordering: the first place gets the highest bar.
     for (int i = 1; i <= n; ++i) {
       const std::int32_t rank = state_.LexRank[static_cast<std::size_t>(i - 1)];
       series.AddXY(i, n - rank + 1, QString::fromStdString(ocenium::IntToStr(rank)));
     }
     return;
   }
-  const std::array<const std::array<double, ocenium::kMaxCount>*, ocenium::kMethodCount> scores{
-      nullptr,
-      &state_.GeneralizedScores,
-      &state_.WeightedSumScores,
-      &state_.WeightedProductScores,
-      &state_.GamblerScores,
-      &state_.CautiousScores,
-      &state_.HurwitzScores};
-  const auto& s = *scores[static_cast<std::size_t>(entry)];
+  const auto& s = *scores;
   const char separator = ocenium::ui::DecimalSeparator();
   for (int i = 1; i <= n; ++i) {
     const double y = s[static_cast<std::size_t>(i - 1)];

@@ -5,17 +5,14 @@
 // window's charts command (SpeedButton11Click) blanks the charts, rebuilds the criterion list,
 // shows the window and clears both lists' selections afterwards.
 
-#include <QGroupBox>
 #include <QString>
-#include <QStringList>
 #include <array>
 
 #include "core/analysis_state.h"
 #include "core/estimates_table.h"
+#include "ui/ChartControls.h"
 #include "ui/DialogKit.h"
 
-class QAbstractButton;
-class QButtonGroup;
 class QComboBox;
 class QFileDialog;
 class QCheckBox;
@@ -26,21 +23,6 @@ class QScrollBar;
 namespace ocenium::chart {
 class BarChart;
 }
-
-/// A titled group of radio buttons with one item chosen, addressed by position.
-class TRadioGroup : public QGroupBox {
-  Q_OBJECT
-
- public:
-  TRadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr);
-  int ItemIndex() const;
-  void SetItemIndex(int index);
-  int Count() const;
-  QAbstractButton* Button(int index) const;
-
- private:
-  QButtonGroup* group_;
-};
 
 class TGraphForm : public ocenium::ui::DeferredDialog {
   Q_OBJECT

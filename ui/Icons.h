@@ -6,7 +6,8 @@
 
 namespace ocenium::ui {
 
-/// The pictures of the main window's commands, in toolbar order. Help stays last.
+/// The pictures of the main window's commands. The toolbar stands its buttons in this order
+/// (CommandTable.cpp); Help stays last.
 enum class Picture {
   NewTable,
   AcceptEstimates,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/analyses.h"
+#include "core/names.h"
 #include "ui/CellEditing.h"
 #include "ui/DialogKit.h"
 #include "ui/Platform.h"
@@ -139,7 +140,7 @@ void TForm3::PrepareColumns(int criteria) {
   StringGrid1->setColumnCount(columns);
   for (int c = 0; c < columns; ++c) {
     StringGrid1->setHorizontalHeaderItem(
-        c, new QTableWidgetItem(QStringLiteral("Критерий %1").arg(c + 1)));
+        c, new QTableWidgetItem(QString::fromStdString(ocenium::CriterionHeading(c + 1))));
     // Setting the item reports a change of the cell; it only writes back the same text.
     StringGrid1->setItem(kCoefficientRow, c,
                          new QTableWidgetItem(coefficientTexts_[static_cast<std::size_t>(c)]));

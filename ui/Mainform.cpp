@@ -6,26 +6,20 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <set>
 #include <tuple>
 
 #include "core/conversions.h"
@@ -53,8 +47,6 @@ using ocenium::ui::ShowWarning;
 
 constexpr int kOuterWidth = 699;
 constexpr int kOuterHeight = 614;
-constexpr int kToolbarHeight = 40;
-constexpr int kButtonSize = 30;
 constexpr int kGridWidth = 689;
 constexpr int kGridHeight = 329;
 constexpr int kMemoWidth = 481;
@@ -106,319 +98,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------------------------------------
-// Construction
-
-namespace {
-
-// The menus, in menu-bar order. A submenu stands in its parent where its first entry comes.
-enum class Menu { File, Edit, Remove, Add, Lab1, Pareto, Lab2, Weighted, Hurwitz, Help, None };
-
-struct MenuRow {
-  Menu menu;
-  Menu parent;  ///< Menu::None: on the menu bar
-  const char* name;
-  const char* title;
-};
-
-constexpr MenuRow kMenus[] = {
-    {Menu::File, Menu::None, "N1", "&Файл"},
-    {Menu::Edit, Menu::None, "N21", "&Правка"},
-    {Menu::Remove, Menu::Edit, "N24", "Удалить"},
-    {Menu::Add, Menu::Edit, "N25", "Добавить"},
-    {Menu::Lab1, Menu::None, "N2", "Лабораторная №&1"},
-    {Menu::Pareto, Menu::Lab1, "N7", "Парето"},
-    {Menu::Lab2, Menu::None, "N3", "Лабораторная №&2"},
-    {Menu::Weighted, Menu::Lab2, "N11", "Взвешанный анализ"},
-    {Menu::Hurwitz, Menu::Lab2, "N15", "Критерий Гурвица"},
-    {Menu::Help, Menu::None, "N4", "&Справка"},
-};
-constexpr bool MenusInOrder() {
-  for (std::size_t i = 0; i < std::size(kMenus); ++i) {
-    if (static_cast<std::size_t>(kMenus[i].menu) != i) return false;
-  }
-  return std::size(kMenus) == static_cast<std::size_t>(Menu::None);
-}
-static_assert(MenusInOrder(), "kMenus has one row for each Menu, in the order of Menu");
-
-}  // namespace
-
-/// One command of the main window: its menu entry, its shortcut, and its toolbar button if it
-/// has one. The button shows the command's hint and picture and runs the same action.
-struct TForm1::Command {
-  struct Button {
-    const char* name = nullptr;  ///< nullptr: the command has no toolbar button
-    const char* hint = nullptr;
-    ocenium::ui::Picture picture = ocenium::ui::Picture::Help;
-    int group = 0;  ///< buttons of one group stand together; a line divides the groups
-    int place = 0;  ///< left to right across the toolbar
-  };
-
-  Menu menu;
-  const char* name;
-  const char* text;
-  QKeyCombination keys = {};  ///< Qt::Key_unknown: no shortcut
-  Slot handler = nullptr;     ///< nullptr: the entry has no command
-  Button button = {};
-  bool lineAfter = false;  ///< a separator follows the entry in its menu
-};
-
-const std::vector<TForm1::Command>& TForm1::Commands() {
-  using P = ocenium::ui::Picture;
-  static const std::vector<Command> kCommands = {
-      {.menu = Menu::File,
-       .name = "N19",
-       .text = "&Новый документ...",
-       .keys = Qt::CTRL | Qt::Key_N,
-       .handler = &TForm1::N19Click,
-       .button = {"NewButton", "Ввод параметров", P::NewTable, 1, 1}},
-      {.menu = Menu::File,
-       .name = "N20",
-       .text = "&Принять оценки",
-       .keys = Qt::CTRL | Qt::Key_C,
-       .handler = &TForm1::N20Click,
-       .button = {"OpenButton", "Принять оценки", P::AcceptEstimates, 1, 2},
-       .lineAfter = true},
-      {.menu = Menu::File,
-       .name = "N35",
-       .text = "&Открыть...",
-       .keys = Qt::CTRL | Qt::Key_O,
-       .handler = &TForm1::N35Click,
-       .button = {"SpeedButton12", "Открыть таблицу оценок", P::OpenFile, 2, 3}},
-      {.menu = Menu::File,
-       .name = "N34",
-       .text = "&Сохранить...",
-       .keys = Qt::CTRL | Qt::Key_S,
-       .handler = &TForm1::N34Click,
-       .button = {"SpeedButton13", "Сохранить таблицу оценок", P::SaveFile, 2, 4},
-       .lineAfter = true},
-      {.menu = Menu::File,
-       .name = "N36",
-       .text = "&Диаграммы...",
-       .keys = Qt::CTRL | Qt::Key_D,
-       .handler = &TForm1::SpeedButton11Click,
-       .button = {"SpeedButton11", "Диаграммы", P::Charts, 6, 19},
-       .lineAfter = true},
-      {.menu = Menu::File, .name = "N5", .text = "&Выход", .handler = &TForm1::N5Click},
-
-      {.menu = Menu::Edit,
-       .name = "N23",
-       .text = "Редактировать",
-       .keys = Qt::CTRL | Qt::Key_E,
-       .handler = &TForm1::N23Click,
-       .button = {"SpeedButton6", "Редактировать оценки альтернатив", P::EditEstimates, 3, 5}},
-      {.menu = Menu::Remove,
-       .name = "N26",
-       .text = "&Критерий",
-       .keys = Qt::CTRL | Qt::Key_K,
-       .handler = &TForm1::N26Click,
-       .button = {"SpeedButton9", "Удалить критерий", P::DeleteCriterion, 3, 8}},
-      {.menu = Menu::Remove,
-       .name = "N27",
-       .text = "&Альтернативу",
-       .keys = Qt::CTRL | Qt::Key_A,
-       .handler = &TForm1::N27Click,
-       .button = {"SpeedButton10", "Удалить альтернативу", P::DeleteAlternative, 3, 9}},
-      {.menu = Menu::Add,
-       .name = "N28",
-       .text = "&Критерий",
-       .keys = Qt::CTRL | Qt::ALT | Qt::Key_K,
-       .handler = &TForm1::N28Click,
-       .button = {"SpeedButton7", "Вставить критерий", P::AddCriterion, 3, 6}},
-      {.menu = Menu::Add,
-       .name = "N29",
-       .text = "&Альтернативу",
-       .keys = Qt::CTRL | Qt::ALT | Qt::Key_A,
-       .handler = &TForm1::N29Click,
-       .button = {"SpeedButton8", "Вставить альтернативу", P::AddAlternative, 3, 7}},
-
-      {.menu = Menu::Lab1,
-       .name = "N6",
-       .text = "&Лексикографический",
-       .keys = Qt::CTRL | Qt::Key_F1,
-       .handler = &TForm1::N6Click,
-       .button = {"SaveButton", "Лексикографический анализ", P::Lexicographic, 4, 10}},
-      {.menu = Menu::Pareto,
-       .name = "N8",
-       .text = "Множество &Парето",
-       .keys = Qt::CTRL | Qt::Key_F2,
-       .handler = &TForm1::N8Click,
-       .button = {"CutButton", "Множество Паретто", P::ParetoSet, 4, 11}},
-      {.menu = Menu::Pareto,
-       .name = "N9",
-       .text = "&Графическое представление...",
-       .keys = Qt::SHIFT | Qt::Key_F2,
-       .handler = &TForm1::N9Click,
-       .button = {"CopyButton", "Графическое представление множества Паретто", P::ParetoPlot, 4,
-                  12}},
-
-      {.menu = Menu::Lab2,
-       .name = "N10",
-       .text = "&Обобщенный критерий",
-       .keys = Qt::CTRL | Qt::ALT | Qt::Key_O,
-       .handler = &TForm1::N10Click,
-       .button = {"SpeedButton1", "Обобщенный критерий", P::Generalized, 5, 13}},
-      {.menu = Menu::Weighted,
-       .name = "D1",
-       .text = "&Ввод коэффициентов...",
-       .keys = Qt::Key_F3,
-       .handler = &TForm1::D1Click},
-      {.menu = Menu::Weighted,
-       .name = "N16",
-       .text = "Взвешанная &сумма",
-       .keys = Qt::CTRL | Qt::Key_F3,
-       .handler = &TForm1::N16Click,
-       .button = {"LinkButton", "Взвешанная сумма", P::WeightedSum, 5, 14}},
-      {.menu = Menu::Weighted,
-       .name = "N17",
-       .text = "Взвешанное &произведение",
-       .keys = Qt::SHIFT | Qt::Key_F3,
-       .handler = &TForm1::N17Click,
-       .button = {"SpeedButton2", "Взвешанное произведение", P::WeightedProduct, 5, 15}},
-      {.menu = Menu::Lab2,
-       .name = "N13",
-       .text = "&Азартный игрок",
-       .keys = Qt::CTRL | Qt::Key_F4,
-       .handler = &TForm1::N13Click,
-       .button = {"SpeedButton3", "Азартный игрок", P::Gambler, 5, 16}},
-      {.menu = Menu::Lab2,
-       .name = "N14",
-       .text = "Осторожный &игрок",
-       .keys = Qt::CTRL | Qt::Key_F5,
-       .handler = &TForm1::N14Click,
-       .button = {"SpeedButton4", "Осторожный игрок", P::Cautious, 5, 17}},
-      {.menu = Menu::Hurwitz,
-       .name = "N12",
-       .text = "&Ввод коэффициента Гурвица",
-       .keys = Qt::Key_F8,
-       .handler = &TForm1::N12Click},
-      {.menu = Menu::Hurwitz,
-       .name = "N18",
-       .text = "Анализ критерием &Гурвица",
-       .keys = Qt::CTRL | Qt::Key_F8,
-       .handler = &TForm1::N18Click,
-       .button = {"SpeedButton5", "Критерий Гурвица", P::Hurwitz, 5, 18}},
-
-      // Help has no command yet: its entry and button do nothing.
-      {.menu = Menu::Help,
-       .name = "N31",
-       .text = "&Помощь",
-       .keys = Qt::Key_F1,
-       .button = {"SpeedButton14", "Помощь", P::Help, 7, 20}},
-      {.menu = Menu::Help,
-       .name = "N32",
-       .text = "&О программе",
-       .keys = Qt::Key_F10,
-       .handler = &TForm1::N32Click},
-  };
-  return kCommands;
-}
-
-void TForm1::CreateCommands() {
-  auto* bar = menuBar();
-  bar->setObjectName(QStringLiteral("MainMenu1"));
-  std::array<QMenu*, std::size(kMenus)> menus{};
-  std::set<QString> names;  // object names: the tests and the accessibility tree find them so
-  const auto claim = [&names](const char* name) {
-    if (!names.insert(QString::fromUtf8(name)).second)
-      qFatal("Main window commands: the name %s is used twice", name);
-  };
-  // A submenu is made when its first entry comes, after the entries before it in its parent.
-  const std::function<QMenu*(Menu)> menuOf = [&](Menu which) {
-    const auto index = static_cast<std::size_t>(which);
-    if (menus.at(index) == nullptr) {
-      const MenuRow& row = kMenus[index];
-      claim(row.name);
-      const QString title = QString::fromUtf8(row.title);
-      QMenu* menu =
-          row.parent == Menu::None ? bar->addMenu(title) : menuOf(row.parent)->addMenu(title);
-      menu->setObjectName(QString::fromUtf8(row.name));
-      menu->menuAction()->setObjectName(menu->objectName());
-      menus.at(index) = menu;
-    }
-    return menus.at(index);
-  };
-
-  std::vector<std::pair<const Command*, QAction*>> buttons;
-  for (const Command& command : Commands()) {
-    claim(command.name);
-    const QString text = QString::fromUtf8(command.text);
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromUtf8(command.name));
-    if (command.keys.key() != Qt::Key_unknown) action->setShortcut(QKeySequence(command.keys));
-    action->setStatusTip(QString(text).remove(QLatin1Char('&')));
-    if (command.handler != nullptr) connect(action, &QAction::triggered, this, command.handler);
-    QMenu* menu = menuOf(command.menu);
-    menu->addAction(action);
-    if (command.lineAfter) menu->addSeparator();
-    actions_.push_back(action);
-    if (command.button.name != nullptr) {
-      claim(command.button.name);
-      buttons.emplace_back(&command, action);
-    }
-  }
-  for (std::size_t i = 0; i < menus.size(); ++i) {
-    if (menus.at(i) == nullptr)
-      qFatal("Main window commands: the menu %s is empty", kMenus[i].name);
-  }
-  CreateToolbar(std::move(buttons));
-}
-
-void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> buttons) {
-  auto* frame = new QFrame(this);
-  frame->setObjectName(QStringLiteral("Toolbar"));
-  frame->setFixedHeight(kToolbarHeight);
-  frame->setFrameShape(QFrame::StyledPanel);
-  Toolbar = frame;
-
-  std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
-    return a.first->button.place < b.first->button.place;
-  });
-  auto* layout = new QHBoxLayout(Toolbar);
-  layout->setContentsMargins(4, 0, 4, 0);
-  layout->setSpacing(1);
-  int group = 0;
-  int place = 0;
-  for (const auto& [command, action] : buttons) {
-    const Command::Button& b = command->button;
-    if (b.place == place || b.group < group || b.hint == nullptr)
-      qFatal("Main window commands: the button %s has no hint or place of its own", b.name);
-    if (group != 0 && b.group != group) {
-      auto* line = new QFrame(Toolbar);
-      ocenium::ui::SetAccessibleRole(line, QAccessible::Separator);
-      line->setFrameShape(QFrame::VLine);
-      line->setFrameShadow(QFrame::Sunken);
-      line->setFixedHeight(kButtonSize);
-      layout->addSpacing(3);
-      layout->addWidget(line);
-      layout->addSpacing(3);
-    }
-    group = b.group;
-    place = b.place;
-    auto* button = new QToolButton(Toolbar);
-    button->setObjectName(QString::fromUtf8(b.name));
-    button->setDefaultAction(action);
-    // The picture and the hint belong to the button alone: an icon on the action would widen
-    // the menus even when hidden there. The button takes the action's look again whenever the
-    // action changes, so they are put back after it.
-    const QString hint = QString::fromUtf8(b.hint);
-    const QIcon picture = ocenium::ui::ToolbarIcon(b.picture);
-    const auto showPictureAndHint = [button, picture, hint] {
-      button->setIcon(picture);
-      button->setToolTip(hint);
-      button->setStatusTip({});
-    };
-    showPictureAndHint();
-    connect(action, &QAction::changed, button, showPictureAndHint);
-    // A button shows only its picture: a screen reader says its hint.
-    button->setAccessibleName(ocenium::ui::SpokenCaption(hint));
-    button->setAutoRaise(true);
-    button->setFixedSize(kButtonSize, kButtonSize);
-    button->setIconSize(QSize(22, 22));
-    button->setFocusPolicy(Qt::NoFocus);  // a click must not take the focus off a cell editor
-    layout->addWidget(button);
-  }
-  layout->addStretch(1);
-}
+// Construction (the command table, the menus and the toolbar are in CommandTable.cpp)
 
 void TForm1::CreateGrid() {
   model_ = std::make_unique<ocenium::ui::EstimatesModel>(table_, this);

@@ -138,7 +138,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<ocenium::ui::EstimatesModel> model_;
   std::unique_ptr<ocenium::ui::EstimatesGrid> StringGrid1;
 
-  // The child widgets, by the names the tests find them with.
+  // The child widgets the window lays out and the commands write to, each named as its object
+  // (the names of the program's original units).
   QWidget* Toolbar = nullptr;
   QGroupBox* GroupBox1 = nullptr;
   QGroupBox* GroupBox2 = nullptr;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include "core/number_text.h"
 #include "ui/DialogKit.h"
 
 namespace ocenium::ui {
@@ -50,10 +51,7 @@ void RunGuarded(const std::function<void()>& command) {
 }
 
 char DecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point.at(0).unicode() < 0x80)
-    return static_cast<char>(point.at(0).unicode());
-  return ',';
+  return ocenium::DefaultDecimalSeparator(QLocale::system().decimalPoint().toStdString());
 }
 
 FileDialog::FileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {

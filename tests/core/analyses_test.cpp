@@ -301,6 +301,7 @@ MethodInfo Info(Method method) {
       return {miHurwitz, -1.0, &AnalysisState::HurwitzScores};
     case Method::Lexicographic:
     case Method::Pareto:
+    case Method::Count:
       break;
   }
   ADD_FAILURE() << "not a score method";

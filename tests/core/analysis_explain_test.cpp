@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/analyses.h"
 #include "core/conversions.h"
+#include "core/names.h"
 #include "core/table_commands.h"
 #include "tests/core/accepted_board.h"
 #include "tests/core/separator_text.h"
@@ -275,6 +278,127 @@ TEST(ScoreExplain, NearTieExplainedByTheHiddenDigits) {
   EXPECT_EQ(explanation.ties[0].text,
             "Альт.2 и Альт.1: оценки совпадают в показанных знаках (50), но различаются в "
             "последних двоичных разрядах; выше стоит большая.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random tables: every step the explanations show leads to what the analyses wrote. Few
+// distinct estimates make ties, blocking groups and empty Pareto sets common.
+
+Rows RandomRows(std::mt19937& random) {
+  std::uniform_int_distribution<int> count(kMinCount, 7);
+  std::uniform_int_distribution<int> estimate(0, 3);
+  Rows rows(static_cast<std::size_t>(count(random)));
+  const int m = count(random);
+  for (auto& row : rows) {
+    for (int k = 0; k < m; ++k) row.push_back(estimate(random));
+  }
+  return rows;
+}
+
+TEST(ExplainRandomTables, StepsReachTheLinesOfTheAnalyses) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 3000; ++round) {
+    const Rows rows = RandomRows(random);
+    Board b = MakeBoard(rows);
+    const int n = b.state.AlternativeCount;
+    const auto at = [&rows](int criterion, int alternative) {
+      return rows[static_cast<std::size_t>(alternative - 1)]
+                 [static_cast<std::size_t>(criterion - 1)];
+    };
+    SCOPED_TRACE(testing::PrintToString(rows));
+
+    const AnalysisOutcome lex = Lexicographic(b.state, b.table);
+    const LexExplanation places = ExplainLexicographic(b.state, b.table);
+    std::vector<int> placed;
+    for (const LexPlaceStep& step : places.places) {
+      // Each round compares the unplaced alternatives from criterion 1, each pass over the
+      // leaders of the one before, and ends with the step's alternatives alone in the lead.
+      std::vector<int> candidates;
+      for (int i = 1; i <= n; ++i) {
+        if (std::find(placed.begin(), placed.end(), i) == placed.end()) candidates.push_back(i);
+      }
+      for (std::size_t p = 0; p < step.comparisons.size(); ++p) {
+        const LexComparison& pass = step.comparisons[p];
+        EXPECT_EQ(pass.criterion, static_cast<int>(p) + 1);
+        std::vector<int> leaders;
+        int maximum = -1;
+        for (int i : candidates) maximum = std::max(maximum, at(pass.criterion, i));
+        for (int i : candidates) {
+          if (at(pass.criterion, i) == maximum) leaders.push_back(i);
+        }
+        EXPECT_EQ(pass.maximum, maximum);
+        EXPECT_EQ(pass.leaders, leaders);
+        candidates = leaders;
+      }
+      EXPECT_EQ(candidates, step.alternatives);
+      if (!step.blocked) {
+        EXPECT_EQ(b.state.LexRank[static_cast<std::size_t>(step.alternatives.front() - 1)],
+                  step.place);
+        placed.push_back(step.alternatives.front());
+      }
+    }
+    if (lex.kind == AnalysisOutcome::Kind::Line) {
+      EXPECT_EQ(static_cast<int>(placed.size()), n);
+      EXPECT_TRUE(places.unplaced.empty());
+    } else {
+      ASSERT_EQ(lex.kind, AnalysisOutcome::Kind::Duplicates);
+      ASSERT_FALSE(places.places.empty());
+      ASSERT_TRUE(places.places.back().blocked);
+      std::string list;
+      for (int i : places.places.back().alternatives)
+        list += (list.empty() ? "" : " и ") + AlternativeName(i);
+      EXPECT_EQ(list, lex.text);
+    }
+
+    const AnalysisOutcome pareto = ParetoSet(b.state, b.table);
+    const ParetoExplanation members = ExplainPareto(b.state, b.table);
+    ASSERT_EQ(static_cast<int>(members.steps.size()), n);
+    std::string named;
+    int memberCount = 0;
+    for (const ParetoStep& step : members.steps) {
+      const int q = step.alternative;
+      if (step.member) {
+        named += AlternativeName(q) + ", ";
+        ++memberCount;
+        ASSERT_FALSE(step.reasons.empty());
+      }
+      for (const ParetoReason& why : step.reasons) {
+        int high = at(why.criterion, q);
+        int low = high;
+        for (int s = 1; s <= n; ++s) {
+          high = std::max(high, at(why.criterion, s));
+          low = std::min(low, at(why.criterion, s));
+        }
+        EXPECT_EQ(why.value, at(why.criterion, q));
+        switch (why.kind) {
+          case ParetoReason::Kind::Holds:
+            EXPECT_TRUE(step.member);
+            EXPECT_EQ(why.value, high);
+            EXPECT_LT(why.otherValue, why.value);
+            EXPECT_EQ(at(why.criterion, why.other), why.otherValue);
+            break;
+          case ParetoReason::Kind::Beaten:
+            EXPECT_EQ(why.otherValue, high);
+            EXPECT_LT(why.value, high);
+            EXPECT_EQ(at(why.criterion, why.other), high);
+            break;
+          case ParetoReason::Kind::Constant:
+            EXPECT_EQ(low, high);
+            break;
+        }
+      }
+    }
+    // The line names the members in ascending order ("Альт.1, Альт.3, "), one alone without
+    // the comma.
+    if (memberCount >= 2) {
+      EXPECT_NE(pareto.text.find(named), std::string::npos) << pareto.text;
+    } else if (memberCount == 1) {
+      EXPECT_EQ(pareto.text.substr(pareto.text.size() - (named.size() - 2)),
+                named.substr(0, named.size() - 2));
+    } else {
+      EXPECT_EQ(pareto.text.find(AlternativeName(1)), std::string::npos) << pareto.text;
+    }
+  }
 }
 
 }  // namespace

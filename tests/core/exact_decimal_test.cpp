@@ -178,5 +178,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, OneNumberGrammar,
                                   (std::get<1>(p.param) == ',' ? "_Comma" : "_Point");
                          });
 
+// The default separator of the window and of the command line, from the locale's decimal
+// point: one ASCII character as it is, anything the one-byte conversions cannot take as ','.
+TEST(DefaultDecimalSeparator, OneAsciiCharacterOrComma) {
+  EXPECT_EQ(DefaultDecimalSeparator(","), ',');
+  EXPECT_EQ(DefaultDecimalSeparator("."), '.');
+  EXPECT_EQ(DefaultDecimalSeparator(""), ',');
+  EXPECT_EQ(DefaultDecimalSeparator("\xd9\xab"), ',');  // the Arabic decimal separator
+  EXPECT_EQ(DefaultDecimalSeparator("\xab"), ',');      // a single byte of another encoding
+  EXPECT_EQ(DefaultDecimalSeparator(".."), ',');
+}
+
 }  // namespace
 }  // namespace ocenium

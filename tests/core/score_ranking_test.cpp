@@ -77,5 +77,19 @@ TEST(WholeRanking, ScoresAsWholeNumbersOrHidden) {
   EXPECT_EQ(ReportScoreRanking(whole, 3, "W: ", false, ','), "W: Альт.3 -> Альт.2 -> Альт.1");
 }
 
+// A method whose lower scores are better (a regret, a cost): the lowest first, equal scores by
+// ascending number, a NaN still last.
+TEST(ScoreRanking, LowerIsBetterReversesOnlyTheComparison) {
+  std::array<double, kMaxCount> scores{};
+  scores[0] = 5.0;
+  scores[1] = std::nan("");
+  scores[2] = 1.5;
+  scores[3] = 5.0;
+  EXPECT_EQ(ScoreOrder(scores, 4, ScoreDirection::LowerIsBetter), (std::vector<int>{3, 1, 4, 2}));
+  EXPECT_EQ(ReportScoreRanking(scores, 4, "L: ", true, ',', ScoreDirection::LowerIsBetter),
+            "L: Альт.3(1,5) -> Альт.1(5) -> Альт.4(5) -> Альт.2(NAN)");
+  EXPECT_EQ(ScoreOrder(scores, 4), (std::vector<int>{1, 4, 3, 2}));
+}
+
 }  // namespace
 }  // namespace ocenium

@@ -217,6 +217,43 @@ TEST(WeightStability, TooManyDecimalsNotSupported) {
   EXPECT_TRUE(StabilityWeightsSupported({"0,5000000000000000000000", "0,5"}, ','));
 }
 
+// The coefficients are read in the grammar of StrToFloat: whatever it refuses is not supported,
+// and whatever it reads within the digit limit is.
+TEST(WeightStability, CoefficientsReadAsStrToFloatReadsThem) {
+  struct Coefficient {
+    const char* text;
+    bool supported;
+  };
+  const Coefficient cases[] = {
+      {"", false},
+      {"+", false},
+      {" ", false},
+      {"e5", false},
+      {",", true},
+      {" 0,5 ", true},
+      {"+0,5", true},
+      {"5E-1", true},
+      {"-0,5", false},
+      {"0.5", false},
+      {"1e18", true},
+      {"1e19", false},
+      {"1e999999999999", false},
+  };
+  for (const Coefficient& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StabilityWeightsSupported({c.text, "0,5"}, ','), c.supported);
+    bool converts = true;
+    try {
+      (void)StrToFloat(c.text, ',');
+    } catch (const ConversionError&) {
+      converts = false;
+    }
+    if (c.supported) {
+      EXPECT_TRUE(converts);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Random tables against the scores themselves: inside each end the order is the typed one,
 // just past an end that is not 0 or 1 it is not.

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <utility>
+
+#include "core/number_text.h"
 
 namespace ocenium::chart {
 
@@ -161,7 +164,9 @@ QString NumberText(double value) {
   if (std::isfinite(value) && value == std::round(value) && std::fabs(value) < 1e15)
     return QString::number(static_cast<qlonglong>(value));
   QString text = QString::number(value, 'g', 15);
-  return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+  // The separator of the numbers in the window's lines, by the program's one rule.
+  const std::string point = QLocale::system().decimalPoint().toStdString();
+  return text.replace(QLatin1Char('.'), QLatin1Char(ocenium::DefaultDecimalSeparator(point)));
 }
 
 std::vector<double> AxisScale::Ticks() const {
