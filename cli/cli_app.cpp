@@ -13,13 +13,13 @@
 #include "cli/options.h"
 #include "cli/run.h"
 #include "cli/text_output.h"
+#include "core/number_text.h"
 #include "core/visible_text.h"
 
 namespace ocenium::cli {
 
 char SeparatorFromDecimalPoint(const char* decimalPoint) {
-  if (decimalPoint == nullptr || decimalPoint[0] == '\0' || decimalPoint[1] != '\0') return ',';
-  return decimalPoint[0];
+  return decimalPoint == nullptr ? ',' : DefaultDecimalSeparator(decimalPoint);
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

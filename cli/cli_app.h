@@ -16,8 +16,8 @@ inline constexpr int kExitUsage = 2;        ///< bad command line or rejected --
 inline constexpr int kExitWriteFailed = 3;  ///< the report could not be written to stdout
 
 /// The decimal separator to use by default, from the C locale's `decimal_point`
-/// (localeconv()): that byte when it is a single byte, else ','. The companion's only rule for
-/// the default separator, called once, from main(); the window has its own (see RunCli).
+/// (localeconv(), which may be null): the window's rule, DefaultDecimalSeparator, so both read
+/// a locale alike. Called once, from main().
 char SeparatorFromDecimalPoint(const char* decimalPoint);
 
 /// The --help text (Russian), ending with a newline.

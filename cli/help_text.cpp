@@ -6,7 +6,6 @@
 
 #include "cli/cli_app.h"
 #include "cli/json_keys.h"
-#include "cli/method_texts.h"
 #include "cli/options.h"
 #include "cli/text_output.h"
 
@@ -86,8 +85,8 @@ std::string OptionHelp(const OptionSpec& option) {
     const std::size_t end = help.find('\n');
     text += std::string(help.substr(0, end)) + "\n";
     for (const AnalysisMethod& method : kAnalysisMethods) {
-      text += Spaces(kDescriptionColumn + 2) + Padded(method.name, 18) +
-              std::string(TextsOf(method.analysis).title) + "\n";
+      text += Spaces(kDescriptionColumn + 2) + Padded(method.name, 18) + std::string(method.title) +
+              "\n";
     }
     text += Spaces(kDescriptionColumn);
     help = help.substr(end + 1);

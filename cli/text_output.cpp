@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/method_texts.h"
+#include "core/analyses.h"
 #include "core/conversions.h"
+#include "core/names.h"
 #include "core/score_ranking.h"
 
 namespace ocenium::cli {
@@ -37,8 +38,7 @@ std::vector<std::string> ExplanationTexts(const MethodReport& result) {
 
 std::string OrderText(const std::vector<int>& order) {
   std::string text;
-  for (int alternative : order)
-    text += (text.empty() ? "Альт." : " -> Альт.") + IntToStr(alternative);
+  for (int alternative : order) text += (text.empty() ? "" : " -> ") + AlternativeName(alternative);
   return text;
 }
 
@@ -63,12 +63,12 @@ std::vector<std::string> CompareTexts(const FileReport& report) {
   // Rows of cells: the heading, then one per alternative; the first column is left-aligned.
   std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(n) + 1);
   rows[0].push_back("");
-  for (int i = 1; i <= n; ++i) rows[static_cast<std::size_t>(i)].push_back("Альт." + IntToStr(i));
+  for (int i = 1; i <= n; ++i) rows[static_cast<std::size_t>(i)].push_back(AlternativeName(i));
   bool anyTie = false;
   std::size_t next = 0;
   for (const MethodReport& result : report.methods) {
     if (result.failure) continue;
-    rows[0].emplace_back(TextsOf(result.method).head);
+    rows[0].emplace_back(MethodOf(result.method).compareHead);
     if (result.method == Analysis::Pareto) {
       for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
         rows[i + 1].push_back(report.paretoMembers[i] != 0 ? "да" : "нет");

@@ -61,6 +61,7 @@ struct AnalysisMethod {
   std::string_view chartEntry;   ///< the charts window's method list; empty for the Pareto set
   std::string_view notRun;       ///< the charts window's warning while the method has not run
   std::string_view compareHead;  ///< the command-line comparison's column head
+  std::string_view title;        ///< its name in running text (the command-line help's list)
 };
 
 /// The analyses, row i for Analysis i.
@@ -75,7 +76,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Лексикографический анализ",
      .notRun = "Произведите лексикографический анализ.",
-     .compareHead = "Лекс."},
+     .compareHead = "Лекс.",
+     .title = "лексикографический анализ"},
     {.analysis = Analysis::Pareto,
      .name = "pareto",
      .index = std::nullopt,
@@ -86,7 +88,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "",
      .notRun = "",
-     .compareHead = "Парето"},
+     .compareHead = "Парето",
+     .title = "множество Парето"},
     {.analysis = Analysis::Generalized,
      .name = "generalized",
      .index = miGeneralized,
@@ -97,7 +100,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Обобщенный критерий",
      .notRun = "Произведите анализ методом обобщенного критерия.",
-     .compareHead = "Обобщ."},
+     .compareHead = "Обобщ.",
+     .title = "обобщенный критерий"},
     {.analysis = Analysis::WeightedSum,
      .name = "weighted-sum",
      .index = miWeightedSum,
@@ -108,7 +112,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Взвешанная сумма",
      .notRun = "Произведите анализ методом взвешанной суммы.",
-     .compareHead = "Сумма"},
+     .compareHead = "Сумма",
+     .title = "взвешанная сумма"},
     {.analysis = Analysis::WeightedProduct,
      .name = "weighted-product",
      .index = miWeightedProduct,
@@ -119,7 +124,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Взвешанное произведение",
      .notRun = "Произведите анализ методом взвешанного произведения.",
-     .compareHead = "Произв."},
+     .compareHead = "Произв.",
+     .title = "взвешанное произведение"},
     {.analysis = Analysis::Gambler,
      .name = "gambler",
      .index = miGambler,
@@ -130,7 +136,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Азартный игрок",
      .notRun = "Произведите анализ методом азартного игрока.",
-     .compareHead = "Азарт."},
+     .compareHead = "Азарт.",
+     .title = "азартный игрок"},
     {.analysis = Analysis::Cautious,
      .name = "cautious",
      .index = miCautious,
@@ -141,7 +148,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Осторожный игрок",
      .notRun = "Произведите анализ методом осторожного игрока.",
-     .compareHead = "Остор."},
+     .compareHead = "Остор.",
+     .title = "осторожный игрок"},
     {.analysis = Analysis::Hurwitz,
      .name = "hurwitz",
      .index = miHurwitz,
@@ -152,7 +160,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .direction = ScoreDirection::HigherIsBetter,
      .chartEntry = "Критерий Гурвица",
      .notRun = "Произведите анализ методом Гурвица",
-     .compareHead = "Гурвиц"},
+     .compareHead = "Гурвиц",
+     .title = "критерий Гурвица"},
 });
 
 /// The number of analyses: the table's rows, one for each Analysis before Count.
@@ -173,6 +182,7 @@ constexpr bool MethodRowsInOrder() {
       return false;
     if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
     if (row.scores != nullptr && row.linePrefix.empty()) return false;
+    if (row.name.empty() || row.compareHead.empty() || row.title.empty()) return false;
   }
   return nextIndex == kMethodCount;
 }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "cli/json_keys.h"
-#include "cli/method_texts.h"
 #include "cli/options.h"
 #include "core/analyses.h"
 #include "core/analysis_state.h"
@@ -966,8 +965,8 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
   const std::string help = ocenium::cli::HelpText();
   for (const ocenium::AnalysisMethod& method : ocenium::kAnalysisMethods) {
     const std::string name(method.name);
-    const std::string line = name + std::string(18 - name.size(), ' ') +
-                             std::string(ocenium::cli::TextsOf(method.analysis).title) + "\n";
+    const std::string line =
+        name + std::string(18 - name.size(), ' ') + std::string(method.title) + "\n";
     EXPECT_NE(help.find("\n" + std::string(24, ' ') + line), std::string::npos) << line;
   }
   for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
