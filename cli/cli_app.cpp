@@ -13,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/teacher_commands.h"
 #include "core/analyses.h"
 #include "core/analysis_explain.h"
 #include "core/analysis_state.h"
@@ -49,6 +50,7 @@ struct Options {
   bool stability = false;
   bool help = false;
   bool version = false;
+  TeacherOptions teacher;
   std::vector<std::string> files;
 };
 
@@ -108,8 +110,14 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       *flag->second = true;
       continue;
     }
+    if (IsTeacherFlag(name)) {
+      if (inlineValue)
+        return UsageError{"параметр " + QuotedStart(name) + " не принимает значения"};
+      SetTeacherOption(options.teacher, name, {});
+      continue;
+    }
     if (name != "--method" && name != "--weights" && name != "--hurwitz" &&
-        name != "--decimal-separator") {
+        name != "--decimal-separator" && !IsTeacherValueOption(name)) {
       return UsageError{"неизвестный параметр «" + QuotedStart(arg) + "»"};
     }
     std::string value;
@@ -129,6 +137,8 @@ std::variant<Options, UsageError> ParseArguments(const std::vector<std::string>&
       options.weights = value;
     } else if (name == "--hurwitz") {
       options.hurwitz = value;
+    } else if (IsTeacherValueOption(name)) {
+      if (auto error = SetTeacherOption(options.teacher, name, value)) return UsageError{*error};
     } else if (value == "," || value == ".") {
       options.separator = value[0];
     } else {
@@ -264,6 +274,24 @@ std::variant<RunSettings, UsageError> Settle(const Options& options, char locale
     settings.hurwitz = std::get<double>(checked);
   }
   return settings;
+}
+
+TeacherRun TeacherRunOf(const Options& options, const RunSettings& settings) {
+  TeacherRun run;
+  run.selected = settings.selected;
+  run.weights = settings.weights;
+  run.hurwitz = settings.hurwitz;
+  run.weightsText = options.weights;
+  run.hurwitzText = options.hurwitz;
+  run.separator = settings.separator;
+  run.json = settings.json;
+  for (const auto& [given, name] :
+       {std::pair{options.explain, "--explain"}, std::pair{options.compare, "--compare"},
+        std::pair{options.stability, "--stability"}}) {
+    if (given) run.otherFlags.emplace_back(name);
+  }
+  run.files = options.files;
+  return run;
 }
 
 /// One method's result for one file.
@@ -931,6 +959,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   if (options.version) {
     out << kProgram << ' ' << OCENIUM_VERSION << '\n';
     return kExitOk;
+  }
+  if (TeacherCommandGiven(options.teacher)) {
+    auto settled = Settle(options, localeSeparator);
+    if (const auto* error = std::get_if<UsageError>(&settled)) return usage(error->message, false);
+    return RunTeacher(options.teacher, TeacherRunOf(options, std::get<RunSettings>(settled)), in,
+                      out, err, usage);
   }
   if (options.files.empty()) return usage("не указан ни один файл оценок", true);
   auto settled = Settle(options, localeSeparator);
