@@ -882,6 +882,15 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
            "--json",
            "--help, -h",
            "--version",
+           "--csv",
+           "--generate N",
+           "--alternatives ЧИСЛО",
+           "--criteria ЧИСЛО",
+           "--seed ЗЕРНО",
+           "--out ПАПКА",
+           "--force",
+           "--check ",
+           "--check-list СПИСОК_ПАР",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
        }) {
@@ -893,8 +902,10 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
 TEST(CliHelp, EveryOptionWithAnExample) {
   const std::string help = ocenium::cli::HelpText();
   for (const char* option :
-       {"--method", "--weights", "--hurwitz", "--decimal-separator", "--explain", "--compare",
-        "--stability", "--json", "--help", "--version", "-- ", "--hurwitz=", " - "}) {
+       {"--method",    "--weights", "--hurwitz",  "--decimal-separator", "--explain",  "--compare",
+        "--stability", "--json",    "--help",     "--version",           "-- ",        "--hurwitz=",
+        " - ",         "--csv",     "--generate", "--alternatives",      "--criteria", "--seed",
+        "--out",       "--force",   "--check ",   "--check-list"}) {
     bool found = false;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line) && !found;) {
