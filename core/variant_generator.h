@@ -49,7 +49,7 @@ struct VariantRequest {
 struct Variant {
   std::vector<std::vector<int>> estimates;
   bool operator==(const Variant&) const = default;
-  auto operator<=>(const Variant&) const = default;
+  bool operator<(const Variant& other) const { return estimates < other.estimates; }
 };
 
 /// The lines of an estimates file of `variant`, as Save writes them.

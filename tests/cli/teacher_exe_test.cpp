@@ -51,6 +51,7 @@ class Teacher : public ::testing::Test {
   CliRun Cli(std::vector<std::string> args, const fs::path& cwd) {
     args.insert(args.begin(), OCENIUM_CLI_EXE);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::string locale = "LC_ALL=C";
