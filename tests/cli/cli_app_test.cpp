@@ -981,6 +981,9 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
            "weighted-product  взвешанное произведение",
            "--decimal-separator РАЗДЕЛИТЕЛЬ",
            "--help, -h",
+           "\n       ocenium-cli --check [--json] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ "
+           "ФАЙЛ...\n",
+           "для --generate 2 — еще и невыполнимый запрос",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
        }) {
