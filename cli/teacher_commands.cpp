@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "cli/cli_app.h"
+#include "cli/run.h"
 #include "core/class_csv.h"
 #include "core/conversions.h"
 #include "core/document_limits.h"
@@ -407,17 +408,6 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
 // ---------------------------------------------------------------------------------------------
 // --csv
 
-std::string ReadInput(std::istream& in) {
-  std::string data;
-  char buffer[65536];
-  while (data.size() <= kMaxDocumentBytes && in) {
-    in.read(buffer, sizeof buffer);
-    data.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) throw FileError("Cannot open file -");
-  return data;
-}
-
 int Csv(const TeacherRun& run, std::istream& in, std::ostream& out, std::ostream& err,
         const UsageReport& usage) {
   if (run.json || !run.otherFlags.empty()) {
@@ -433,7 +423,7 @@ int Csv(const TeacherRun& run, std::istream& in, std::ostream& out, std::ostream
     FileAnswers answers;
     if (file == "-") {
       try {
-        answers = AnswersOfBytes(ReadInput(in), settings);
+        answers = AnswersOfBytes(ReadStandardInput(in), settings);
       } catch (const FileError& e) {
         answers.stage = AnswerStage::Read;
         answers.error = e.what();

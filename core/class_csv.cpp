@@ -22,6 +22,8 @@ const char* StageName(AnswerStage stage) {
       return "refused";
     case AnswerStage::Cell:
       return "cell";
+    case AnswerStage::Weights:
+      return "weights";
   }
   return "read";
 }
@@ -83,7 +85,7 @@ std::vector<std::string> ClassCsvRow(const std::string& file, const FileAnswers&
         row[4] = std::string(method.name) + ": " + answer->error;
       }
       row.insert(row.end(), {"", ""});
-    } else if (answer->duplicates) {
+    } else if (!answer->duplicates.empty()) {
       row.insert(row.end(), {answer->line, ""});
     } else if (method.analysis == Analysis::Pareto) {
       row.insert(row.end(), {Numbers(answer->order), IntToStr(std::ssize(answer->order))});

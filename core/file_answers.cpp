@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
+#include <string_view>
 
 #include "core/analysis_explain.h"
 #include "core/conversions.h"
@@ -19,19 +21,34 @@ namespace {
 
 constexpr std::size_t Index(Analysis analysis) { return static_cast<std::size_t>(analysis); }
 
+/// The alternatives' names of a duplicates list, "Альт.1 и Альт.2".
+std::vector<std::string> Names(std::string_view list) {
+  constexpr std::string_view kAnd = " и ";
+  std::vector<std::string> names;
+  while (true) {
+    const std::size_t end = list.find(kAnd);
+    names.emplace_back(list.substr(0, end));
+    if (end == std::string_view::npos) return names;
+    list.remove_prefix(end + kAnd.size());
+  }
+}
+
 MethodAnswer Answer(Analysis method, AnalysisState& state, const EstimatesTable& table,
-                    char separator) {
+                    const AnswerSettings& settings) {
   MethodAnswer answer;
   answer.method = method;
-  const AnalysisOutcome outcome = RunAnalysis(method, state, table, true, separator);
+  // Without a coefficient the Hurwitz criterion fails with the window's guard.
+  const AnalysisOutcome outcome =
+      RunAnalysis(method, state, table, settings.hurwitz.has_value(), settings.separator);
   const int n = state.AlternativeCount;
   switch (outcome.kind) {
     case AnalysisOutcome::Kind::Warning:
       answer.error = outcome.text;
+      answer.stage = AnswerStage::Refused;
       return answer;
     case AnalysisOutcome::Kind::Duplicates:
       answer.line = messages::kDuplicatesPrefix + outcome.text;
-      answer.duplicates = true;
+      answer.duplicates = Names(outcome.text);
       return answer;
     case AnalysisOutcome::Kind::Line:
       answer.line = outcome.text;
@@ -55,6 +72,13 @@ MethodAnswer Answer(Analysis method, AnalysisState& state, const EstimatesTable&
   return answer;
 }
 
+FileAnswers Failed(AnswerStage stage, std::string error) {
+  FileAnswers answers;
+  answers.stage = stage;
+  answers.error = std::move(error);
+  return answers;
+}
+
 }  // namespace
 
 std::array<bool, kAnalysisCount> MethodsThatRun(bool weightsGiven, bool hurwitzGiven) {
@@ -73,14 +97,23 @@ FileAnswers AnswersOfTable(AnalysisState& state, EstimatesTable& table,
   FileAnswers answers;
   answers.alternatives = state.AlternativeCount;
   answers.criteria = state.CriterionCount;
-  // Accept's checks, as after Edit: the first bad cell in row-major order becomes current.
-  EditEstimates(state, table);
-  const CommandResult accepted = AcceptEstimates(state, table);
-  if (!accepted.succeeded) {
+  // A table that fails still has its counts: the class table lists them.
+  const auto failed = [&answers](std::string error) {
     answers.stage = AnswerStage::Cell;
-    answers.error = "альтернатива " + IntToStr(table.CurrentRow()) + ", критерий " +
-                    IntToStr(table.CurrentCol()) + ": " + accepted.warning;
+    answers.error = std::move(error);
+    answers.methods.clear();
     return answers;
+  };
+  // Accept's checks, as after Edit: the first bad cell in row-major order becomes current.
+  try {
+    EditEstimates(state, table);
+    const CommandResult accepted = AcceptEstimates(state, table);
+    if (!accepted.succeeded) {
+      return failed("альтернатива " + IntToStr(table.CurrentRow()) + ", критерий " +
+                    IntToStr(table.CurrentCol()) + ": " + accepted.warning);
+    }
+  } catch (const std::exception& e) {
+    return failed(e.what());
   }
   // Coefficients of another count fail the weighted methods alone; the others still run.
   std::string weightsError;
@@ -95,87 +128,72 @@ FileAnswers AnswersOfTable(AnalysisState& state, EstimatesTable& table,
     }
   }
   if (settings.hurwitz) state.HurwitzCoefficient = *settings.hurwitz;
-  for (const AnalysisMethod& method : kAnalysisMethods) {
-    if (!settings.selected[Index(method.analysis)]) continue;
-    const auto failed = [&](std::string error) {
-      MethodAnswer answer;
-      answer.method = method.analysis;
-      answer.error = std::move(error);
-      answers.methods.push_back(std::move(answer));
-    };
-    if (method.needs == AnalysisInput::Weights && !weightsError.empty()) {
-      failed(weightsError);
-      continue;
+  // Past the checks of Open and Accept, anything unforeseen belongs to the cells' analysis.
+  try {
+    for (const AnalysisMethod& method : kAnalysisMethods) {
+      if (!settings.selected[Index(method.analysis)]) continue;
+      if (method.needs == AnalysisInput::Weights && !weightsError.empty()) {
+        MethodAnswer answer;
+        answer.method = method.analysis;
+        answer.error = weightsError;
+        answer.stage = AnswerStage::Weights;
+        answers.methods.push_back(std::move(answer));
+        continue;
+      }
+      answers.methods.push_back(Answer(method.analysis, state, table, settings));
     }
-    if (method.needs == AnalysisInput::HurwitzCoefficient && !settings.hurwitz) {
-      failed(messages::kHurwitzMissing);
-      continue;
-    }
-    answers.methods.push_back(Answer(method.analysis, state, table, settings.separator));
+  } catch (const std::exception& e) {
+    return failed(e.what());
   }
   return answers;
 }
 
-namespace {
-
-template <typename Open>
-FileAnswers Run(const Open& open, const AnswerSettings& settings) {
-  AnalysisState state;
-  EstimatesTable table;
-  FileAnswers answers;
-  answers.stage = AnswerStage::Read;
+FileAnswers AnswersOfDocument(const std::function<std::string()>& readBytes,
+                              const AnswerSettings& settings, AnalysisState& state,
+                              EstimatesTable& table) {
+  DocumentText document;
+  std::string refusal;
   try {
-    const std::string refusal = open(state, table, answers);
-    if (!refusal.empty()) {
-      answers.stage = AnswerStage::Refused;
-      answers.error = refusal;
-      return answers;
+    document = ReadDocument(readBytes());
+    if (document.cutOff) {
+      return Failed(AnswerStage::Refused,
+                    "документ RTF обрывается до закрывающей скобки «}»: файл записан не "
+                    "полностью");
     }
-    return AnswersOfTable(state, table, settings);
+    refusal = OpenEstimatesLines(state, table, document.lines);
+  } catch (const FileError& e) {
+    return Failed(AnswerStage::Read, e.what());
+  } catch (const DocumentRefused& refused) {
+    refusal = refused.what();
   } catch (const std::exception& e) {
-    // FileError at reading; a count line that is no number is Open's refusal.
-    answers.error = e.what();
-    return answers;
+    // A count line that is no number is Open's refusal.
+    return Failed(AnswerStage::Refused, e.what());
   }
+  if (!refusal.empty()) return Failed(AnswerStage::Refused, refusal);
+  const std::size_t cells = static_cast<std::size_t>(state.AlternativeCount) *
+                            static_cast<std::size_t>(state.CriterionCount);
+  const std::size_t present = document.lines.size() - 2;  // both counts were read
+  if (present < cells) {
+    return Failed(AnswerStage::Refused,
+                  "оценок в файле: " + IntToStr(static_cast<std::int64_t>(present)) +
+                      ", а таблице " + IntToStr(state.AlternativeCount) + " × " +
+                      IntToStr(state.CriterionCount) + " нужно " +
+                      IntToStr(static_cast<std::int64_t>(cells)) + "; файл записан не полностью");
+  }
+  return AnswersOfTable(state, table, settings);
 }
 
-}  // namespace
-
 FileAnswers AnswersOfFile(const std::filesystem::path& path, const AnswerSettings& settings) {
-  return Run(
-      [&path](AnalysisState& state, EstimatesTable& table, FileAnswers& answers) {
-        std::string bytes;
-        try {
-          bytes = ReadWholeFile(path, std::chrono::seconds(10));
-        } catch (const DocumentRefused& refused) {
-          answers.stage = AnswerStage::Refused;
-          return std::string(refused.what());
-        }
-        answers.stage = AnswerStage::Refused;
-        std::vector<std::string> lines;
-        try {
-          lines = ReadDocumentLines(bytes);
-        } catch (const DocumentRefused& refused) {
-          return std::string(refused.what());
-        }
-        return OpenEstimatesLines(state, table, lines);
-      },
-      settings);
+  AnalysisState state;
+  EstimatesTable table;
+  return AnswersOfDocument([&path] { return ReadWholeFile(path, std::chrono::seconds(10)); },
+                           settings, state, table);
 }
 
 FileAnswers AnswersOfBytes(const std::string& bytes, const AnswerSettings& settings) {
-  return Run(
-      [&bytes](AnalysisState& state, EstimatesTable& table, FileAnswers& answers) {
-        answers.stage = AnswerStage::Refused;
-        std::vector<std::string> lines;
-        try {
-          lines = ReadDocumentLines(bytes);
-        } catch (const DocumentRefused& refused) {
-          return std::string(refused.what());
-        }
-        return OpenEstimatesLines(state, table, lines);
-      },
-      settings);
+  AnalysisState state;
+  EstimatesTable table;
+  return AnswersOfDocument([&bytes] { return bytes; }, settings, state, table);
 }
 
 }  // namespace ocenium

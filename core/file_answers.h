@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,18 +24,23 @@ struct AnswerSettings {
   char separator = ',';
 };
 
+/// Where a whole file failed: reading, Open's refusal, or Accept's check of a cell. `Weights`
+/// is one method's failure: the coefficients do not fit the file's criteria.
+enum class AnswerStage { None, Read, Refused, Cell, Weights };
+
 /// One analysis's answer for one file.
 struct MethodAnswer {
   Analysis method = Analysis::Lexicographic;
-  std::string line;            ///< the printed line; empty when `error` is set
-  std::string error;           ///< why this method alone did not run (its coefficients)
-  bool duplicates = false;     ///< the lexicographic ordering was blocked by identical alternatives
+  std::string line;   ///< the printed line; empty when `error` is set
+  std::string error;  ///< why this method alone did not run (its coefficients)
+  /// The names of identical alternatives ("Альт.1", "Альт.2") that blocked the lexicographic
+  /// ordering; `line` then names them too.
+  std::vector<std::string> duplicates;
   std::vector<int> order;      ///< best first; the Pareto set's members in ascending order
   std::vector<double> scores;  ///< the score methods: alternatives 1..n
+  /// With `error`: Weights for coefficients of another count, Refused for any other guard.
+  AnswerStage stage = AnswerStage::None;
 };
-
-/// Where a whole file failed: reading, Open's refusal, or Accept's check of a cell.
-enum class AnswerStage { None, Read, Refused, Cell };
 
 struct FileAnswers {
   AnswerStage stage = AnswerStage::None;
@@ -47,6 +53,15 @@ struct FileAnswers {
 /// The answers for a table that Open has just filled (state and table as Open leaves them).
 FileAnswers AnswersOfTable(AnalysisState& state, EstimatesTable& table,
                            const AnswerSettings& settings);
+
+/// The one run of an estimates file: `readBytes` (a FileError from it fails at Read), Open, then
+/// AnswersOfTable. State and table are left as the run leaves them, for what a caller adds
+/// (explanations, stability). Unlike the window, which opens such a file with empty cells, a
+/// document cut off before its end or with fewer cells than its counts need is refused with
+/// that cause: a teacher learns the file is damaged, not that a cell holds a bad character.
+FileAnswers AnswersOfDocument(const std::function<std::string()>& readBytes,
+                              const AnswerSettings& settings, AnalysisState& state,
+                              EstimatesTable& table);
 
 /// Reads `path` as Open does, then AnswersOfTable; a failure is reported in the result.
 FileAnswers AnswersOfFile(const std::filesystem::path& path, const AnswerSettings& settings);

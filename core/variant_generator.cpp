@@ -158,7 +158,7 @@ std::string VariantDoubt(const Variant& variant, const VariantRequest& request) 
   for (const MethodAnswer& answer : answers.methods) {
     const std::string title = MethodTitle(answer.method);
     if (!answer.error.empty()) return title + ": " + answer.error;
-    if (answer.duplicates) return title + ": одинаковые альтернативы";
+    if (!answer.duplicates.empty()) return title + ": одинаковые альтернативы";
     if (answer.method == Analysis::Pareto) {
       const auto members = std::ssize(answer.order);
       if (members < 2 || members > n - 1) {

@@ -31,7 +31,15 @@ def main():
         os.rename(os.path.join(folder, "variant-01.ocm"), os.path.join(folder, odd))
         with open(os.path.join(folder, "bad.ocm"), "w", encoding="utf-8") as bad:
             bad.write("3\n2\n1\n2\n3\n4\n5\nсто\n")
-        files = [odd, "variant-02.ocm", "variant-03.ocm", "bad.ocm", "missing.ocm"]
+        # Damaged files: an RTF cut off before its end, a table with fewer cells than its counts.
+        with open(os.path.join(folder, "variant-04.ocm"), "rb") as whole:
+            rtf = whole.read()
+        with open(os.path.join(folder, "cut.ocm"), "wb") as cut:
+            cut.write(rtf[:len(rtf) - 40])
+        with open(os.path.join(folder, "short.ocm"), "w", encoding="utf-8") as short:
+            short.write("2\n2\n1\n2\n3\n")
+        files = [odd, "variant-02.ocm", "variant-03.ocm", "bad.ocm", "missing.ocm", "cut.ocm",
+                 "short.ocm"]
         result = run(cli, ["--csv", "--weights", "0.5;0.25;0.25", *files], folder)
         expect(result.returncode == 1, f"exit status {result.returncode}, not 1")
         raw = result.stdout
@@ -68,6 +76,13 @@ def main():
         expect("критерий 2" in by_file.get("bad.ocm", {}).get("error", ""), "bad.ocm message")
         expect(by_file.get("missing.ocm", {}).get("status") == "read", "missing.ocm not read")
         expect(by_file.get("missing.ocm", {}).get("alternatives") == "", "counts of a lost file")
+        # A damaged file is refused with the companion's own message, not as a bad cell.
+        for damaged in ["cut.ocm", "short.ocm"]:
+            row = by_file.get(damaged, {})
+            plain = run(cli, [damaged], folder)
+            expect(row.get("status") == "refused", f"{damaged} status {row.get('status')}")
+            expect(plain.stderr.decode() == f"{damaged}: {row.get('error')}\n",
+                   f"{damaged}: {row.get('error')!r} against {plain.stderr.decode()!r}")
 
     for failure in failures:
         print("FAIL:", failure)

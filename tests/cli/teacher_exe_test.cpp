@@ -29,6 +29,32 @@ void WriteAll(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// `text` (UTF-8, every character in the Basic Multilingual Plane) as a Windows editor saves it
+// as "Unicode": UTF-16 with a byte-order mark, little- or big-endian.
+std::string Utf16(const std::string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    unsigned unit = byte;
+    std::size_t length = 1;
+    if (byte >= 0xE0) {
+      unit = byte & 0x0FU;
+      length = 3;
+    } else if (byte >= 0xC0) {
+      unit = byte & 0x1FU;
+      length = 2;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      unit = (unit << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+    }
+    i += length;
+    const char high = static_cast<char>(unit >> 8U);
+    const char low = static_cast<char>(unit & 0xFFU);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
 struct CliRun {
   int status = -1;
   std::string out;
@@ -190,6 +216,14 @@ TEST_F(Teacher, CheckSaysRightWrongAndMissingAndSetsTheStatus) {
             "Азартный игрок: верно\n"
             "Осторожный игрок: нет строки\n"
             "Итог: все строки отчета верны (верно 2, неверно 0, нет строки 3)\n");
+
+  // The same report saved by a Windows editor as "Unicode" is read as text, not as bytes.
+  for (const bool bigEndian : {false, true}) {
+    WriteAll(dir_ / "utf16.txt", Utf16(ReadAll(dir_ / "right.txt"), bigEndian));
+    const CliRun unicode = Cli({"--check", "utf16.txt", "t.ocm"}, dir_);
+    EXPECT_EQ(unicode.status, 0) << unicode.err;
+    EXPECT_EQ(unicode.out, run.out) << (bigEndian ? "UTF-16BE" : "UTF-16LE");
+  }
 
   run = Cli({"--check", "wrong.txt", "t.ocm"}, dir_);
   EXPECT_EQ(run.status, 1);
