@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "cli/cli_app.h"
+#include "cli/json_keys.h"
 #include "cli/run.h"
 #include "core/class_csv.h"
 #include "core/conversions.h"
@@ -292,24 +293,25 @@ void WritePairText(std::ostream& out, const PairResult& result) {
 }
 
 Json PairJson(const CheckPair& pair, const PairResult& result) {
+  namespace keys = json_keys;
   Json doc;
-  doc["report"] = pair.report;
-  doc["file"] = pair.file;
-  doc["passed"] = result.passed;
-  if (!result.error.empty()) doc["error"] = VisibleText(result.error);
+  doc[keys::kReport] = pair.report;
+  doc[keys::kFile] = pair.file;
+  doc[keys::kPassed] = result.passed;
+  if (!result.error.empty()) doc[keys::kError] = VisibleText(result.error);
   Json methods = Json::object();
   for (const MethodVerdict& verdict : result.verdicts) {
     Json entry;
-    entry["verdict"] = VerdictName(verdict.verdict);
+    entry[keys::kVerdict] = VerdictName(verdict.verdict);
     if (verdict.lineNumber > 0) {
-      entry["line"] = verdict.typed;
-      entry["line_number"] = verdict.lineNumber;
+      entry[keys::kLine] = verdict.typed;
+      entry[keys::kLineNumber] = verdict.lineNumber;
     }
-    if (!verdict.expected.empty()) entry["expected"] = verdict.expected;
-    if (!verdict.difference.empty()) entry["difference"] = verdict.difference;
+    if (!verdict.expected.empty()) entry[keys::kExpected] = verdict.expected;
+    if (!verdict.difference.empty()) entry[keys::kDifference] = verdict.difference;
     methods[std::string(MethodOf(verdict.method).name)] = std::move(entry);
   }
-  doc["methods"] = std::move(methods);
+  doc[keys::kMethods] = std::move(methods);
   return doc;
 }
 
