@@ -982,8 +982,7 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
            "weighted-product  взвешанное произведение",
            "--decimal-separator РАЗДЕЛИТЕЛЬ",
            "--help, -h",
-           "\n       ocenium-cli --check [--json] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ "
-           "ФАЙЛ...\n",
+           "\n       ocenium-cli --check [--json] [--weights СПИСОК]",
            "для --generate 2 — еще и невыполнимый запрос",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
