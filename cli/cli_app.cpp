@@ -12,11 +12,33 @@
 #include "cli/json_output.h"
 #include "cli/options.h"
 #include "cli/run.h"
+#include "cli/teacher_commands.h"
 #include "cli/text_output.h"
 #include "core/number_text.h"
 #include "core/visible_text.h"
 
 namespace ocenium::cli {
+namespace {
+
+TeacherRun TeacherRunOf(const Options& options, const RunSettings& settings) {
+  TeacherRun run;
+  run.selected = settings.selected;
+  run.weights = settings.weights;
+  run.hurwitz = settings.hurwitz;
+  run.weightsText = options.weights;
+  run.hurwitzText = options.hurwitz;
+  run.separator = settings.separator;
+  run.json = settings.json;
+  for (const auto& [given, name] :
+       {std::pair{options.explain, "--explain"}, std::pair{options.compare, "--compare"},
+        std::pair{options.stability, "--stability"}}) {
+    if (given) run.otherFlags.emplace_back(name);
+  }
+  run.files = options.files;
+  return run;
+}
+
+}  // namespace
 
 char SeparatorFromDecimalPoint(const char* decimalPoint) {
   return decimalPoint == nullptr ? ',' : DefaultDecimalSeparator(decimalPoint);
@@ -44,6 +66,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
   if (options.version) {
     out << kProgram << ' ' << OCENIUM_VERSION << '\n';
     return kExitOk;
+  }
+  if (TeacherCommandGiven(options.teacher)) {
+    auto settled = Settle(options, localeSeparator);
+    if (const auto* error = std::get_if<UsageError>(&settled)) return usage(error->message, false);
+    return RunTeacher(options.teacher, TeacherRunOf(options, std::get<RunSettings>(settled)), in,
+                      out, err, usage);
   }
   if (options.files.empty()) return usage("не указан ни один файл оценок", true);
   auto settled = Settle(options, localeSeparator);

@@ -62,13 +62,21 @@ std::string Synopsis() {
   };
   for (const OptionSpec& option : kOptions) {
     if (option.id == OptionId::Help || option.id == OptionId::Version ||
-        option.id == OptionId::EndOfOptions) {
+        option.id == OptionId::EndOfOptions || IsTeacherOption(option.id)) {
       continue;
     }
     add("[" + Heading(option) + "]" + (option.id == OptionId::Method ? "..." : ""));
   }
   add("ФАЙЛ...");
-  return text + "\n       " + kProgram + " --help | --version\n";
+  // The teacher's commands, each with what refines it.
+  const std::string next = "\n       " + std::string(kProgram) + " ";
+  const std::string indented = "\n" + Spaces(indent);
+  return text + next + "--generate N [--alternatives ЧИСЛО] [--criteria ЧИСЛО] [--seed ЗЕРНО]" +
+         indented + "[--out ПАПКА] [--force] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]" + next +
+         "--check [--json] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ ФАЙЛ..." + next +
+         "--check-list СПИСОК_ПАР [--json] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]" + next +
+         "--csv [--method МЕТОД]... [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ФАЙЛ..." + next +
+         "--help | --version\n";
 }
 
 std::string OptionHelp(const OptionSpec& option) {
@@ -135,8 +143,17 @@ std::string HelpText() {
 
 Параметры:
 )";
-  for (const OptionSpec& option : kOptions) text += OptionHelp(option);
+  for (const OptionSpec& option : kOptions) {
+    if (!IsTeacherOption(option.id)) text += OptionHelp(option);
+  }
   text += R"(  Значение можно писать и через «=».   Пример: ocenium-cli --hurwitz=0,5 работа1.ocm
+
+Для преподавателя: варианты, проверка отчетов и таблица группы
+)";
+  for (const OptionSpec& option : kOptions) {
+    if (IsTeacherOption(option.id)) text += OptionHelp(option);
+  }
+  text += R"(
 
 Вывод: по строке на метод. Если лексикографическому упорядочению мешают одинаковые
 альтернативы, строка: «В списке находятся дублирующиеся альтернативы: Альт.1 и Альт.2».
@@ -166,6 +183,11 @@ error (то же сообщение, что в стандартном поток
 на стандартный вывод ничего не идет; 3 — вывод не удалось записать (например, нет места
 на диске): в стандартный поток ошибок идет «ocenium-cli: cannot write the report: »
 и причина, дальнейшие файлы не читаются.
+Для --check 0 — все строки методов во всех отчетах верны и в каждом отчете есть хотя бы
+одна такая строка, 1 — есть неверная или непроверенная строка или отчет без строк методов;
+для --csv 1 — у какого-то файла статус не ok; для --generate 2 — еще и невыполнимый запрос
+или его файлы уже есть (без --force), 3 — файл не удалось записать (записанные раньше
+файлы целы, недописанных нет).
 Если читающая сторона канала закрыла его (… | head -1), программа завершается молча.
 )";
   return text;

@@ -1,12 +1,15 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 #include "core/analysis_state.h"
 #include "core/conversions.h"
 #include "core/estimates_table.h"
 #include "core/messages.h"
 #include "core/table_commands.h"
+#include "core/variant_generator.h"
 #include "core/visible_text.h"
 #include "core/weight_stability.h"
 
@@ -42,6 +45,15 @@ bool SetFlag(Options& options, OptionId id) {
     case OptionId::Version:
       options.version = true;
       return true;
+    case OptionId::Force:
+      options.teacher.force = true;
+      return true;
+    case OptionId::Check:
+      options.teacher.check = true;
+      return true;
+    case OptionId::Csv:
+      options.teacher.csv = true;
+      return true;
     default:
       return false;
   }
@@ -61,6 +73,40 @@ std::optional<UsageError> SetValue(Options& options, OptionId id, const std::str
       break;
     case OptionId::Hurwitz:
       options.hurwitz = value;
+      break;
+    case OptionId::Generate: {
+      int count = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+          count < 1 || count > kMaxVariants) {
+        return UsageError{"--generate — число вариантов от 1 до " + IntToStr(kMaxVariants) +
+                          ", а не «" + QuotedStart(value) + "»"};
+      }
+      options.teacher.generate = count;
+      break;
+    }
+    case OptionId::Seed: {
+      std::uint64_t seed = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+        return UsageError{"--seed — целое число от 0 до 18446744073709551615, а не «" +
+                          QuotedStart(value) + "»"};
+      }
+      options.teacher.seed = seed;
+      break;
+    }
+    case OptionId::Alternatives:
+      options.teacher.alternatives = value;
+      break;
+    case OptionId::Criteria:
+      options.teacher.criteria = value;
+      break;
+    case OptionId::Out:
+      if (value.empty()) return UsageError{"--out — имя папки, а не пустая строка"};
+      options.teacher.out = value;
+      break;
+    case OptionId::CheckList:
+      options.teacher.checkList = value;
       break;
     default:
       if (value != "," && value != ".") {

@@ -3,6 +3,7 @@
 // tests all read kOptions. Then the checks that settle them into what every file is run with.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,20 @@ enum class OptionId {
   Help,
   Version,
   EndOfOptions,
+  // The teacher's commands and what refines them.
+  Generate,
+  Alternatives,
+  Criteria,
+  Seed,
+  Out,
+  Force,
+  Check,
+  CheckList,
+  Csv,
 };
+
+/// Whether `id` belongs to the teacher's commands (--help lists them in their own section).
+constexpr bool IsTeacherOption(OptionId id) { return id >= OptionId::Generate; }
 
 /// One option as the parser and --help see it.
 struct OptionSpec {
@@ -46,7 +60,7 @@ struct OptionSpec {
 };
 
 // clang-format off
-inline constexpr std::array<OptionSpec, 11> kOptions = {{
+inline constexpr std::array<OptionSpec, 20> kOptions = {{
     {OptionId::Method, "--method", "", "МЕТОД",
      "метод анализа; можно указать несколько раз. Методы:\n"
      "Без --method выполняются все методы, кроме взвешанных (если нет\n"
@@ -96,11 +110,82 @@ inline constexpr std::array<OptionSpec, 11> kOptions = {{
     {OptionId::EndOfOptions, "--", "", "",
      "конец параметров: дальше только файлы (имя может начинаться с «-»).",
      "-- -работа.ocm"},
+    {OptionId::Generate, "--generate", "", "N",
+     "записать N разных вариантов (файлы variant-01.ocm, variant-02.ocm…\n"
+     "в формате программы) и ключ ответов: answers.txt — строки методов\n"
+     "каждого варианта так, как их выводит ocenium-cli, answers.jsonl —\n"
+     "то же в виде --json. В каждом варианте нет одинаковых альтернатив,\n"
+     "ни в одном методе оценок нет равных оценок (взвешанные методы —\n"
+     "при --weights, критерий Гурвица — при --hurwitz), множество Парето\n"
+     "содержит не меньше 2 и не больше n − 1 альтернатив. Невыполнимый\n"
+     "запрос (например, 2 альтернативы) отклоняется до записи файлов.",
+     "--generate 30 --out группа"},
+    {OptionId::Alternatives, "--alternatives", "", "ЧИСЛО",
+     "альтернатив в варианте: число от 3 до 20 или диапазон вроде 4-6\n"
+     "(число выбирается для каждого варианта). По умолчанию 5.",
+     "--generate 30 --alternatives 5-7 --out группа"},
+    {OptionId::Criteria, "--criteria", "", "ЧИСЛО",
+     "критериев: число от 2 до 20 или диапазон. По умолчанию 4, а\n"
+     "с --weights — столько, сколько коэффициентов.",
+     "--generate 30 --criteria 4-6 --out группа"},
+    {OptionId::Seed, "--seed", "", "ЗЕРНО",
+     "целое число: с тем же зерном и теми же параметрами получаются те же\n"
+     "файлы байт в байт. Без --seed зерно случайное; оно выводится в конце.",
+     "--generate 30 --seed 2026 --out группа"},
+    {OptionId::Out, "--out", "", "ПАПКА",
+     "куда записать файлы (папка создается). По умолчанию текущая папка.",
+     "--generate 25 --out группа-2"},
+    {OptionId::Force, "--force", "", "",
+     "заменять уже существующие файлы; без него программа ничего не пишет,\n"
+     "если какой-то из файлов уже есть.",
+     "--generate 30 --seed 2026 --out группа --force"},
+    {OptionId::Check, "--check", "", "",
+     "проверить отчеты студентов: ФАЙЛы идут парами ОТЧЕТ ФАЙЛ_ОЦЕНОК.\n"
+     "ОТЧЕТ — текст (или RTF; также UTF-16 и UTF-32 с меткой порядка байтов)\n"
+     "со строками методов, переписанными студентом, в любом порядке,\n"
+     "с любыми пробелами, с десятичной запятой или точкой; прочие строки\n"
+     "(фамилия, заголовки) пропускаются. Для каждого метода: «верно»,\n"
+     "«неверно» — с правильной строкой и первым отличием — или «нет\n"
+     "строки». Строка метода, который не выполнялся (нет --weights или\n"
+     "--hurwitz), — «не проверена». С --json — объект на пару: report, file,\n"
+     "passed, methods (verdict: right, wrong, missing, unchecked; line,\n"
+     "line_number, expected, difference), error. Числа сравниваются\n"
+     "с числами программы по значению (15 значащих цифр, как в ее строке):\n"
+     "округленное число — отличие.",
+     "--check --hurwitz 0,5 отчет.txt variant-07.ocm"},
+    {OptionId::CheckList, "--check-list", "", "СПИСОК_ПАР",
+     "то же для группы: в файле СПИСОК_ПАР по паре на строку, ОТЧЕТ и\n"
+     "ФАЙЛ_ОЦЕНОК через табуляцию (или через пробел, если в именах нет\n"
+     "пробелов); пустые строки и строки с «#» в начале пропускаются. Имена —\n"
+     "относительно папки списка. В конце — сколько отчетов верны целиком.",
+     "--check-list группа/отчеты.txt"},
+    {OptionId::Csv, "--csv", "", "",
+     "вместо строк: таблица группы в формате CSV (UTF-8, поля через\n"
+     "запятую, по RFC 4180) для электронной таблицы: строка заголовков,\n"
+     "затем по строке на файл — file, alternatives, criteria, status (ok;\n"
+     "read, refused, cell — на каком шаге файл не прошел; method — не\n"
+     "выполнился один из методов), error (сообщение), и для каждого метода\n"
+     "порядок альтернатив (номера через пробел, лучшая первой) и номер\n"
+     "первой (для множества Парето — его альтернативы и их число).",
+     "--csv работы/*.ocm > группа.csv"},
 }};
 // clang-format on
 
 /// The option of `name` ("--json", "-h"), or nullptr.
 const OptionSpec* FindOption(std::string_view name);
+
+/// The teacher's options as given on the command line.
+struct TeacherOptions {
+  std::optional<int> generate;  ///< --generate N
+  std::optional<std::string> alternatives;
+  std::optional<std::string> criteria;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> out;
+  bool force = false;
+  bool check = false;                    ///< --check: the files are REPORT FILE pairs
+  std::optional<std::string> checkList;  ///< --check-list LIST
+  bool csv = false;
+};
 
 /// What the command line asked for, before any value is checked.
 struct Options {
@@ -115,6 +200,7 @@ struct Options {
   bool stability = false;
   bool help = false;
   bool version = false;
+  TeacherOptions teacher;
   std::vector<std::string> files;
 };
 

@@ -11,6 +11,7 @@
 #include "core/document_reader.h"
 #include "core/estimates_file.h"
 #include "core/estimates_table.h"
+#include "core/file_answers.h"
 #include "core/file_io.h"
 #include "core/messages.h"
 #include "core/score_ranking.h"
@@ -34,62 +35,17 @@ const char* StageName(Stage stage) {
 
 namespace {
 
-std::string CellPlace(int alternative, int criterion) {
-  return "альтернатива " + IntToStr(alternative) + ", критерий " + IntToStr(criterion) + ": ";
-}
-
-// Standard input for "-": read up to one byte past the reader's limit, so that the reader
-// itself refuses a document too large with its own message.
-std::string ReadStandardInput(std::istream& in) {
-  std::string data;
-  char buffer[65536];
-  while (data.size() <= kMaxDocumentBytes && in) {
-    in.read(buffer, sizeof buffer);
-    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+Stage StageOf(AnswerStage stage) {
+  switch (stage) {
+    case AnswerStage::Refused:
+      return Stage::Refused;
+    case AnswerStage::Cell:
+      return Stage::Cell;
+    case AnswerStage::Weights:
+      return Stage::Weights;
+    default:
+      return Stage::Read;
   }
-  if (in.bad()) throw FileError("Cannot open file -");
-  return data;
-}
-
-/// Open: bytes that cannot be read fail at "read", a document or counts refused at "refused".
-/// Unlike the window, which opens such a file with empty cells, a document cut off before its
-/// end or with fewer cells than its counts need is refused with that cause: a teacher checking
-/// a class learns the file is damaged, not that a cell holds a bad character.
-std::optional<Failure> OpenFile(const std::string& file, std::istream& in, AnalysisState& state,
-                                EstimatesTable& table) {
-  DocumentText document;
-  std::string refusal;
-  try {
-    // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives.
-    const std::string bytes =
-        file == "-" ? ReadStandardInput(in)
-                    : ReadWholeFile(std::filesystem::path(file), std::chrono::seconds(10));
-    document = ReadDocument(bytes);
-    if (document.cutOff) {
-      return Failure{Stage::Refused,
-                     "документ RTF обрывается до закрывающей скобки «}»: файл записан не "
-                     "полностью"};
-    }
-    refusal = OpenEstimatesLines(state, table, document.lines);
-  } catch (const FileError& e) {
-    return Failure{Stage::Read, e.what()};
-  } catch (const DocumentRefused& refused) {
-    refusal = refused.what();
-  } catch (const std::exception& e) {
-    return Failure{Stage::Refused, e.what()};
-  }
-  if (!refusal.empty()) return Failure{Stage::Refused, refusal};
-  const std::size_t cells = static_cast<std::size_t>(state.AlternativeCount) *
-                            static_cast<std::size_t>(state.CriterionCount);
-  const std::size_t present = document.lines.size() - 2;  // both counts were read
-  if (present < cells) {
-    return Failure{Stage::Refused,
-                   "оценок в файле: " + IntToStr(static_cast<std::int64_t>(present)) +
-                       ", а таблице " + IntToStr(state.AlternativeCount) + " × " +
-                       IntToStr(state.CriterionCount) + " нужно " +
-                       IntToStr(static_cast<std::int64_t>(cells)) + "; файл записан не полностью"};
-  }
-  return std::nullopt;
 }
 
 void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTable& table,
@@ -107,109 +63,73 @@ void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTa
   }
 }
 
-/// The alternatives' names of a duplicates list, "Альт.1 и Альт.2".
-std::vector<std::string> Names(std::string_view list) {
-  constexpr std::string_view kAnd = " и ";
-  std::vector<std::string> names;
-  while (true) {
-    const std::size_t end = list.find(kAnd);
-    names.emplace_back(list.substr(0, end));
-    if (end == std::string_view::npos) return names;
-    list.remove_prefix(end + kAnd.size());
-  }
-}
-
-/// Every selected method on the accepted table, in the order of the table of analyses. A
-/// method whose coefficients do not fit the file gets `weightsFailure` instead of running.
-std::optional<Failure> RunMethods(const RunSettings& settings, const EstimatesTable& table,
-                                  const std::optional<Failure>& weightsFailure,
-                                  FileReport& report) {
-  AnalysisState& state = report.state;
-  for (const AnalysisMethod& row : kAnalysisMethods) {
-    const Analysis method = row.analysis;
-    if (!settings.selected[Index(method)]) continue;
-    if (weightsFailure && row.needs == AnalysisInput::Weights) {
-      MethodReport failed;
-      failed.method = method;
-      failed.failure = weightsFailure;
-      report.methods.push_back(std::move(failed));
-      continue;
-    }
-    const AnalysisOutcome outcome = RunAnalysis(method, state, table, true, settings.separator);
-    MethodReport result;
-    result.method = method;
-    result.line = outcome.text;
-    switch (outcome.kind) {
-      case AnalysisOutcome::Kind::Warning:
-        // Every guard was settled before; a refusal here is reported, not printed as a result.
-        return Failure{Stage::Refused, outcome.text};
-      case AnalysisOutcome::Kind::Duplicates:
-        result.line = messages::kDuplicatesPrefix + outcome.text;
-        result.duplicates = Names(outcome.text);
-        break;
-      case AnalysisOutcome::Kind::Line:
-        break;
-    }
-    if (settings.explain) Explain(result, state, table, settings.separator);
-    if (settings.stability && row.needs == AnalysisInput::Weights) {
-      result.stability = WeightStability(
-          method == Analysis::WeightedSum ? WeightedKind::Sum : WeightedKind::Product, state, table,
-          settings.weightTexts, settings.separator);
-    }
-    report.methods.push_back(std::move(result));
-  }
-  if (settings.compare && settings.selected[Index(Analysis::Pareto)]) {
-    for (const ParetoStep& step : ExplainPareto(state, table).steps) {
-      report.paretoMembers.push_back(step.member ? 1 : 0);
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
+
+// Standard input for "-": read up to one byte past the reader's limit, so that the reader
+// itself refuses a document too large with its own message.
+std::string ReadStandardInput(std::istream& in) {
+  std::string data;
+  char buffer[65536];
+  while (data.size() <= kMaxDocumentBytes && in) {
+    in.read(buffer, sizeof buffer);
+    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw FileError("Cannot open file -");
+  return data;
+}
 
 std::optional<Failure> AnalyseFile(const std::string& file, std::istream& in,
                                    const RunSettings& settings, FileReport& report) {
   AnalysisState& state = report.state;
   EstimatesTable table;
-  if (auto failure = OpenFile(file, in, state, table)) return failure;
-  report.alternatives = state.AlternativeCount;
-  report.criteria = state.CriterionCount;
+  AnswerSettings answerSettings;
+  answerSettings.selected = settings.selected;
+  answerSettings.weights = settings.weights;
+  answerSettings.hurwitz = settings.hurwitz;
+  answerSettings.separator = settings.separator;
+  // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives.
+  const FileAnswers answers = AnswersOfDocument(
+      [&] {
+        return file == "-" ? ReadStandardInput(in)
+                           : ReadWholeFile(std::filesystem::path(file), std::chrono::seconds(10));
+      },
+      answerSettings, state, table);
+  if (answers.stage != AnswerStage::None) return Failure{StageOf(answers.stage), answers.error};
+  report.alternatives = answers.alternatives;
+  report.criteria = answers.criteria;
 
-  // Accept's checks, as after Edit: the first bad cell in row-major order becomes current.
+  // What only the companion prints, on the state the run left: every method's results are in.
   try {
-    EditEstimates(state, table);
-    const CommandResult accepted = AcceptEstimates(state, table);
-    if (!accepted.succeeded) {
-      return Failure{Stage::Cell,
-                     CellPlace(table.CurrentRow(), table.CurrentCol()) + accepted.warning};
+    for (const MethodAnswer& answer : answers.methods) {
+      MethodReport result;
+      result.method = answer.method;
+      if (!answer.error.empty()) {
+        // Coefficients of another count fail the weighted methods alone; any other guard was
+        // settled before, so a refusal here is reported, not printed as a result.
+        if (answer.stage != AnswerStage::Weights) return Failure{Stage::Refused, answer.error};
+        result.failure = Failure{Stage::Weights, answer.error};
+        report.methods.push_back(std::move(result));
+        continue;
+      }
+      result.line = answer.line;
+      result.duplicates = answer.duplicates;
+      if (settings.explain) Explain(result, state, table, settings.separator);
+      if (settings.stability && MethodOf(answer.method).needs == AnalysisInput::Weights) {
+        result.stability = WeightStability(
+            answer.method == Analysis::WeightedSum ? WeightedKind::Sum : WeightedKind::Product,
+            state, table, settings.weightTexts, settings.separator);
+      }
+      report.methods.push_back(std::move(result));
+    }
+    if (settings.compare && settings.selected[Index(Analysis::Pareto)]) {
+      for (const ParetoStep& step : ExplainPareto(state, table).steps) {
+        report.paretoMembers.push_back(step.member ? 1 : 0);
+      }
     }
   } catch (const std::exception& e) {
     return Failure{Stage::Cell, e.what()};
   }
-
-  // Coefficients that do not fit the file's criteria fail the weighted methods only.
-  std::optional<Failure> weightsFailure;
-  if (NeedsWeights(settings.selected)) {
-    if (static_cast<int>(settings.weights.size()) != state.CriterionCount) {
-      weightsFailure = Failure{Stage::Weights, "число коэффициентов важности (" +
-                                                   IntToStr(std::ssize(settings.weights)) +
-                                                   ") не совпадает с числом критериев в файле (" +
-                                                   IntToStr(state.CriterionCount) + ")"};
-    } else {
-      for (std::size_t k = 0; k < settings.weights.size(); ++k)
-        state.Weights[k] = settings.weights[k];
-      state.WeightsEntered = true;
-    }
-  }
-  if (settings.hurwitz) state.HurwitzCoefficient = *settings.hurwitz;
-
-  // Past the checks of Open and Accept, anything unforeseen belongs to the cells' analysis.
-  try {
-    return RunMethods(settings, table, weightsFailure, report);
-  } catch (const std::exception& e) {
-    return Failure{Stage::Cell, e.what()};
-  }
+  return std::nullopt;
 }
 
 std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {

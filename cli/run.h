@@ -48,6 +48,9 @@ struct FileReport {
   AnalysisState state;
 };
 
+/// Standard input's bytes, up to one past the largest document the reader takes.
+std::string ReadStandardInput(std::istream& in);
+
 /// Runs the selected methods on `file` ("-" is read from `in`) into `report`; returns why the
 /// file has no results, if it has none.
 std::optional<Failure> AnalyseFile(const std::string& file, std::istream& in,

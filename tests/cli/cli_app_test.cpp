@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -980,6 +981,8 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
            "weighted-product  взвешанное произведение",
            "--decimal-separator РАЗДЕЛИТЕЛЬ",
            "--help, -h",
+           "\n       ocenium-cli --check [--json] [--weights СПИСОК]",
+           "для --generate 2 — еще и невыполнимый запрос",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",
        }) {
@@ -1042,6 +1045,17 @@ TEST(CliHelp, ExplainsEveryJsonKey) {
   }
   for (const char* stage : {"read", "refused", "cell"}) {
     EXPECT_NE(help.find(std::string(stage) + " ("), std::string::npos) << stage;
+  }
+  // --check's objects: every key is named in its own option's description.
+  const ocenium::cli::OptionSpec* check = ocenium::cli::FindOption("--check");
+  ASSERT_NE(check, nullptr);
+  const std::string checkHelp(check->help);
+  for (const char* key : ocenium::cli::json_keys::kCheckKeys) {
+    const std::regex word(std::string("(^|[^a-z_])") + key + "($|[^a-z_])");
+    EXPECT_TRUE(std::regex_search(checkHelp, word)) << key;
+  }
+  for (const char* verdict : {"right", "wrong", "missing", "unchecked"}) {
+    EXPECT_NE(checkHelp.find(verdict), std::string::npos) << verdict;
   }
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// The teacher's commands of ocenium-cli: variants for a class (--generate), students' reports
+// checked against the files (--check, --check-list) and the class table (--csv). RunCli parses
+// the options and settles the analyses; these take it from there.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "core/analyses.h"
+
+namespace ocenium::cli {
+
+/// Whether a teacher's command was asked for (an option that only refines one does not count).
+bool TeacherCommandGiven(const TeacherOptions& options);
+
+/// What the analyses are run with, as RunCli settled it, and the rest of its command line.
+struct TeacherRun {
+  std::array<bool, kAnalysisCount> selected{};
+  std::vector<double> weights;
+  std::optional<double> hurwitz;
+  std::optional<std::string> weightsText;  ///< --weights and --hurwitz as typed
+  std::optional<std::string> hurwitzText;
+  char separator = ',';
+  bool json = false;
+  std::vector<std::string> otherFlags;  ///< --explain, --compare, --stability when given
+  std::vector<std::string> files;
+};
+
+/// Prints "ocenium-cli: <message>" (with the hint to --help when asked) and returns the usage
+/// exit status.
+using UsageReport = std::function<int(const std::string& message, bool withHelp)>;
+
+/// Runs the teacher's command. `in` is standard input for the file "-".
+int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,
+               std::ostream& out, std::ostream& err, const UsageReport& usage);
+
+}  // namespace ocenium::cli

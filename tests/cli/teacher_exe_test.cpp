@@ -1,0 +1,262 @@
+// The teacher's commands of the real ocenium-cli executable: the files they write, their output
+// and their exit statuses, as a teacher's shell sees them.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// `text` (UTF-8, every character in the Basic Multilingual Plane) as a Windows editor saves it
+// as "Unicode": UTF-16 with a byte-order mark, little- or big-endian.
+std::string Utf16(const std::string& text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    unsigned unit = byte;
+    std::size_t length = 1;
+    if (byte >= 0xE0) {
+      unit = byte & 0x0FU;
+      length = 3;
+    } else if (byte >= 0xC0) {
+      unit = byte & 0x1FU;
+      length = 2;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      unit = (unit << 6U) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+    }
+    i += length;
+    const char high = static_cast<char>(unit >> 8U);
+    const char low = static_cast<char>(unit & 0xFFU);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A scratch folder of its own for each test, removed at the end.
+class Teacher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ocenium-teacher-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs ocenium-cli with `args` in folder `cwd`, under LC_ALL=C (its separator is '.').
+  CliRun Cli(std::vector<std::string> args, const fs::path& cwd) {
+    args.insert(args.begin(), OCENIUM_CLI_EXE);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string locale = "LC_ALL=C";
+    char* envp[] = {locale.data(), nullptr};
+    const std::string outPath = (dir_ / ".out").string();
+    const std::string errPath = (dir_ / ".err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    CliRun run;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int waitStatus = 0;
+    waitpid(pid, &waitStatus, 0);
+    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    run.out = ReadAll(outPath);
+    run.err = ReadAll(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return run;
+  }
+
+  // The files of a folder by name, with their bytes.
+  static std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      files[entry.path().filename().string()] = ReadAll(entry.path());
+    }
+    return files;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Teacher, GenerateWritesTheVariantsAndAKeyEqualToTheCompanionsOwnOutput) {
+  const std::vector<std::string> args = {"--generate", "30",  "--alternatives", "4-6",
+                                         "--criteria", "3-5", "--seed",         "7",
+                                         "--hurwitz",  "0.3", "--out"};
+  std::vector<std::string> first = args;
+  first.push_back("класс");
+  const CliRun made = Cli(first, dir_);
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  EXPECT_NE(made.out.find("Зерно: 7"), std::string::npos) << made.out;
+  const auto files = Files(dir_ / "класс");
+  ASSERT_EQ(files.size(), 32U);
+  ASSERT_TRUE(files.contains("variant-01.ocm"));
+  ASSERT_TRUE(files.contains("variant-30.ocm"));
+  EXPECT_EQ(files.at("variant-01.ocm").rfind("{\\rtf1", 0), 0U);
+
+  // The same seed elsewhere: the same bytes.
+  std::vector<std::string> again = args;
+  again.push_back("снова");
+  ASSERT_EQ(Cli(again, dir_).status, 0);
+  EXPECT_EQ(Files(dir_ / "снова"), files);
+
+  // The key is what the companion prints for the files, run in their folder.
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) {
+    if (name.starts_with("variant-")) names.push_back(name);
+  }
+  std::vector<std::string> text = {"--hurwitz", "0.3"};
+  text.insert(text.end(), names.begin(), names.end());
+  const CliRun plain = Cli(text, dir_ / "класс");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(files.at("answers.txt"), plain.out);
+  text.insert(text.begin(), "--json");
+  const CliRun json = Cli(text, dir_ / "класс");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(files.at("answers.jsonl"), json.out);
+  // Every line of every method is unambiguous: no Pareto set of one and no duplicates.
+  EXPECT_EQ(plain.out.find("Состоит из 1 альтернативы"), std::string::npos);
+  EXPECT_EQ(plain.out.find("дублирующиеся"), std::string::npos);
+}
+
+TEST_F(Teacher, GenerateRefusesImpossibleRequestsAndExistingFilesWritingNothing) {
+  // 20 distinct variants of 2 x 2: no Pareto set of 2..n-1 members exists.
+  CliRun refused =
+      Cli({"--generate", "20", "--alternatives", "2", "--criteria", "2", "--out", "out"}, dir_);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("альтернатив должно быть не меньше 3"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+
+  refused =
+      Cli({"--generate", "5", "--weights", "0.5;0.5", "--criteria", "3", "--out", "out"}, dir_);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("коэффициентов важности 2"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+
+  // A second run into the same folder replaces nothing without --force.
+  ASSERT_EQ(Cli({"--generate", "3", "--seed", "1", "--out", "out"}, dir_).status, 0);
+  WriteAll(dir_ / "out" / "variant-02.ocm", "the student's own edit");
+  const auto before = Files(dir_ / "out");
+  refused = Cli({"--generate", "3", "--seed", "2", "--out", "out"}, dir_);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_EQ(Files(dir_ / "out"), before);
+
+  const CliRun forced = Cli({"--generate", "3", "--seed", "2", "--out", "out", "--force"}, dir_);
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_NE(Files(dir_ / "out").at("variant-02.ocm"), "the student's own edit");
+
+  // Options that belong to --generate are refused without it.
+  refused = Cli({"--seed", "2", "a.ocm"}, dir_);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("относятся к --generate"), std::string::npos) << refused.err;
+}
+
+TEST_F(Teacher, CheckSaysRightWrongAndMissingAndSetsTheStatus) {
+  // 3 alternatives, 3 criteria: the lines are in the comments of report_check_test.cpp.
+  WriteAll(dir_ / "t.ocm", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n");
+  WriteAll(dir_ / "right.txt",
+           "Петров, вариант 3\r\n"
+           "Азартный игрок: Альт.1(90) -> Альт.2(70) -> Альт.3(30)\r\n"
+           "Обобщ. критерий:  Альт.1(50) -> Альт.2(40) -> Альт.3(13,6666666666667)\r\n");
+  WriteAll(dir_ / "wrong.txt",
+           "Альт.1 -> Альт.2 -> Альт.3\n"
+           "Осторожный игрок: Альт.2(20) -> Альт.1(10) -> Альт.3(5)\n");
+
+  CliRun run = Cli({"--check", "right.txt", "t.ocm"}, dir_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Лексикографический анализ: нет строки\n"
+            "Множество Парето: нет строки\n"
+            "Обобщенный критерий: верно\n"
+            "Азартный игрок: верно\n"
+            "Осторожный игрок: нет строки\n"
+            "Итог: все строки отчета верны (верно 2, неверно 0, нет строки 3)\n");
+
+  // The same report saved by a Windows editor as "Unicode" is read as text, not as bytes.
+  for (const bool bigEndian : {false, true}) {
+    WriteAll(dir_ / "utf16.txt", Utf16(ReadAll(dir_ / "right.txt"), bigEndian));
+    const CliRun unicode = Cli({"--check", "utf16.txt", "t.ocm"}, dir_);
+    EXPECT_EQ(unicode.status, 0) << unicode.err;
+    EXPECT_EQ(unicode.out, run.out) << (bigEndian ? "UTF-16BE" : "UTF-16LE");
+  }
+
+  run = Cli({"--check", "wrong.txt", "t.ocm"}, dir_);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Лексикографический анализ: неверно (строка 1 отчета) — позиция 2: "
+                         "«Альт.2» вместо «Альт.3»\n"
+                         "  в отчете:  Альт.1 -> Альт.2 -> Альт.3\n"
+                         "  правильно: Альт.1 -> Альт.3 -> Альт.2\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Осторожный игрок: верно"), std::string::npos);
+
+  // A class: pairs from a list, one JSON line each; a missing report fails its own pair only.
+  WriteAll(dir_ / "class.txt",
+           "# отчет\tфайл\nright.txt\tt.ocm\n\nwrong.txt t.ocm\nnone.txt\tt.ocm\n");
+  run = Cli({"--json", "--check-list", "class.txt"}, dir_);
+  EXPECT_EQ(run.status, 1);
+  std::istringstream lines(run.out);
+  std::vector<std::string> objects;
+  for (std::string line; std::getline(lines, line);) objects.push_back(line);
+  ASSERT_EQ(objects.size(), 3U) << run.out;
+  EXPECT_NE(objects[0].find("\"passed\":true"), std::string::npos) << objects[0];
+  EXPECT_NE(objects[1].find("\"lex\":{\"verdict\":\"wrong\""), std::string::npos) << objects[1];
+  EXPECT_NE(objects[2].find("\"error\":\"отчет: Cannot open file"), std::string::npos)
+      << objects[2];
+  EXPECT_NE(run.err.find("none.txt, t.ocm: отчет: Cannot open file"), std::string::npos) << run.err;
+
+  // An odd number of names is no list of pairs; a bad list line names its line.
+  EXPECT_EQ(Cli({"--check", "right.txt"}, dir_).status, 2);
+  WriteAll(dir_ / "bad.txt", "right.txt\tt.ocm\nonly-one-name\n");
+  run = Cli({"--check-list", "bad.txt"}, dir_);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("строка 2"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
