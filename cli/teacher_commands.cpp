@@ -6,12 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <variant>
 
 #include "cli/cli_app.h"
 #include "cli/json_keys.h"
 #include "cli/run.h"
+#include "core/analyses.h"
 #include "core/class_csv.h"
 #include "core/conversions.h"
 #include "core/document_limits.h"
@@ -224,7 +226,7 @@ const char* VerdictText(Verdict verdict) {
   return "";
 }
 
-std::string Capitalized(const char* title) {
+std::string Capitalized(std::string_view title) {
   // Every title starts with a Cyrillic small letter of two bytes, or with ASCII.
   std::string text(title);
   if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xD0 &&
@@ -274,7 +276,7 @@ void WritePairText(std::ostream& out, const PairResult& result) {
   int counts[4] = {};
   for (const MethodVerdict& verdict : result.verdicts) {
     ++counts[static_cast<int>(verdict.verdict)];
-    out << Capitalized(MethodTitle(verdict.method)) << ": " << VerdictText(verdict.verdict);
+    out << Capitalized(MethodOf(verdict.method).title) << ": " << VerdictText(verdict.verdict);
     if (verdict.lineNumber > 0 && verdict.verdict != Verdict::Right) {
       out << " (строка " << verdict.lineNumber << " отчета)";
     }

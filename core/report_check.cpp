@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/conversions.h"
+#include "core/names.h"
 
 namespace ocenium {
 
@@ -173,30 +174,8 @@ std::string FirstDifference(const ParsedLine& typed, const ParsedLine& expected,
 
 }  // namespace
 
-const char* MethodTitle(Analysis analysis) {
-  switch (analysis) {
-    case Analysis::Lexicographic:
-      return "лексикографический анализ";
-    case Analysis::Pareto:
-      return "множество Парето";
-    case Analysis::Generalized:
-      return "обобщенный критерий";
-    case Analysis::WeightedSum:
-      return "взвешанная сумма";
-    case Analysis::WeightedProduct:
-      return "взвешанное произведение";
-    case Analysis::Gambler:
-      return "азартный игрок";
-    case Analysis::Cautious:
-      return "осторожный игрок";
-    case Analysis::Hurwitz:
-      return "критерий Гурвица";
-  }
-  return "";
-}
-
 std::string ItemText(const LineItem& item, char separator) {
-  std::string text = "Альт." + IntToStr(item.alternative);
+  std::string text = AlternativeName(item.alternative);
   if (item.score) {
     std::string score = *item.score;
     for (char& c : score) {

@@ -61,7 +61,4 @@ std::vector<MethodVerdict> CheckReport(const std::vector<std::string>& reportLin
 /// Whether the report passes: at least one line was recognised and every one is right.
 bool ReportPasses(const std::vector<MethodVerdict>& verdicts);
 
-/// "лексикографический анализ" and so on: the method's name in a sentence.
-const char* MethodTitle(Analysis analysis);
-
 }  // namespace ocenium

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <set>
 
+#include "core/analyses.h"
 #include "core/analysis_state.h"
 #include "core/conversions.h"
 #include "core/estimates_file.h"
@@ -156,7 +157,7 @@ std::string VariantDoubt(const Variant& variant, const VariantRequest& request) 
   if (!answers.error.empty()) return answers.error;
   const int n = answers.alternatives;
   for (const MethodAnswer& answer : answers.methods) {
-    const std::string title = MethodTitle(answer.method);
+    const std::string title(MethodOf(answer.method).title);
     if (!answer.error.empty()) return title + ": " + answer.error;
     if (!answer.duplicates.empty()) return title + ": одинаковые альтернативы";
     if (answer.method == Analysis::Pareto) {
