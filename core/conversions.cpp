@@ -1,6 +1,5 @@
 #include "core/conversions.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -28,7 +27,7 @@ namespace {
 // its exact decimal expansion: the digits, trailing zeros kept, and the power of ten of the
 // first one.
 std::pair<std::string, int> FifteenDigits(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitsOf(value);
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   int binaryExponent = -1074;

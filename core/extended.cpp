@@ -112,7 +112,7 @@ Extended Extended::Round(bool negative, U128 significand, std::int64_t exponent)
 }
 
 Extended Extended::FromDouble(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitsOf(value);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -182,7 +182,7 @@ double Extended::ToDouble() const {
     case Kind::NaN: {
       const std::uint64_t bits = (std::uint64_t{negative_} << 63) | (std::uint64_t{0xFFF} << 51) |
                                  ((mantissa_ >> 11) & ((std::uint64_t{1} << 51) - 1));
-      return std::bit_cast<double>(bits);
+      return DoubleOfBits(bits);
     }
     case Kind::Finite:
       break;
@@ -204,7 +204,7 @@ double Extended::ToDouble() const {
       }
       break;
   }
-  return std::bit_cast<double>(bits);
+  return DoubleOfBits(bits);
 }
 
 Extended::Int128 Extended::Floor() const {

@@ -6,10 +6,23 @@
 
 #include <compare>
 #include <cstdint>
+#include <cstring>
 
 #include "core/number_text.h"
 
 namespace ocenium {
+
+/// A double's bits and back (memcpy: std::bit_cast is missing from some standard libraries).
+inline std::uint64_t BitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+inline double DoubleOfBits(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 class Extended {
  public:

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -151,8 +150,7 @@ TEST(Extended, ArithmeticMatchesTheX87OnRandomOperands) {
       ADD_FAILURE() << "comparison of " << Hex(a) << " and " << Hex(b);
     }
     const double d = static_cast<double>(a);
-    if (std::bit_cast<std::uint64_t>(x.ToDouble()) != std::bit_cast<std::uint64_t>(d) &&
-        !(std::isnan(d) && std::isnan(x.ToDouble()))) {
+    if (BitsOf(x.ToDouble()) != BitsOf(d) && !(std::isnan(d) && std::isnan(x.ToDouble()))) {
       ++failures;
       ADD_FAILURE() << "to double of " << Hex(a);
     }
@@ -228,8 +226,7 @@ TEST(Extended, ArithmeticMatchesTheX87OnTheEdges) {
     EXPECT_TRUE(Same(x / y, a / b));
     EXPECT_EQ(x < y, a < b);
     EXPECT_EQ(x == y, a == b);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(x.ToDouble()),
-              std::bit_cast<std::uint64_t>(static_cast<double>(a)));
+    EXPECT_EQ(BitsOf(x.ToDouble()), BitsOf(static_cast<double>(a)));
   }
 }
 
@@ -251,12 +248,10 @@ TEST(Extended, ConversionsMatchTheX87) {
       -0.0L,
   };
   for (long double v : values) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(FromNative(v).ToDouble()),
-              std::bit_cast<std::uint64_t>(static_cast<double>(v)))
-        << Hex(v);
+    EXPECT_EQ(BitsOf(FromNative(v).ToDouble()), BitsOf(static_cast<double>(v))) << Hex(v);
   }
   for (int i = 0; i < 200'000; ++i) {
-    const double d = std::bit_cast<double>(operands.Bits());
+    const double d = DoubleOfBits(operands.Bits());
     const auto check = Same(Extended::FromDouble(d), static_cast<long double>(d));
     ASSERT_TRUE(check) << d;
     const Extended::Int128 wide =
@@ -354,7 +349,7 @@ TEST(Extended, FloatToStrDigitsMatchToChars) {
   std::vector<double> values = {
       1234567890123445.0, 1234567890123455.0, 0.1, 5e-324, 1e23, 9007199254740993.0,
       999999999999999.5,  99999999999999.95};
-  for (int i = 0; i < 100'000; ++i) values.push_back(std::bit_cast<double>(operands.Bits()));
+  for (int i = 0; i < 100'000; ++i) values.push_back(DoubleOfBits(operands.Bits()));
   for (int i = 0; i < 100'000; ++i) {
     values.push_back(static_cast<double>(operands.Bits() % 100'000) / 1000.0);
   }
