@@ -1,5 +1,6 @@
 #include "core/conversions.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -23,6 +24,17 @@ namespace {
   throw ConversionError("'" + QuotedStart(text) + "' is not a valid floating point value");
 }
 
+std::string U128Text(Extended::UInt128 value) {
+  char buffer[40];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  } while (value != 0);
+  return {at, end};
+}
+
 // A finite non-zero |value| to 15 significant digits, correctly rounded (ties to even) from
 // its exact decimal expansion: the digits, trailing zeros kept, and the power of ten of the
 // first one.
@@ -35,16 +47,40 @@ std::pair<std::string, int> FifteenDigits(double value) {
     mantissa |= std::uint64_t{1} << 52;
     binaryExponent = biased - 1075;
   }
-  // mantissa x 2^e is exactly (mantissa x 5^-e) x 10^e for a negative e.
-  BigNatural exact = BigNatural::FromInteger(mantissa);
+  std::string digits;
   int decimalExponent = 0;
-  if (binaryExponent >= 0) {
-    exact.ShiftLeft(binaryExponent);
+  // Most numbers shown take 128-bit integers alone: value x 10^s for s <= 32, with about 17
+  // digits, and whether anything is left below them.
+  const int bitLength = 64 - std::countl_zero(mantissa);
+  const int roughDecimal = ((bitLength - 1 + binaryExponent) * 30103) / 100000;  // ~log10
+  const int scale = 16 - roughDecimal;
+  if (binaryExponent >= 0 && binaryExponent <= 64) {
+    digits = U128Text(Extended::UInt128{mantissa} << binaryExponent);
+  } else if (binaryExponent < 0 && scale >= 0 && scale <= 32) {
+    Extended::UInt128 scaled = mantissa;
+    for (int i = 0; i < scale; ++i) scaled *= 5;
+    const int shift = -binaryExponent - scale;  // value x 10^s = m 5^s / 2^shift
+    bool rest = false;
+    if (shift > 0) {
+      rest = (scaled & ((Extended::UInt128{1} << shift) - 1)) != 0;
+      scaled >>= shift;
+    } else {
+      scaled <<= -shift;
+    }
+    digits = U128Text(scaled);
+    if (rest) digits.push_back('1');  // stands for the non-zero rest, far below the 15th digit
+    decimalExponent = -scale - (rest ? 1 : 0);
   } else {
-    exact.MultiplyByPowerOfFive(-binaryExponent);
-    decimalExponent = binaryExponent;
+    // mantissa x 2^e is exactly (mantissa x 5^-e) x 10^e for a negative e.
+    BigNatural exact = BigNatural::FromInteger(mantissa);
+    if (binaryExponent >= 0) {
+      exact.ShiftLeft(binaryExponent);
+    } else {
+      exact.MultiplyByPowerOfFive(-binaryExponent);
+      decimalExponent = binaryExponent;
+    }
+    digits = exact.ToDecimal();
   }
-  std::string digits = exact.ToDecimal();
   int exponent = static_cast<int>(digits.size()) - 1 + decimalExponent;
   constexpr std::size_t kShown = 15;
   if (digits.size() > kShown) {

@@ -96,6 +96,27 @@ Extended Extended::Special(Kind kind, bool negative) {
 }
 
 Extended Extended::Round(bool negative, U128 significand, std::int64_t exponent) {
+  const auto high = static_cast<std::uint64_t>(significand >> 64);
+  if (high != 0) {
+    // The usual case, a product or a sum well inside the range: round off the low bits.
+    const int shift = 64 - std::countl_zero(high);
+    const std::int64_t lowest = exponent + shift;
+    if (lowest >= kExtended.lowestBit && lowest + 63 < kExtended.highestTop) {
+      auto kept = static_cast<std::uint64_t>(significand >> shift);
+      const U128 rest = significand & ((U128{1} << shift) - 1);
+      const U128 half = U128{1} << (shift - 1);
+      Extended x = Special(Kind::Finite, negative);
+      x.exponent_ = static_cast<std::int32_t>(lowest);
+      if (rest > half || (rest == half && (kept & 1) != 0)) {
+        if (++kept == 0) {
+          kept = std::uint64_t{1} << 63;
+          ++x.exponent_;
+        }
+      }
+      x.mantissa_ = kept;
+      return x;
+    }
+  }
   const Rounded r = RoundTo(significand, exponent, kExtended);
   switch (r.kind) {
     case Rounded::Kind::Zero:
@@ -122,7 +143,11 @@ Extended Extended::FromDouble(double value) {
     return x;
   }
   if (biased == 0) return Round(negative, fraction, kDouble.lowestBit);
-  return Round(negative, fraction | (std::uint64_t{1} << 52), biased - 1075);
+  // Normal: the mantissa moved up to its top bit, nothing to round.
+  Extended x = Special(Kind::Finite, negative);
+  x.mantissa_ = (fraction | (std::uint64_t{1} << 52)) << 11;
+  x.exponent_ = static_cast<std::int32_t>(biased - 1075 - 11);
+  return x;
 }
 
 Extended Extended::FromInteger(std::int64_t value) { return FromInt128(value); }
@@ -134,6 +159,15 @@ Extended Extended::FromBinary(std::uint64_t mantissa, int exponent) {
 Extended Extended::FromInt128(Int128 value) {
   const bool negative = value < 0;
   const U128 magnitude = negative ? U128{0} - static_cast<U128>(value) : static_cast<U128>(value);
+  if (magnitude != 0 && (magnitude >> 64) == 0) {
+    // 64 bits at most: exact.
+    const auto narrow = static_cast<std::uint64_t>(magnitude);
+    const int shift = std::countl_zero(narrow);
+    Extended x = Special(Kind::Finite, negative);
+    x.mantissa_ = narrow << shift;
+    x.exponent_ = -shift;
+    return x;
+  }
   return Round(negative, magnitude, 0);
 }
 
@@ -187,8 +221,23 @@ double Extended::ToDouble() const {
     case Kind::Finite:
       break;
   }
-  const Rounded r = RoundTo(mantissa_, exponent_, kDouble);
   std::uint64_t bits = std::uint64_t{negative_} << 63;
+  const std::int64_t top = std::int64_t{exponent_} + 63;
+  if ((mantissa_ >> 63) != 0 && top >= -1022 && top <= 1023) {
+    // A normal double: 53 of the 64 bits, rounded on the other 11.
+    std::uint64_t kept = mantissa_ >> 11;
+    const std::uint64_t rest = mantissa_ & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
+    std::int64_t biased = top + 1023;
+    if ((kept >> 53) != 0) {
+      kept >>= 1;
+      ++biased;
+    }
+    if (biased > 2046) return DoubleOfBits(bits | (std::uint64_t{0x7FF} << 52));
+    return DoubleOfBits(bits | (static_cast<std::uint64_t>(biased) << 52) |
+                        (kept & ((std::uint64_t{1} << 52) - 1)));
+  }
+  const Rounded r = RoundTo(mantissa_, exponent_, kDouble);
   switch (r.kind) {
     case Rounded::Kind::Zero:
       break;

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -81,8 +82,18 @@ inline std::string TextName(std::string_view text) {
 // A double by its shortest exact text: 0.25 is "0Point25", -1e-05 is "Minus1eMinus05".
 inline std::string NumberName(double value) {
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return TextName(std::string_view(text, static_cast<std::size_t>(end - text)));
+#else
+  // A standard library without floating-point to_chars (emscripten's): the fewest digits
+  // that read back, as %g writes them.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return TextName(text);
+#endif
 }
 
 // The separator a case runs under, as the end of its name.

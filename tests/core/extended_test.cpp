@@ -385,6 +385,10 @@ TEST(Extended, FloatToStrDigitsMatchToChars) {
 #else
 
 TEST(Extended, ArithmeticMatchesTheX87OnRandomOperands) { GTEST_SKIP() << "no x87 here"; }
+TEST(Extended, ArithmeticMatchesTheX87OnTheEdges) { GTEST_SKIP() << "no x87 here"; }
+TEST(Extended, ConversionsMatchTheX87) { GTEST_SKIP() << "no x87 here"; }
+TEST(Extended, DecimalReadingMatchesStrtold) { GTEST_SKIP() << "no x87 here"; }
+TEST(Extended, FloatToStrDigitsMatchToChars) { GTEST_SKIP() << "no x87 here"; }
 
 #endif
 
