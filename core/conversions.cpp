@@ -28,10 +28,16 @@ std::string U128Text(Extended::UInt128 value) {
   char buffer[40];
   char* end = buffer + sizeof buffer;
   char* at = end;
-  do {
+  while ((value >> 64) != 0) {
     *--at = static_cast<char>('0' + static_cast<int>(value % 10));
     value /= 10;
-  } while (value != 0);
+  }
+  // The rest in 64 bits, where dividing is cheap.
+  auto narrow = static_cast<std::uint64_t>(value);
+  do {
+    *--at = static_cast<char>('0' + static_cast<int>(narrow % 10));
+    narrow /= 10;
+  } while (narrow != 0);
   return {at, end};
 }
 

@@ -94,8 +94,12 @@ for target in ${CROSS:-arm64 wasm}; do
       export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
       # Emscripten 3.1.6 fetches its .wasm when node has fetch (node 18 and later) and fails.
       emulator=(node --no-experimental-fetch)
-      flags=(-DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS="-fexceptions
-             -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1"
+      # No processes in WebAssembly: posix_spawnp stays unresolved and the tests that start
+      # other programs are left out, with those of file modes, owners, pipes and signals, which
+      # node's file system does not have.
+      link="-fexceptions -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1"
+      link+=" -sERROR_ON_UNDEFINED_SYMBOLS=0"
+      flags=(-DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS="$link"
              -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch")
       gtest "$dir/googletest" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
         -Dgtest_disable_pthreads=ON "${flags[@]}"
@@ -104,7 +108,9 @@ for target in ${CROSS:-arm64 wasm}; do
         -DGTest_DIR="$dir/googletest/install/lib/cmake/GTest" \
         -Dnlohmann_json_DIR="$dir/json" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH >/dev/null
       cmake --build "$dir" --parallel "$jobs" --target core_tests
-      core=("${emulator[@]}" "$dir/tests/core_tests.js")
+      local_only='Interop.*:Tools/OtherReaders.*:SaveEstimatesFile.*:OpenEstimatesFile.WaitsForAPipe*'
+      core=("${emulator[@]}" "$dir/tests/core_tests.js" --gtest_filter="-$local_only")
+      skip=' Interop\.\| Tools/OtherReaders\.\| SaveEstimatesFile\.\| OpenEstimatesFile\.WaitsForAPipe'
       ;;
     *)
       echo "unknown target $target (arm64, wasm)" >&2

@@ -5,9 +5,11 @@
 // '#', the tests' stand-in for the separator in use, is "Sep", and Russian letters are written
 // in Latin ones ("пять" is "pyat").
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -87,12 +89,17 @@ inline std::string NumberName(double value) {
   return TextName(std::string_view(text, static_cast<std::size_t>(end - text)));
 #else
   // A standard library without floating-point to_chars (emscripten's): the fewest digits
-  // that read back, as %g writes them.
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
+  // that read back, fixed or scientific, whichever is shorter, as to_chars chooses.
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
     if (std::strtod(text, nullptr) == value) break;
   }
-  return TextName(text);
+  char scientific[32];
+  std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), value);
+  return TextName(std::strlen(text) <= std::strlen(scientific) ? text : scientific);
 #endif
 }
 
