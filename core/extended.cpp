@@ -132,7 +132,7 @@ Extended Extended::Round(bool negative, U128 significand, std::int64_t exponent)
   return x;
 }
 
-Extended Extended::FromDouble(double value) {
+Extended Extended::FromUnusualDouble(double value) {
   const auto bits = BitsOf(value);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
@@ -143,11 +143,7 @@ Extended Extended::FromDouble(double value) {
     return x;
   }
   if (biased == 0) return Round(negative, fraction, kDouble.lowestBit);
-  // Normal: the mantissa moved up to its top bit, nothing to round.
-  Extended x = Special(Kind::Finite, negative);
-  x.mantissa_ = (fraction | (std::uint64_t{1} << 52)) << 11;
-  x.exponent_ = static_cast<std::int32_t>(biased - 1075 - 11);
-  return x;
+  return Round(negative, fraction | (std::uint64_t{1} << 52), biased - 1075);
 }
 
 Extended Extended::FromInteger(std::int64_t value) { return FromInt128(value); }
@@ -206,7 +202,7 @@ Extended Extended::FromDecimal(const DecimalText& number) {
   return Round(number.negative, quotient, shift);
 }
 
-double Extended::ToDouble() const {
+double Extended::UnusualToDouble() const {
   switch (kind_) {
     case Kind::Zero:
       return negative_ ? -0.0 : 0.0;
@@ -222,21 +218,6 @@ double Extended::ToDouble() const {
       break;
   }
   std::uint64_t bits = std::uint64_t{negative_} << 63;
-  const std::int64_t top = std::int64_t{exponent_} + 63;
-  if ((mantissa_ >> 63) != 0 && top >= -1022 && top <= 1023) {
-    // A normal double: 53 of the 64 bits, rounded on the other 11.
-    std::uint64_t kept = mantissa_ >> 11;
-    const std::uint64_t rest = mantissa_ & 0x7FF;
-    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
-    std::int64_t biased = top + 1023;
-    if ((kept >> 53) != 0) {
-      kept >>= 1;
-      ++biased;
-    }
-    if (biased > 2046) return DoubleOfBits(bits | (std::uint64_t{0x7FF} << 52));
-    return DoubleOfBits(bits | (static_cast<std::uint64_t>(biased) << 52) |
-                        (kept & ((std::uint64_t{1} << 52) - 1)));
-  }
   const Rounded r = RoundTo(mantissa_, exponent_, kDouble);
   switch (r.kind) {
     case Rounded::Kind::Zero:

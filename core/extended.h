@@ -33,7 +33,18 @@ class Extended {
   constexpr Extended() = default;
 
   /// Exact: every double and every 64-bit integer has a 64-bit mantissa.
-  static Extended FromDouble(double value);
+  static Extended FromDouble(double value) {
+    const std::uint64_t bits = BitsOf(value);
+    const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return FromUnusualDouble(value);
+    // Normal: the mantissa moved up to its top bit, nothing to round.
+    Extended x;
+    x.kind_ = Kind::Finite;
+    x.negative_ = (bits >> 63) != 0;
+    x.mantissa_ = (bits | (std::uint64_t{1} << 52)) << 11;
+    x.exponent_ = biased - 1075 - 11;
+    return x;
+  }
   static Extended FromInteger(std::int64_t value);
   /// mantissa x 2^exponent, rounded.
   static Extended FromBinary(std::uint64_t mantissa, int exponent);
@@ -45,7 +56,20 @@ class Extended {
 
   /// Rounded to the nearest double, ties to even, as the x87 stores to a double: a
   /// too large value becomes an infinity, a tiny one a subnormal or zero.
-  double ToDouble() const;
+  double ToDouble() const {
+    const std::int32_t top = exponent_ + 63;
+    if (kind_ != Kind::Finite || (mantissa_ >> 63) == 0 || top < -1022 || top > 1023) {
+      return UnusualToDouble();
+    }
+    // A normal double: 53 of the 64 bits, rounded on the other 11.
+    std::uint64_t kept = mantissa_ >> 11;
+    const std::uint64_t rest = mantissa_ & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;
+    // A carry into bit 53 adds one to the exponent field through the addition; past the
+    // largest double it makes the infinity's bits.
+    const auto biased = static_cast<std::uint64_t>(top + 1022);
+    return DoubleOfBits((std::uint64_t{negative_} << 63) + (biased << 52) + kept);
+  }
 
   /// The nearest integers below and above; for finite values whose integer fits.
   Int128 Floor() const;
@@ -82,6 +106,8 @@ class Extended {
   // number is subnormal, then the exponent is the smallest.
   static Extended Round(bool negative, UInt128 significand, std::int64_t exponent);
   static Extended Special(Kind kind, bool negative);
+  static Extended FromUnusualDouble(double value);
+  double UnusualToDouble() const;
 
   Kind kind_ = Kind::Zero;
   bool negative_ = false;
