@@ -12,7 +12,7 @@ namespace ocenium {
 
 namespace {
 
-using U128 = Extended::UInt128;
+using U128 = SoftExtended::UInt128;
 
 // The formats: bits of mantissa, the weight of the lowest subnormal bit, the exponent of the
 // top bit of the largest finite number.
@@ -32,6 +32,10 @@ constexpr std::int64_t kDecimalUnderflow = -4952;
 // No halfway point between two extended numbers has more significant digits than this;
 // digits past it only tell whether the number lies above the kept ones.
 constexpr std::size_t kDecimalDigitsKept = 12000;
+// Up to 19 digits make an integer below 2^64, and 10^27 = 5^27 x 2^27 with 5^27 < 2^64: both
+// are exact in the extended format.
+constexpr std::size_t kExactDigits = 19;
+constexpr int kExactPowerOfTen = 27;
 
 int BitLength(U128 x) {
   const auto high = static_cast<std::uint64_t>(x >> 64);
@@ -88,14 +92,14 @@ struct Normal {
 
 }  // namespace
 
-Extended Extended::Special(Kind kind, bool negative) {
-  Extended x;
+SoftExtended SoftExtended::Special(Kind kind, bool negative) {
+  SoftExtended x;
   x.kind_ = kind;
   x.negative_ = negative;
   return x;
 }
 
-Extended Extended::Round(bool negative, U128 significand, std::int64_t exponent) {
+SoftExtended SoftExtended::Round(bool negative, U128 significand, std::int64_t exponent) {
   const auto high = static_cast<std::uint64_t>(significand >> 64);
   if (high != 0) {
     // The usual case, a product or a sum well inside the range: round off the low bits.
@@ -105,7 +109,7 @@ Extended Extended::Round(bool negative, U128 significand, std::int64_t exponent)
       auto kept = static_cast<std::uint64_t>(significand >> shift);
       const U128 rest = significand & ((U128{1} << shift) - 1);
       const U128 half = U128{1} << (shift - 1);
-      Extended x = Special(Kind::Finite, negative);
+      SoftExtended x = Special(Kind::Finite, negative);
       x.exponent_ = static_cast<std::int32_t>(lowest);
       if (rest > half || (rest == half && (kept & 1) != 0)) {
         if (++kept == 0) {
@@ -126,19 +130,19 @@ Extended Extended::Round(bool negative, U128 significand, std::int64_t exponent)
     case Rounded::Kind::Finite:
       break;
   }
-  Extended x = Special(Kind::Finite, negative);
+  SoftExtended x = Special(Kind::Finite, negative);
   x.mantissa_ = r.mantissa;
   x.exponent_ = static_cast<std::int32_t>(r.exponent);
   return x;
 }
 
-Extended Extended::FromUnusualDouble(double value) {
+SoftExtended SoftExtended::FromUnusualDouble(double value) {
   const auto bits = BitsOf(value);
   const bool negative = (bits >> 63) != 0;
   const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0x7FF) {
-    Extended x = Special(fraction == 0 ? Kind::Infinite : Kind::NaN, negative);
+    SoftExtended x = Special(fraction == 0 ? Kind::Infinite : Kind::NaN, negative);
     if (fraction != 0) x.mantissa_ = (std::uint64_t{3} << 62) | (fraction << 11);
     return x;
   }
@@ -146,20 +150,20 @@ Extended Extended::FromUnusualDouble(double value) {
   return Round(negative, fraction | (std::uint64_t{1} << 52), biased - 1075);
 }
 
-Extended Extended::FromInteger(std::int64_t value) { return FromInt128(value); }
+SoftExtended SoftExtended::FromInteger(std::int64_t value) { return FromInt128(value); }
 
-Extended Extended::FromBinary(std::uint64_t mantissa, int exponent) {
+SoftExtended SoftExtended::FromBinary(std::uint64_t mantissa, int exponent) {
   return Round(false, mantissa, exponent);
 }
 
-Extended Extended::FromInt128(Int128 value) {
+SoftExtended SoftExtended::FromInt128(Int128 value) {
   const bool negative = value < 0;
   const U128 magnitude = negative ? U128{0} - static_cast<U128>(value) : static_cast<U128>(value);
   if (magnitude != 0 && (magnitude >> 64) == 0) {
     // 64 bits at most: exact.
     const auto narrow = static_cast<std::uint64_t>(magnitude);
     const int shift = std::countl_zero(narrow);
-    Extended x = Special(Kind::Finite, negative);
+    SoftExtended x = Special(Kind::Finite, negative);
     x.mantissa_ = narrow << shift;
     x.exponent_ = -shift;
     return x;
@@ -167,7 +171,7 @@ Extended Extended::FromInt128(Int128 value) {
   return Round(negative, magnitude, 0);
 }
 
-Extended Extended::FromDecimal(const DecimalText& number) {
+SoftExtended SoftExtended::FromDecimal(const DecimalText& number) {
   // The significant digits, without the leading and the trailing zeros.
   std::string digits;
   digits.reserve(number.integral.size() + number.fraction.size());
@@ -185,6 +189,19 @@ Extended Extended::FromDecimal(const DecimalText& number) {
   const auto count = static_cast<Int128>(digits.size());
   if (exponent + count - 1 > kDecimalOverflow) return Special(Kind::Infinite, number.negative);
   if (exponent + count < kDecimalUnderflow) return Special(Kind::Zero, number.negative);
+  if (digits.size() <= kExactDigits && exponent >= -kExactPowerOfTen &&
+      exponent <= kExactPowerOfTen) {
+    // The usual coefficient: the digits and the power of ten are both exact here, so one
+    // correctly rounded product or quotient is the correctly rounded number.
+    std::uint64_t whole = 0;
+    for (char c : digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    const int power = static_cast<int>(exponent < 0 ? -exponent : exponent);
+    std::uint64_t five = 1;
+    for (int i = 0; i < power; ++i) five *= 5;
+    const SoftExtended ten = FromBinary(five, power);
+    const SoftExtended value = Round(number.negative, whole, 0);
+    return exponent < 0 ? value / ten : value * ten;
+  }
   if (digits.size() > kDecimalDigitsKept) {
     // A 1 in place of the rest keeps their "non-zero" without their length.
     exponent += static_cast<Int128>(digits.size() - kDecimalDigitsKept) - 1;
@@ -202,7 +219,27 @@ Extended Extended::FromDecimal(const DecimalText& number) {
   return Round(number.negative, quotient, shift);
 }
 
-double Extended::UnusualToDouble() const {
+SoftExtended SoftExtended::FromBits(std::uint64_t mantissa, std::uint16_t signAndExponent) {
+  const bool negative = (signAndExponent & 0x8000) != 0;
+  const int biased = signAndExponent & 0x7FFF;
+  if (biased == 0x7FFF) {
+    SoftExtended x = Special((mantissa << 1) == 0 ? Kind::Infinite : Kind::NaN, negative);
+    if (x.kind_ == Kind::NaN) x.mantissa_ = mantissa;
+    return x;
+  }
+  // A subnormal's bits weigh as those of the smallest normal exponent; Round also brings the
+  // forms the x87 reads but never makes (a normal exponent without the top bit) to ours.
+  const std::int64_t exponent = std::int64_t{biased == 0 ? 1 : biased} - 16383 - 63;
+  if ((mantissa >> 63) != 0) {
+    SoftExtended x = Special(Kind::Finite, negative);
+    x.mantissa_ = mantissa;
+    x.exponent_ = static_cast<std::int32_t>(exponent);
+    return x;
+  }
+  return Round(negative, mantissa, exponent);
+}
+
+double SoftExtended::UnusualToDouble() const {
   switch (kind_) {
     case Kind::Zero:
       return negative_ ? -0.0 : 0.0;
@@ -237,7 +274,7 @@ double Extended::UnusualToDouble() const {
   return DoubleOfBits(bits);
 }
 
-Extended::Int128 Extended::Floor() const {
+SoftExtended::Int128 SoftExtended::Floor() const {
   if (kind_ != Kind::Finite) return 0;
   if (exponent_ >= 0) {
     const Int128 whole = static_cast<Int128>(U128{mantissa_} << exponent_);
@@ -250,7 +287,7 @@ Extended::Int128 Extended::Floor() const {
   return negative_ ? -magnitude - (exact ? 0 : 1) : magnitude;
 }
 
-Extended::Int128 Extended::Ceil() const { return -(-*this).Floor(); }
+SoftExtended::Int128 SoftExtended::Ceil() const { return -(-*this).Floor(); }
 
 namespace {
 
@@ -261,20 +298,20 @@ Normal Normalize(std::uint64_t mantissa, std::int64_t exponent) {
 
 }  // namespace
 
-Extended operator+(const Extended& a, const Extended& b) {
-  using Kind = Extended::Kind;
+SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) {
+  using Kind = SoftExtended::Kind;
   if (a.kind_ == Kind::NaN) return a;
   if (b.kind_ == Kind::NaN) return b;
   if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
     if (a.kind_ == Kind::Infinite && b.kind_ == Kind::Infinite && a.negative_ != b.negative_) {
-      Extended nan = Extended::Special(Kind::NaN, true);
+      SoftExtended nan = SoftExtended::Special(Kind::NaN, true);
       nan.mantissa_ = std::uint64_t{3} << 62;
       return nan;
     }
     return a.kind_ == Kind::Infinite ? a : b;
   }
   if (a.kind_ == Kind::Zero && b.kind_ == Kind::Zero) {
-    return Extended::Special(Kind::Zero, a.negative_ && b.negative_);
+    return SoftExtended::Special(Kind::Zero, a.negative_ && b.negative_);
   }
   if (a.kind_ == Kind::Zero) return b;
   if (b.kind_ == Kind::Zero) return a;
@@ -299,46 +336,46 @@ Extended operator+(const Extended& a, const Extended& b) {
     smaller = (smaller >> distance) | U128{lost};
   }
   if (a.negative_ == b.negative_)
-    return Extended::Round(negative, larger + smaller, x.exponent - 63);
+    return SoftExtended::Round(negative, larger + smaller, x.exponent - 63);
   const U128 difference = larger - smaller;
-  if (difference == 0) return Extended::Special(Kind::Zero, false);
-  return Extended::Round(negative, difference, x.exponent - 63);
+  if (difference == 0) return SoftExtended::Special(Kind::Zero, false);
+  return SoftExtended::Round(negative, difference, x.exponent - 63);
 }
 
-Extended operator*(const Extended& a, const Extended& b) {
-  using Kind = Extended::Kind;
+SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) {
+  using Kind = SoftExtended::Kind;
   const bool negative = a.negative_ != b.negative_;
   if (a.kind_ == Kind::NaN) return a;
   if (b.kind_ == Kind::NaN) return b;
   if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
     if (a.kind_ == Kind::Zero || b.kind_ == Kind::Zero) {
-      Extended nan = Extended::Special(Kind::NaN, true);
+      SoftExtended nan = SoftExtended::Special(Kind::NaN, true);
       nan.mantissa_ = std::uint64_t{3} << 62;
       return nan;
     }
-    return Extended::Special(Kind::Infinite, negative);
+    return SoftExtended::Special(Kind::Infinite, negative);
   }
   if (a.kind_ == Kind::Zero || b.kind_ == Kind::Zero)
-    return Extended::Special(Kind::Zero, negative);
-  return Extended::Round(negative, U128{a.mantissa_} * b.mantissa_,
-                         std::int64_t{a.exponent_} + b.exponent_);
+    return SoftExtended::Special(Kind::Zero, negative);
+  return SoftExtended::Round(negative, U128{a.mantissa_} * b.mantissa_,
+                             std::int64_t{a.exponent_} + b.exponent_);
 }
 
-Extended operator/(const Extended& a, const Extended& b) {
-  using Kind = Extended::Kind;
+SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) {
+  using Kind = SoftExtended::Kind;
   const bool negative = a.negative_ != b.negative_;
   if (a.kind_ == Kind::NaN) return a;
   if (b.kind_ == Kind::NaN) return b;
   if (a.kind_ == b.kind_ && (a.kind_ == Kind::Infinite || a.kind_ == Kind::Zero)) {
-    Extended nan = Extended::Special(Kind::NaN, true);
+    SoftExtended nan = SoftExtended::Special(Kind::NaN, true);
     nan.mantissa_ = std::uint64_t{3} << 62;
     return nan;
   }
   if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Zero) {
-    return Extended::Special(Kind::Infinite, negative);
+    return SoftExtended::Special(Kind::Infinite, negative);
   }
   if (a.kind_ == Kind::Zero || b.kind_ == Kind::Infinite) {
-    return Extended::Special(Kind::Zero, negative);
+    return SoftExtended::Special(Kind::Zero, negative);
   }
   const Normal x = Normalize(a.mantissa_, a.exponent_);
   const Normal y = Normalize(b.mantissa_, b.exponent_);
@@ -355,20 +392,20 @@ Extended operator/(const Extended& a, const Extended& b) {
     }
   }
   const U128 significand = (quotient << 1) | U128{remainder != 0};
-  return Extended::Round(negative, significand, x.exponent - y.exponent - 67);
+  return SoftExtended::Round(negative, significand, x.exponent - y.exponent - 67);
 }
 
-std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
-  using Kind = Extended::Kind;
+std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) {
+  using Kind = SoftExtended::Kind;
   if (a.kind_ == Kind::NaN || b.kind_ == Kind::NaN) return std::partial_ordering::unordered;
-  const auto sign = [](const Extended& x) {
+  const auto sign = [](const SoftExtended& x) {
     return x.kind_ == Kind::Zero ? 0 : (x.negative_ ? -1 : 1);
   };
   if (sign(a) != sign(b)) return sign(a) <=> sign(b);
   if (sign(a) == 0) return std::partial_ordering::equivalent;
   // Same sign: the magnitudes, infinity above every finite number, in reverse for negatives.
-  const Extended& x = sign(a) > 0 ? a : b;
-  const Extended& y = sign(a) > 0 ? b : a;
+  const SoftExtended& x = sign(a) > 0 ? a : b;
+  const SoftExtended& y = sign(a) > 0 ? b : a;
   if (x.kind_ != y.kind_) {
     return x.kind_ == Kind::Infinite ? std::partial_ordering::greater : std::partial_ordering::less;
   }
@@ -379,7 +416,7 @@ std::partial_ordering operator<=>(const Extended& a, const Extended& b) {
   return x.mantissa_ <=> y.mantissa_;
 }
 
-std::uint64_t Extended::Mantissa() const {
+std::uint64_t SoftExtended::Mantissa() const {
   switch (kind_) {
     case Kind::Zero:
       return 0;
@@ -392,7 +429,7 @@ std::uint64_t Extended::Mantissa() const {
   return mantissa_;
 }
 
-std::uint16_t Extended::SignAndExponent() const {
+std::uint16_t SoftExtended::SignAndExponent() const {
   std::uint16_t biased = 0;
   switch (kind_) {
     case Kind::Zero:

@@ -1,12 +1,18 @@
 #pragma once
 // The 80-bit extended format of the x87 (a 64-bit mantissa, a 15-bit exponent, subnormals
-// below 2^-16382), each result rounded to the nearest value, ties to even, computed with
-// integers alone. The scores and the coefficients read are defined by that format; carrying
-// it ourselves gives the same doubles on every processor, whatever its long double is.
+// below 2^-16382), each result rounded to the nearest value, ties to even. The scores and the
+// coefficients read are defined by that format. SoftExtended computes it with integers alone,
+// which gives the same doubles on every processor, whatever its long double is; Extended is
+// what the core uses: where long double is that very format, the processor's own arithmetic,
+// several times faster, with the rare conversions through SoftExtended; elsewhere, or with
+// OCENIUM_SOFT_EXTENDED defined (the CMake option of that name), SoftExtended itself.
 
+#include <array>
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/number_text.h"
 
@@ -24,35 +30,37 @@ inline double DoubleOfBits(std::uint64_t bits) {
   return value;
 }
 
-class Extended {
+class SoftExtended {
  public:
   __extension__ typedef __int128 Int128;
   __extension__ typedef unsigned __int128 UInt128;
 
   /// +0.
-  constexpr Extended() = default;
+  constexpr SoftExtended() = default;
 
   /// Exact: every double and every 64-bit integer has a 64-bit mantissa.
-  static Extended FromDouble(double value) {
+  static SoftExtended FromDouble(double value) {
     const std::uint64_t bits = BitsOf(value);
     const auto biased = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
     if (biased == 0 || biased == 0x7FF) return FromUnusualDouble(value);
     // Normal: the mantissa moved up to its top bit, nothing to round.
-    Extended x;
+    SoftExtended x;
     x.kind_ = Kind::Finite;
     x.negative_ = (bits >> 63) != 0;
     x.mantissa_ = (bits | (std::uint64_t{1} << 52)) << 11;
     x.exponent_ = biased - 1075 - 11;
     return x;
   }
-  static Extended FromInteger(std::int64_t value);
+  static SoftExtended FromInteger(std::int64_t value);
   /// mantissa x 2^exponent, rounded.
-  static Extended FromBinary(std::uint64_t mantissa, int exponent);
+  static SoftExtended FromBinary(std::uint64_t mantissa, int exponent);
   /// Rounded, as the x87 loads a 128-bit integer.
-  static Extended FromInt128(Int128 value);
+  static SoftExtended FromInt128(Int128 value);
   /// The decimal number correctly rounded, as the C library's strtold reads it on the x87:
   /// beyond the format's range it is an infinity or a zero of the number's sign.
-  static Extended FromDecimal(const DecimalText& number);
+  static SoftExtended FromDecimal(const DecimalText& number);
+  /// The number the x87 keeps as these fields (see Mantissa and SignAndExponent).
+  static SoftExtended FromBits(std::uint64_t mantissa, std::uint16_t signAndExponent);
 
   /// Rounded to the nearest double, ties to even, as the x87 stores to a double: a
   /// too large value becomes an infinity, a tiny one a subnormal or zero.
@@ -77,20 +85,20 @@ class Extended {
 
   bool IsNaN() const { return kind_ == Kind::NaN; }
 
-  friend Extended operator+(const Extended& a, const Extended& b);
-  friend Extended operator-(const Extended& a, const Extended& b) { return a + -b; }
-  friend Extended operator*(const Extended& a, const Extended& b);
-  friend Extended operator/(const Extended& a, const Extended& b);
-  Extended operator-() const {
-    Extended negated = *this;
+  friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b);
+  friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) { return a + -b; }
+  friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b);
+  friend SoftExtended operator/(const SoftExtended& a, const SoftExtended& b);
+  SoftExtended operator-() const {
+    SoftExtended negated = *this;
     negated.negative_ = !negative_;
     return negated;
   }
-  Extended& operator+=(const Extended& b) { return *this = *this + b; }
+  SoftExtended& operator+=(const SoftExtended& b) { return *this = *this + b; }
 
   /// IEEE comparison: a NaN is unordered, -0 equals +0.
-  friend std::partial_ordering operator<=>(const Extended& a, const Extended& b);
-  friend bool operator==(const Extended& a, const Extended& b) {
+  friend std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b);
+  friend bool operator==(const SoftExtended& a, const SoftExtended& b) {
     return (a <=> b) == std::partial_ordering::equivalent;
   }
 
@@ -104,9 +112,9 @@ class Extended {
 
   // A rounded magnitude: mantissa x 2^exponent; the mantissa has its top bit set unless the
   // number is subnormal, then the exponent is the smallest.
-  static Extended Round(bool negative, UInt128 significand, std::int64_t exponent);
-  static Extended Special(Kind kind, bool negative);
-  static Extended FromUnusualDouble(double value);
+  static SoftExtended Round(bool negative, UInt128 significand, std::int64_t exponent);
+  static SoftExtended Special(Kind kind, bool negative);
+  static SoftExtended FromUnusualDouble(double value);
   double UnusualToDouble() const;
 
   Kind kind_ = Kind::Zero;
@@ -114,5 +122,91 @@ class Extended {
   std::int32_t exponent_ = 0;
   std::uint64_t mantissa_ = 0;
 };
+
+#if !defined(OCENIUM_SOFT_EXTENDED) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64 && \
+    __LDBL_MAX_EXP__ == 16384
+#define OCENIUM_NATIVE_EXTENDED 1
+#else
+#define OCENIUM_NATIVE_EXTENDED 0
+#endif
+
+#if OCENIUM_NATIVE_EXTENDED
+
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+              std::numeric_limits<long double>::max_exponent == 16384);
+
+/// SoftExtended's interface on the processor's long double: the same numbers, bit for bit
+/// (tests/core/extended_test.cpp holds SoftExtended to the x87's results).
+class Extended {
+ public:
+  using Int128 = SoftExtended::Int128;
+  using UInt128 = SoftExtended::UInt128;
+
+  constexpr Extended() = default;
+
+  static Extended FromDouble(double value) { return Extended(value); }
+  static Extended FromInteger(std::int64_t value) {
+    return Extended(static_cast<long double>(value));
+  }
+  static Extended FromBinary(std::uint64_t mantissa, int exponent) {
+    return FromSoft(SoftExtended::FromBinary(mantissa, exponent));
+  }
+  static Extended FromInt128(Int128 value) { return FromSoft(SoftExtended::FromInt128(value)); }
+  static Extended FromDecimal(const DecimalText& number) {
+    return FromSoft(SoftExtended::FromDecimal(number));
+  }
+
+  double ToDouble() const { return static_cast<double>(value_); }
+  Int128 Floor() const { return ToSoft().Floor(); }
+  Int128 Ceil() const { return ToSoft().Ceil(); }
+  bool IsNaN() const { return std::isnan(value_); }
+
+  friend Extended operator+(Extended a, Extended b) { return Extended(a.value_ + b.value_); }
+  friend Extended operator-(Extended a, Extended b) { return Extended(a.value_ - b.value_); }
+  friend Extended operator*(Extended a, Extended b) { return Extended(a.value_ * b.value_); }
+  friend Extended operator/(Extended a, Extended b) { return Extended(a.value_ / b.value_); }
+  Extended operator-() const { return Extended(-value_); }
+  Extended& operator+=(Extended b) {
+    value_ += b.value_;
+    return *this;
+  }
+  friend std::partial_ordering operator<=>(Extended a, Extended b) { return a.value_ <=> b.value_; }
+  friend bool operator==(Extended a, Extended b) { return a.value_ == b.value_; }
+
+  std::uint64_t Mantissa() const { return ToSoft().Mantissa(); }
+  std::uint16_t SignAndExponent() const { return ToSoft().SignAndExponent(); }
+
+  /// The same number in the other representation, through the bits the x87 keeps.
+  static Extended FromSoft(const SoftExtended& x) {
+    const std::uint64_t mantissa = x.Mantissa();
+    const std::uint16_t top = x.SignAndExponent();
+    std::array<unsigned char, sizeof(long double)> raw{};
+    std::memcpy(raw.data(), &mantissa, sizeof mantissa);
+    std::memcpy(raw.data() + sizeof mantissa, &top, sizeof top);
+    Extended e;
+    std::memcpy(&e.value_, raw.data(), sizeof e.value_);
+    return e;
+  }
+  SoftExtended ToSoft() const {
+    std::array<unsigned char, sizeof(long double)> raw{};
+    std::memcpy(raw.data(), &value_, sizeof value_);
+    std::uint64_t mantissa = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&mantissa, raw.data(), sizeof mantissa);
+    std::memcpy(&top, raw.data() + sizeof mantissa, sizeof top);
+    return SoftExtended::FromBits(mantissa, top);
+  }
+
+ private:
+  explicit Extended(long double value) : value_(value) {}
+
+  long double value_ = 0;
+};
+
+#else
+
+using Extended = SoftExtended;
+
+#endif
 
 }  // namespace ocenium

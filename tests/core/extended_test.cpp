@@ -1,7 +1,8 @@
-// Extended against the x87 itself: the same bits for every operation, on random operands of
-// every kind and on the cases where rounding is decided (halfway, carries, cancellation, the
-// ends of the range). Off the x87 there is nothing to compare with and these are skipped; the
-// tables of the other tests then check the scores.
+// SoftExtended, our integer arithmetic, against the x87 itself: the same bits for every
+// operation, on random operands of every kind and on the cases where rounding is decided
+// (halfway, carries, cancellation, the ends of the range). Extended is the x87's own here, so
+// this is what makes the two builds agree. Off the x87 there is nothing to compare with and
+// these are skipped; the tables of the other tests then check the scores.
 
 #include "core/extended.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 static_assert(std::numeric_limits<long double>::digits == 64);
 
-Extended FromNative(long double x) {
+SoftExtended FromNative(long double x) {
   std::array<unsigned char, 16> raw{};
   std::memcpy(raw.data(), &x, 10);
   std::uint64_t mantissa = 0;
@@ -38,11 +39,11 @@ Extended FromNative(long double x) {
   std::memcpy(&top, raw.data() + 8, 2);
   const bool negative = (top & 0x8000) != 0;
   const int biased = top & 0x7FFF;
-  Extended e;
+  SoftExtended e;
   if (biased == 0x7FFF) {
-    e = Extended::FromDouble(static_cast<double>(x));
+    e = SoftExtended::FromDouble(static_cast<double>(x));
   } else {
-    e = Extended::FromBinary(mantissa, biased == 0 ? -16445 : biased - 16383 - 63);
+    e = SoftExtended::FromBinary(mantissa, biased == 0 ? -16445 : biased - 16383 - 63);
     if (negative) e = -e;
   }
   return e;
@@ -64,7 +65,7 @@ std::string Hex(long double x) {
 }
 
 // The same number, bit for bit (any NaN for a NaN).
-::testing::AssertionResult Same(const Extended& ours, long double native) {
+::testing::AssertionResult Same(const SoftExtended& ours, long double native) {
   if (std::isnan(native) && ours.IsNaN()) return ::testing::AssertionSuccess();
   std::uint64_t mantissa = 0;
   std::uint16_t top = 0;
@@ -132,9 +133,9 @@ TEST(Extended, ArithmeticMatchesTheX87OnRandomOperands) {
   for (int i = 0; i < kPairs && failures < 10; ++i) {
     const long double a = operands.Next();
     const long double b = operands.Near(a);
-    const Extended x = FromNative(a);
-    const Extended y = FromNative(b);
-    const std::array<std::pair<Extended, long double>, 4> results = {
+    const SoftExtended x = FromNative(a);
+    const SoftExtended y = FromNative(b);
+    const std::array<std::pair<SoftExtended, long double>, 4> results = {
         {{x + y, a + b}, {x - y, a - b}, {x * y, a * b}, {x / y, a / b}}};
     for (std::size_t op = 0; op < results.size(); ++op) {
       const auto check = Same(results[op].first, results[op].second);
@@ -218,8 +219,8 @@ TEST(Extended, ArithmeticMatchesTheX87OnTheEdges) {
   };
   for (const auto& [a, b] : pairs) {
     SCOPED_TRACE(Hex(a) + " with " + Hex(b));
-    const Extended x = FromNative(a);
-    const Extended y = FromNative(b);
+    const SoftExtended x = FromNative(a);
+    const SoftExtended y = FromNative(b);
     EXPECT_TRUE(Same(x + y, a + b));
     EXPECT_TRUE(Same(x - y, a - b));
     EXPECT_TRUE(Same(x * y, a * b));
@@ -252,25 +253,25 @@ TEST(Extended, ConversionsMatchTheX87) {
   }
   for (int i = 0; i < 200'000; ++i) {
     const double d = DoubleOfBits(operands.Bits());
-    const auto check = Same(Extended::FromDouble(d), static_cast<long double>(d));
+    const auto check = Same(SoftExtended::FromDouble(d), static_cast<long double>(d));
     ASSERT_TRUE(check) << d;
-    const Extended::Int128 wide =
-        static_cast<Extended::Int128>((static_cast<Extended::UInt128>(operands.Bits()) << 64) |
-                                      operands.Bits()) >>
+    const SoftExtended::Int128 wide =
+        static_cast<SoftExtended::Int128>(
+            (static_cast<SoftExtended::UInt128>(operands.Bits()) << 64) | operands.Bits()) >>
         (operands.Bits() % 128);
-    ASSERT_TRUE(Same(Extended::FromInt128(wide), static_cast<long double>(wide)));
+    ASSERT_TRUE(Same(SoftExtended::FromInt128(wide), static_cast<long double>(wide)));
     const auto narrow = static_cast<std::int64_t>(operands.Bits());
-    ASSERT_TRUE(Same(Extended::FromInteger(narrow), static_cast<long double>(narrow)));
+    ASSERT_TRUE(Same(SoftExtended::FromInteger(narrow), static_cast<long double>(narrow)));
     const long double x = operands.Next();
     if (std::isfinite(x) && std::fabs(x) < 0x1p100L) {
-      EXPECT_EQ(FromNative(x).Floor(), static_cast<Extended::Int128>(std::floor(x))) << Hex(x);
-      EXPECT_EQ(FromNative(x).Ceil(), static_cast<Extended::Int128>(std::ceil(x))) << Hex(x);
+      EXPECT_EQ(FromNative(x).Floor(), static_cast<SoftExtended::Int128>(std::floor(x))) << Hex(x);
+      EXPECT_EQ(FromNative(x).Ceil(), static_cast<SoftExtended::Int128>(std::ceil(x))) << Hex(x);
     }
   }
 }
 
-Extended Read(const std::string& digits, std::int64_t exponent, bool negative = false) {
-  return Extended::FromDecimal({negative, digits, "", exponent});
+SoftExtended Read(const std::string& digits, std::int64_t exponent, bool negative = false) {
+  return SoftExtended::FromDecimal({negative, digits, "", exponent});
 }
 
 long double Strtold(const std::string& digits, std::int64_t exponent, bool negative = false) {
@@ -301,7 +302,7 @@ TEST(Extended, DecimalReadingMatchesStrtold) {
   for (int i = 0; i < 3'000 && failures < 10; ++i) {
     const std::uint64_t mantissa = operands.Bits() | (std::uint64_t{1} << 63);
     const int exponent = -static_cast<int>(random() % 200);
-    Extended::UInt128 odd = (static_cast<Extended::UInt128>(mantissa) << 1) | 1;
+    SoftExtended::UInt128 odd = (static_cast<SoftExtended::UInt128>(mantissa) << 1) | 1;
     std::string oddDigits;
     for (; odd != 0; odd /= 10)
       oddDigits.insert(oddDigits.begin(), static_cast<char>('0' + odd % 10));
@@ -382,8 +383,44 @@ TEST(Extended, FloatToStrDigitsMatchToChars) {
   }
 }
 
+// Extended on the x87 hands its rare conversions to SoftExtended and takes their results
+// back through the bits the x87 keeps.
+SoftExtended ThroughExtended(const SoftExtended& x) {
+#if OCENIUM_NATIVE_EXTENDED
+  return Extended::FromSoft(x).ToSoft();
+#else
+  return x;
+#endif
+}
+
+TEST(Extended, BitsPassBetweenOursAndTheX87) {
+  Operands operands;
+  std::vector<long double> values = {
+      std::numeric_limits<long double>::max(),
+      std::numeric_limits<long double>::min(),
+      std::numeric_limits<long double>::min() - std::numeric_limits<long double>::denorm_min(),
+      -std::numeric_limits<long double>::denorm_min(),
+      -std::numeric_limits<long double>::infinity(),
+      std::numeric_limits<long double>::quiet_NaN(),
+      -0.0L,
+  };
+  for (int i = 0; i < 200'000; ++i) values.push_back(operands.Next());
+  for (long double v : values) {
+    std::array<unsigned char, sizeof v> raw{};
+    std::memcpy(raw.data(), &v, sizeof v);
+    std::uint64_t mantissa = 0;
+    std::uint16_t top = 0;
+    std::memcpy(&mantissa, raw.data(), sizeof mantissa);
+    std::memcpy(&top, raw.data() + sizeof mantissa, sizeof top);
+    const SoftExtended soft = SoftExtended::FromBits(mantissa, top);
+    ASSERT_TRUE(Same(soft, v)) << Hex(v);
+    ASSERT_TRUE(Same(ThroughExtended(soft), v)) << Hex(v);
+  }
+}
+
 #else
 
+TEST(Extended, BitsPassBetweenOursAndTheX87) { GTEST_SKIP() << "no x87 here"; }
 TEST(Extended, ArithmeticMatchesTheX87OnRandomOperands) { GTEST_SKIP() << "no x87 here"; }
 TEST(Extended, ArithmeticMatchesTheX87OnTheEdges) { GTEST_SKIP() << "no x87 here"; }
 TEST(Extended, ConversionsMatchTheX87) { GTEST_SKIP() << "no x87 here"; }
