@@ -99,28 +99,7 @@ SoftExtended SoftExtended::Special(Kind kind, bool negative) {
   return x;
 }
 
-SoftExtended SoftExtended::Round(bool negative, U128 significand, std::int64_t exponent) {
-  const auto high = static_cast<std::uint64_t>(significand >> 64);
-  if (high != 0) {
-    // The usual case, a product or a sum well inside the range: round off the low bits.
-    const int shift = 64 - std::countl_zero(high);
-    const std::int64_t lowest = exponent + shift;
-    if (lowest >= kExtended.lowestBit && lowest + 63 < kExtended.highestTop) {
-      auto kept = static_cast<std::uint64_t>(significand >> shift);
-      const U128 rest = significand & ((U128{1} << shift) - 1);
-      const U128 half = U128{1} << (shift - 1);
-      SoftExtended x = Special(Kind::Finite, negative);
-      x.exponent_ = static_cast<std::int32_t>(lowest);
-      if (rest > half || (rest == half && (kept & 1) != 0)) {
-        if (++kept == 0) {
-          kept = std::uint64_t{1} << 63;
-          ++x.exponent_;
-        }
-      }
-      x.mantissa_ = kept;
-      return x;
-    }
-  }
+SoftExtended SoftExtended::RoundSlow(bool negative, U128 significand, std::int64_t exponent) {
   const Rounded r = RoundTo(significand, exponent, kExtended);
   switch (r.kind) {
     case Rounded::Kind::Zero:
@@ -149,8 +128,6 @@ SoftExtended SoftExtended::FromUnusualDouble(double value) {
   if (biased == 0) return Round(negative, fraction, kDouble.lowestBit);
   return Round(negative, fraction | (std::uint64_t{1} << 52), biased - 1075);
 }
-
-SoftExtended SoftExtended::FromInteger(std::int64_t value) { return FromInt128(value); }
 
 SoftExtended SoftExtended::FromBinary(std::uint64_t mantissa, int exponent) {
   return Round(false, mantissa, exponent);
@@ -298,52 +275,26 @@ Normal Normalize(std::uint64_t mantissa, std::int64_t exponent) {
 
 }  // namespace
 
-SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) {
-  using Kind = SoftExtended::Kind;
+SoftExtended SoftExtended::Add(const SoftExtended& a, const SoftExtended& b) {
   if (a.kind_ == Kind::NaN) return a;
   if (b.kind_ == Kind::NaN) return b;
   if (a.kind_ == Kind::Infinite || b.kind_ == Kind::Infinite) {
     if (a.kind_ == Kind::Infinite && b.kind_ == Kind::Infinite && a.negative_ != b.negative_) {
-      SoftExtended nan = SoftExtended::Special(Kind::NaN, true);
+      SoftExtended nan = Special(Kind::NaN, true);
       nan.mantissa_ = std::uint64_t{3} << 62;
       return nan;
     }
     return a.kind_ == Kind::Infinite ? a : b;
   }
   if (a.kind_ == Kind::Zero && b.kind_ == Kind::Zero) {
-    return SoftExtended::Special(Kind::Zero, a.negative_ && b.negative_);
+    return Special(Kind::Zero, a.negative_ && b.negative_);
   }
   if (a.kind_ == Kind::Zero) return b;
   if (b.kind_ == Kind::Zero) return a;
-
-  Normal x = Normalize(a.mantissa_, a.exponent_);
-  Normal y = Normalize(b.mantissa_, b.exponent_);
-  bool negative = a.negative_;
-  const bool yFirst =
-      y.exponent > x.exponent || (y.exponent == x.exponent && y.mantissa > x.mantissa);
-  if (yFirst) {
-    std::swap(x, y);
-    negative = b.negative_;
-  }
-  // 63 bits of room below each mantissa and one above for the carry.
-  const U128 larger = U128{x.mantissa} << 63;
-  U128 smaller = U128{y.mantissa} << 63;
-  const std::int64_t distance = x.exponent - y.exponent;
-  if (distance >= 127) {
-    smaller = 1;
-  } else if (distance > 0) {
-    const bool lost = (smaller & ((U128{1} << distance) - 1)) != 0;
-    smaller = (smaller >> distance) | U128{lost};
-  }
-  if (a.negative_ == b.negative_)
-    return SoftExtended::Round(negative, larger + smaller, x.exponent - 63);
-  const U128 difference = larger - smaller;
-  if (difference == 0) return SoftExtended::Special(Kind::Zero, false);
-  return SoftExtended::Round(negative, difference, x.exponent - 63);
+  return AddFinite(a, b);
 }
 
-SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) {
-  using Kind = SoftExtended::Kind;
+SoftExtended SoftExtended::Multiply(const SoftExtended& a, const SoftExtended& b) {
   const bool negative = a.negative_ != b.negative_;
   if (a.kind_ == Kind::NaN) return a;
   if (b.kind_ == Kind::NaN) return b;

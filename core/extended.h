@@ -8,11 +8,13 @@
 // OCENIUM_SOFT_EXTENDED defined (the CMake option of that name), SoftExtended itself.
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <compare>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/number_text.h"
 
@@ -51,7 +53,19 @@ class SoftExtended {
     x.exponent_ = biased - 1075 - 11;
     return x;
   }
-  static SoftExtended FromInteger(std::int64_t value);
+  static SoftExtended FromInteger(std::int64_t value) {
+    if (value == 0) return {};
+    SoftExtended x;
+    x.kind_ = Kind::Finite;
+    x.negative_ = value < 0;
+    const std::uint64_t magnitude = x.negative_
+                                        ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
+    const int shift = std::countl_zero(magnitude);
+    x.mantissa_ = magnitude << shift;
+    x.exponent_ = -shift;
+    return x;
+  }
   /// mantissa x 2^exponent, rounded.
   static SoftExtended FromBinary(std::uint64_t mantissa, int exponent);
   /// Rounded, as the x87 loads a 128-bit integer.
@@ -85,9 +99,18 @@ class SoftExtended {
 
   bool IsNaN() const { return kind_ == Kind::NaN; }
 
-  friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b);
+  // The sums and products of finite numbers, which are nearly all, inline; the rest, with
+  // the zeros, infinities and NaNs, in Add and Multiply.
+  friend SoftExtended operator+(const SoftExtended& a, const SoftExtended& b) {
+    if (a.kind_ != Kind::Finite || b.kind_ != Kind::Finite) return Add(a, b);
+    return AddFinite(a, b);
+  }
   friend SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) { return a + -b; }
-  friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b);
+  friend SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) {
+    if (a.kind_ != Kind::Finite || b.kind_ != Kind::Finite) return Multiply(a, b);
+    return Round(a.negative_ != b.negative_, UInt128{a.mantissa_} * b.mantissa_,
+                 std::int64_t{a.exponent_} + b.exponent_);
+  }
   friend SoftExtended operator/(const SoftExtended& a, const SoftExtended& b);
   SoftExtended operator-() const {
     SoftExtended negated = *this;
@@ -110,9 +133,75 @@ class SoftExtended {
  private:
   enum class Kind : std::uint8_t { Zero, Finite, Infinite, NaN };
 
+  // The weight of the lowest bit of the smallest subnormal; the exponent of the top bit of
+  // the largest finite number.
+  static constexpr std::int64_t kLowestBit = -16445;
+  static constexpr std::int64_t kHighestTop = 16383;
+
   // A rounded magnitude: mantissa x 2^exponent; the mantissa has its top bit set unless the
-  // number is subnormal, then the exponent is the smallest.
-  static SoftExtended Round(bool negative, UInt128 significand, std::int64_t exponent);
+  // number is subnormal, then the exponent is the smallest. Bit 0 of the significand may stand
+  // for "something non-zero below" when it is longer than 65 bits.
+  static SoftExtended Round(bool negative, UInt128 significand, std::int64_t exponent) {
+    const auto high = static_cast<std::uint64_t>(significand >> 64);
+    if (high == 0) return RoundSlow(negative, significand, exponent);
+    // The usual case, a product or a sum well inside the range: 1..64 low bits to round off,
+    // all of them in the low half.
+    const int shift = 64 - std::countl_zero(high);
+    const std::int64_t lowest = exponent + shift;
+    if (lowest < kLowestBit || lowest + 63 >= kHighestTop) {
+      return RoundSlow(negative, significand, exponent);
+    }
+    const auto low = static_cast<std::uint64_t>(significand);
+    std::uint64_t kept = static_cast<std::uint64_t>(significand >> shift);
+    const std::uint64_t rest = shift == 64 ? low : low & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    SoftExtended x;
+    x.kind_ = Kind::Finite;
+    x.negative_ = negative;
+    x.exponent_ = static_cast<std::int32_t>(lowest);
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
+      if (++kept == 0) {
+        kept = std::uint64_t{1} << 63;
+        ++x.exponent_;
+      }
+    }
+    x.mantissa_ = kept;
+    return x;
+  }
+  static SoftExtended RoundSlow(bool negative, UInt128 significand, std::int64_t exponent);
+
+  // a + b for finite a and b.
+  static SoftExtended AddFinite(const SoftExtended& a, const SoftExtended& b) {
+    // Each mantissa moved up to its top bit (a subnormal's is not there yet).
+    const int shiftA = std::countl_zero(a.mantissa_);
+    const int shiftB = std::countl_zero(b.mantissa_);
+    std::uint64_t mx = a.mantissa_ << shiftA;
+    std::uint64_t my = b.mantissa_ << shiftB;
+    std::int64_t ex = std::int64_t{a.exponent_} - shiftA;
+    std::int64_t ey = std::int64_t{b.exponent_} - shiftB;
+    bool negative = a.negative_;
+    if (ey > ex || (ey == ex && my > mx)) {
+      std::swap(mx, my);
+      std::swap(ex, ey);
+      negative = b.negative_;
+    }
+    // 63 bits of room below each mantissa and one above for the carry.
+    const UInt128 larger = UInt128{mx} << 63;
+    UInt128 smaller = UInt128{my} << 63;
+    const std::int64_t distance = ex - ey;
+    if (distance >= 127) {
+      smaller = 1;
+    } else if (distance > 0) {
+      const bool lost = (smaller & ((UInt128{1} << distance) - 1)) != 0;
+      smaller = (smaller >> distance) | UInt128{lost};
+    }
+    if (a.negative_ == b.negative_) return Round(negative, larger + smaller, ex - 63);
+    const UInt128 difference = larger - smaller;
+    if (difference == 0) return {};
+    return Round(negative, difference, ex - 63);
+  }
+  static SoftExtended Add(const SoftExtended& a, const SoftExtended& b);
+  static SoftExtended Multiply(const SoftExtended& a, const SoftExtended& b);
   static SoftExtended Special(Kind kind, bool negative);
   static SoftExtended FromUnusualDouble(double value);
   double UnusualToDouble() const;
