@@ -212,8 +212,9 @@ class SoftExtended {
   std::uint64_t mantissa_ = 0;
 };
 
-#if !defined(OCENIUM_SOFT_EXTENDED) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64 && \
-    __LDBL_MAX_EXP__ == 16384
+// The x87 alone: the m68k's extended format has the same widths but other bits and subnormals.
+#if !defined(OCENIUM_SOFT_EXTENDED) && (defined(__x86_64__) || defined(__i386__)) && \
+    defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384
 #define OCENIUM_NATIVE_EXTENDED 1
 #else
 #define OCENIUM_NATIVE_EXTENDED 0
@@ -240,7 +241,12 @@ class Extended {
   static Extended FromBinary(std::uint64_t mantissa, int exponent) {
     return FromSoft(SoftExtended::FromBinary(mantissa, exponent));
   }
-  static Extended FromInt128(Int128 value) { return FromSoft(SoftExtended::FromInt128(value)); }
+  static Extended FromInt128(Int128 value) {
+    // A 64-bit integer converts exactly; a wider one SoftExtended rounds.
+    const auto narrow = static_cast<std::int64_t>(value);
+    if (narrow == value) return FromInteger(narrow);
+    return FromSoft(SoftExtended::FromInt128(value));
+  }
   static Extended FromDecimal(const DecimalText& number) {
     return FromSoft(SoftExtended::FromDecimal(number));
   }
