@@ -3,9 +3,12 @@
 # g++-aarch64-linux-gnu, their tests run under qemu-user. WebAssembly: core/ built with
 # Debian's emscripten, its tests run under node. On each, ocenium-cli's (arm64) or the core
 # tests' lines must equal the native build's: the scores are the same doubles everywhere.
+# soft (not by default): the native core tests once more with OCENIUM_SOFT_EXTENDED, our integer
+# arithmetic in place of the x87's that the native build uses: a quick check of a change to it
+# without the cross tools. The arm64 and WebAssembly builds already compute with it.
 # scripts/setup.sh --test installs the tools; scripts/test.sh runs this after the native tests.
 # Usage: scripts/cross-test.sh [NATIVE_BUILD_DIR]   (default build, already built)
-#   CROSS="arm64 wasm" (the default) picks the targets.
+#   CROSS="arm64 wasm" (the default) picks the targets, from arm64, wasm and soft.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -71,6 +74,7 @@ expected_core=$(sed -E 's/^OK (Extended\..*X87.*|Extended\.DecimalReadingMatches
 for target in ${CROSS:-arm64 wasm}; do
   start=$SECONDS
   skip='^$'
+  expected=$expected_core
   dir="$root/build-$target"
   case $target in
     arm64)
@@ -112,11 +116,17 @@ for target in ${CROSS:-arm64 wasm}; do
       core=("${emulator[@]}" "$dir/tests/core_tests.js" --gtest_filter="-$local_only")
       skip=' Interop\.\| Tools/OtherReaders\.\| SaveEstimatesFile\.\| OpenEstimatesFile\.WaitsForAPipe'
       ;;
+    soft)
+      cmake -S . -B "$dir" "${common[@]}" "${launcher[@]}" -DOCENIUM_SOFT_EXTENDED=ON >/dev/null
+      cmake --build "$dir" --parallel "$jobs" --target core_tests
+      core=("$dir/tests/core_tests")
+      expected=$(cat "$native_core")
+      ;;
     *)
-      echo "unknown target $target (arm64, wasm)" >&2
+      echo "unknown target $target (arm64, wasm, soft)" >&2
       exit 2
       ;;
   esac
-  diff -u <(echo "$expected_core" | grep -v -e "$skip") <("${core[@]}" | verdicts)
+  diff -u <(echo "$expected" | grep -v -e "$skip") <("${core[@]}" | verdicts)
   echo "cross-test $target: the core's lines equal the native build's ($((SECONDS - start)) s)"
 done
