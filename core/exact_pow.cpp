@@ -28,7 +28,10 @@ std::uint64_t SquareRootIfSquare(std::uint64_t v, bool& square) {
 // other power is irrational, so neither a double nor halfway between two: enough precision
 // always decides its rounding.
 std::optional<double> ExactPower(std::uint32_t x, double y) {
-  for (int e = 1; e <= 5; ++e) {
+  // y < 1, so y 16 is exact and below 16: most coefficients are not sixteenths.
+  const double sixteenths = y * 16.0;
+  if (sixteenths != static_cast<double>(static_cast<int>(sixteenths))) return std::nullopt;
+  for (int e = 1; e <= 4; ++e) {
     const double scaled = std::ldexp(y, e);
     if (scaled != std::floor(scaled)) continue;
     std::uint64_t root = x;
@@ -75,19 +78,7 @@ DoubleDouble TwoProduct(double a, double b) {
   return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
-DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
-  DoubleDouble s = TwoSum(a.hi, b.hi);
-  s.lo += a.lo + b.lo;
-  return FastTwoSum(s.hi, s.lo);
-}
-
-DoubleDouble Multiply(DoubleDouble a, DoubleDouble b) {
-  DoubleDouble p = TwoProduct(a.hi, b.hi);
-  p.lo += a.hi * b.lo + a.lo * b.hi;
-  return FastTwoSum(p.hi, p.lo);
-}
-
-// The tables are written by tests/core/make_pow_table.py's --constants from 80-digit decimals.
+// The tables come from 80-digit decimals: python3 tests/core/make_pow_table.py --constants.
 constexpr DoubleDouble kLn[101] = {
     {0.0, 0.0},
     {0.0, 0.0},
@@ -217,44 +208,56 @@ constexpr DoubleDouble kExpSixtyFourths[47] = {
     {0x1.636bb9a983258p+0, 0x1.349cc31f7248dp-54},  {0x1.690492cbf9433p+0, -0x1.812833f7d6e43p-55},
     {0x1.6eb3fc55b1e76p+0, -0x1.2d8a6cc888d03p-54},
 };
-constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+// ln 2 = kLn2High + kLn2Low to 2^-97, kLn2High with 43 bits: k kLn2High is exact for k < 2^10.
+constexpr double kLn2High = 0x1.62e42fefa3800p-1;
+constexpr double kLn2Low = 0x1.ef35793c76730p-45;
 
-// Relative error of the fast path, proven below 2^-99 (t = y ln x to 2^-103 absolute, the
-// reductions and the polynomial to 2^-101, the table and the last product to 2^-104), taken
-// 2^9 times larger.
-constexpr double kFastError = 0x1p-90;
+// Relative error of the fast path, proven below 2^-71: t = y ln x is within 2^-101 and
+// r = t - k ln 2 within 2^-92; the double-only part of exp(s) - 1 (from s^3 on, under
+// 2^-23.5, within 12 roundings of 2^-53) within 2^-73; the sums of e and of the result add
+// under 2^-74; the terms from s^9 on, under 2^-81, are left out; the table is within 2^-106;
+// all over exp(j / 64) >= 0.7. Taken 2^3 times larger.
+constexpr double kFastError = 0x1p-68;
 
 // x^y for x in 2..100 and y in [2^-60, 1), or nothing when the rounding is too close to call.
 std::optional<double> FastPower(std::uint32_t x, double y) {
   const DoubleDouble ln = kLn[x];
   DoubleDouble t = TwoProduct(y, ln.hi);
-  t.lo += y * ln.lo;
-  t = FastTwoSum(t.hi, t.lo);  // 0 < t < 4.61
+  t.lo += y * ln.lo;  // 0 < t < 4.61
 
-  // t = k ln 2 + j / 64 + s with |s| <= 1/128 (a little more for the rounding of t.hi).
-  const double k = std::floor(t.hi / kLn2.hi + 0.5);
-  const DoubleDouble kLn2k = Multiply({k, 0.0}, kLn2);
-  DoubleDouble r = Add(t, {-kLn2k.hi, -kLn2k.lo});
-  const double j = std::floor(r.hi * 64.0 + 0.5);
-  const DoubleDouble s = Add(r, {-j / 64.0, 0.0});
+  // t = k ln 2 + j / 64 + s with |s| <= 1/128 (a little more for the rounding of t.hi);
+  // the casts truncate positive values, so they round to the nearest integer.
+  const int k = static_cast<int>(t.hi * 0x1.71547652b82fep+0 + 0.5);
+  const double kd = k;
+  DoubleDouble r = TwoSum(t.hi, -kd * kLn2High);
+  r = TwoSum(r.hi, r.lo + (t.lo - kd * kLn2Low));
+  const int j = static_cast<int>(r.hi * 64.0 + 64.5) - 64;
+  // r.hi and j / 64 are both multiples of r.hi's ulp, and their difference is smaller than
+  // r.hi: exact.
+  const double sh = r.hi - j / 64.0;
+  const double sl = r.lo;
 
-  // exp(s): the terms from s^6 on are below 2^-41 and need only a double.
-  const double sh = s.hi;
-  const double tail =
-      0x1.6c16c16c16c17p-10 +
-      sh * (0x1.a01a01a01a01ap-13 +
-            sh * (0x1.a01a01a01a01ap-16 +
-                  sh * (0x1.71de3a556c734p-19 +
-                        sh * (0x1.27e4fb7789f5cp-22 + sh * 0x1.ae64567f544e4p-26))));
-  DoubleDouble p = Add({0x1.1111111111111p-7, 0x1.1111111111111p-63}, {sh * tail, 0.0});
-  p = Add({0x1.5555555555555p-5, 0x1.5555555555555p-59}, Multiply(s, p));
-  p = Add({0x1.5555555555555p-3, 0x1.5555555555555p-57}, Multiply(s, p));
-  p = Add({0.5, 0.0}, Multiply(s, p));
-  p = Add({1.0, 0.0}, Multiply(s, p));
-  p = Add({1.0, 0.0}, Multiply(s, p));
+  // exp(s) - 1 = s + s^2/2 + s^3 (1/6 + s/24 + ... + s^5/40320): the square to 2^-106 from
+  // an exact product, the rest (under 2^-23.5) in doubles.
+  DoubleDouble square = TwoProduct(sh, sh);
+  const double cube =
+      sh * sh * sh *
+      (0x1.5555555555555p-3 +
+       sh * (0x1.5555555555555p-5 +
+             sh * (0x1.1111111111111p-7 +
+                   sh * (0x1.6c16c16c16c17p-10 +
+                         sh * (0x1.a01a01a01a01ap-13 + sh * 0x1.a01a01a01a01ap-16)))));
+  DoubleDouble e = TwoSum(sh, 0.5 * square.hi);
+  e.lo += (0.5 * square.lo + sh * sl) + sl + cube;
 
-  DoubleDouble result = Multiply(kExpSixtyFourths[static_cast<int>(j) + 23], p);
-  const double scale = std::ldexp(1.0, static_cast<int>(k));
+  // x^y = 2^k exp(j / 64) (1 + e).
+  const DoubleDouble table = kExpSixtyFourths[j + 23];
+  DoubleDouble te = TwoProduct(table.hi, e.hi);
+  te.lo += table.hi * e.lo + table.lo * e.hi;
+  DoubleDouble result = TwoSum(table.hi, te.hi);
+  result.lo += table.lo + te.lo;
+  result = FastTwoSum(result.hi, result.lo);
+  const auto scale = static_cast<double>(1 << k);
   result = {result.hi * scale, result.lo * scale};
 
   // Both ends of the interval round to the same double, so the exact power does too.

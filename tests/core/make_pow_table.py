@@ -13,6 +13,9 @@ running Python's math.pow both ways through GLIBC_TUNABLES; elsewhere that part 
 out, with a note on stderr).
 
     python3 tests/core/make_pow_table.py > tests/fixtures/pow_table.txt
+
+With --constants it prints core/exact_pow.cpp's tables instead: ln k for k = 2..100 and
+exp(j / 64) for j = -23..23, each as a double and the double nearest to what it leaves.
 """
 
 import os
@@ -82,7 +85,28 @@ def decimals(count):
     return [f"0.{i:0{count}d}" for i in range(1, 10 ** count)]
 
 
+def print_constants():
+    getcontext().prec = 80
+
+    def pair(v):
+        hi = float(v)
+        return f"{{{hi.hex()}, {float(v - Decimal(hi)).hex()}}},"
+
+    print("constexpr DoubleDouble kLn[101] = {")
+    print("    {0.0, 0.0}, {0.0, 0.0},")
+    for k in range(2, 101):
+        print("    " + pair(Decimal(k).ln()))
+    print("};")
+    print("constexpr DoubleDouble kExpSixtyFourths[47] = {")
+    for j in range(-23, 24):
+        print("    " + pair((Decimal(j) / 64).exp()))
+    print("};")
+
+
 def main():
+    if sys.argv[1:] == ["--constants"]:
+        print_constants()
+        return
     rng = random.Random(26)
     cases = []  # (base, text)
     seen = set()
