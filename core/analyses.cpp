@@ -1,12 +1,12 @@
 #include "core/analyses.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "core/conversions.h"
 #include "core/exact_decimal.h"
+#include "core/exact_pow.h"
 #include "core/extended.h"
 #include "core/messages.h"
 #include "core/score_ranking.h"
@@ -344,7 +344,8 @@ AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, c
 AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator) {
   const auto multiply = [](double running, std::int32_t estimate, double weight) {
     // A negative estimate (only from a file) gives a NaN power; the ranking lists it last.
-    const double power = std::pow(static_cast<double>(estimate), weight);
+    // Our own correctly rounded power: the C libraries' differ by an ulp between platforms.
+    const double power = PowCorrectlyRounded(estimate, weight);
     return (Extended::FromDouble(power) * Extended::FromDouble(running)).ToDouble();
   };
   return FoldRows(Analysis::WeightedProduct, state, table, 1.0, 1.0, multiply,
