@@ -225,17 +225,17 @@ std::optional<double> FastPower(std::uint32_t x, double y) {
   DoubleDouble t = TwoProduct(y, ln.hi);
   t.lo += y * ln.lo;  // 0 < t < 4.61
 
-  // t = k ln 2 + j / 64 + s with |s| <= 1/128 (a little more for the rounding of t.hi);
-  // the casts truncate positive values, so they round to the nearest integer.
-  const int k = static_cast<int>(t.hi * 0x1.71547652b82fep+0 + 0.5);
+  // t = k ln 2 + j / 64 + s with |s| <= 1/128 (a little more for the rounding of t.hi). The
+  // casts truncate values made positive: k and j are the nearest integers, or one off in a
+  // tie's rounding, which only widens |s| a hair.
+  const int k = static_cast<int>(t.hi * 0x1.71547652b82fep+0 + 64.5) - 64;
   const double kd = k;
   DoubleDouble r = TwoSum(t.hi, -kd * kLn2High);
   r = TwoSum(r.hi, r.lo + (t.lo - kd * kLn2Low));
   const int j = static_cast<int>(r.hi * 64.0 + 64.5) - 64;
-  // r.hi and j / 64 are both multiples of r.hi's ulp, and their difference is smaller than
-  // r.hi: exact.
-  const double sh = r.hi - j / 64.0;
-  const double sl = r.lo;
+  const DoubleDouble sSplit = TwoSum(r.hi, -j / 64.0);
+  const double sh = sSplit.hi;
+  const double sl = sSplit.lo + r.lo;
 
   // exp(s) - 1 = s + s^2/2 + s^3 (1/6 + s/24 + ... + s^5/40320): the square to 2^-106 from
   // an exact product, the rest (under 2^-23.5) in doubles.
