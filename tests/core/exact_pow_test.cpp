@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -15,6 +15,19 @@
 
 namespace ocenium {
 namespace {
+
+// A double's bits and back (emscripten's libc++ has no std::bit_cast).
+std::uint64_t BitsOf(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+double FromBits(std::uint64_t bits) {
+  double x = 0.0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 struct TableCase {
   std::int32_t base;
@@ -32,7 +45,7 @@ std::vector<TableCase> ReadTable() {
     TableCase c;
     std::string bits;
     fields >> c.base >> c.coefficient >> bits;
-    c.expected = std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(bits, nullptr, 16)));
+    c.expected = FromBits(std::stoull(bits, nullptr, 16));
     cases.push_back(c);
   }
   return cases;
@@ -40,7 +53,7 @@ std::vector<TableCase> ReadTable() {
 
 std::string Bits(double x) {
   std::ostringstream out;
-  out << std::hex << std::bit_cast<std::uint64_t>(x);
+  out << std::hex << BitsOf(x);
   return out.str();
 }
 
@@ -52,7 +65,7 @@ TEST(PowCorrectlyRounded, MatchesTheDecimalTable) {
   int wrong = 0;
   for (const TableCase& c : cases) {
     const double power = PowCorrectlyRounded(c.base, StrToFloat(c.coefficient, '.'));
-    if (std::bit_cast<std::uint64_t>(power) != std::bit_cast<std::uint64_t>(c.expected)) {
+    if (BitsOf(power) != BitsOf(c.expected)) {
       if (++wrong <= 20) {
         ADD_FAILURE() << c.base << " ^ " << c.coefficient << ": " << Bits(power) << ", expected "
                       << Bits(c.expected);
@@ -71,7 +84,7 @@ TEST(PowBySeries, MatchesTheDecimalTable) {
     const double y = StrToFloat(c.coefficient, '.');
     if (c.base < 2 || y == 1.0 || y < 0x1p-60) continue;
     const double power = PowBySeries(c.base, y);
-    if (std::bit_cast<std::uint64_t>(power) != std::bit_cast<std::uint64_t>(c.expected)) {
+    if (BitsOf(power) != BitsOf(c.expected)) {
       if (++wrong <= 20) {
         ADD_FAILURE() << c.base << " ^ " << c.coefficient << ": " << Bits(power) << ", expected "
                       << Bits(c.expected);
