@@ -1,12 +1,13 @@
 #include "core/analyses.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "core/conversions.h"
 #include "core/exact_decimal.h"
+#include "core/exact_pow.h"
+#include "core/extended.h"
 #include "core/messages.h"
 #include "core/names.h"
 #include "core/score_ranking.h"
@@ -18,9 +19,7 @@ namespace {
 
 // The weighted and Hurwitz scores are computed in the 80-bit extended format and rounded to
 // double at each step; the scores, down to the fifteenth digit shown, and so the ties and the
-// order, are those of that format. A port to another long double must fail here.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the score methods need the 80-bit extended long double (64-bit mantissa)");
+// order, are those of that format (Extended carries it on every processor).
 
 using Scores = std::array<double, kMaxCount>;
 
@@ -341,15 +340,15 @@ AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, c
     // At most 20 estimates of 32 bits: the double sum is exact.
     double sum = 0.0;
     for (int k = 1; k <= m; ++k) sum += CellValue(table, k, i);
-    work[Index(i)] = static_cast<double>(static_cast<long double>(sum) / m);
+    work[Index(i)] = (Extended::FromDouble(sum) / Extended::FromInteger(m)).ToDouble();
   }
   return Commit(state, Analysis::Generalized, work, separator);
 }
 
 AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator) {
   const auto add = [](double running, std::int32_t estimate, double weight) {
-    const long double term = static_cast<long double>(estimate) * weight;
-    return static_cast<double>(running + term);
+    const Extended term = Extended::FromInteger(estimate) * Extended::FromDouble(weight);
+    return (Extended::FromDouble(running) + term).ToDouble();
   };
   return FoldRows(Analysis::WeightedSum, state, table, 0.0, 0.0, add, separator);
 }
@@ -357,8 +356,9 @@ AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, c
 AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator) {
   const auto multiply = [](double running, std::int32_t estimate, double weight) {
     // A negative estimate (only from a file) gives a NaN power; the ranking lists it last.
-    const long double power = std::pow(static_cast<double>(estimate), weight);
-    return static_cast<double>(power * static_cast<long double>(running));
+    // Our own correctly rounded power: the C libraries' differ by an ulp between platforms.
+    const double power = PowCorrectlyRounded(estimate, weight);
+    return (Extended::FromDouble(power) * Extended::FromDouble(running)).ToDouble();
   };
   return FoldRows(Analysis::WeightedProduct, state, table, 1.0, 1.0, multiply, separator);
 }
@@ -387,7 +387,8 @@ AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool 
   }
   const int n = Alternatives(state);
   const int m = Criteria(state);
-  const long double alpha = state.HurwitzCoefficient;
+  const Extended alpha = Extended::FromDouble(state.HurwitzCoefficient);
+  const Extended beta = Extended::FromInteger(1) - alpha;
   Scores work;
   work.fill(-1.0);
   for (int i = 1; i <= n; ++i) {
@@ -398,7 +399,8 @@ AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool 
       if (e > largest) largest = e;
       if (e < smallest) smallest = e;
     }
-    work[Index(i)] = static_cast<double>(alpha * smallest + (1.0L - alpha) * largest);
+    work[Index(i)] =
+        (alpha * Extended::FromDouble(smallest) + beta * Extended::FromDouble(largest)).ToDouble();
   }
   return Commit(state, Analysis::Hurwitz, work, separator);
 }

@@ -7,6 +7,7 @@
 
 #include "core/analyses.h"
 #include "core/conversions.h"
+#include "core/extended.h"
 #include "core/names.h"
 
 namespace ocenium {
@@ -212,7 +213,7 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
   if (stored == nullptr) return {};
   const double alpha = state.HurwitzCoefficient;
   // 1 - alpha as the analysis forms it, in extended precision, shown as a double.
-  const double beta = static_cast<double>(1.0L - static_cast<long double>(alpha));
+  const double beta = (Extended::FromInteger(1) - Extended::FromDouble(alpha)).ToDouble();
 
   ScoreExplanation explanation;
   for (int i = 1; i <= n; ++i) {

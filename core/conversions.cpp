@@ -1,14 +1,14 @@
 #include "core/conversions.h"
 
-#include <charconv>
+#include <bit>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <system_error>
 
+#include "core/big_natural.h"
 #include "core/estimates_table.h"
+#include "core/extended.h"
 #include "core/number_text.h"
 #include "core/visible_text.h"
 
@@ -16,18 +16,99 @@ namespace ocenium {
 
 namespace {
 
-// StrToFloat reads in the 80-bit extended format and then rounds to double; a text halfway
-// between two doubles at extended precision rounds differently from a direct read. A port to a
-// platform with another long double must fail here rather than read other coefficients.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "StrToFloat needs the 80-bit extended long double (64-bit mantissa)");
-
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
   throw ConversionError("'" + QuotedStart(text) + "' is not a valid integer value");
 }
 
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
   throw ConversionError("'" + QuotedStart(text) + "' is not a valid floating point value");
+}
+
+std::string U128Text(Extended::UInt128 value) {
+  char buffer[40];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  while ((value >> 64) != 0) {
+    *--at = static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  }
+  // The rest in 64 bits, where dividing is cheap.
+  auto narrow = static_cast<std::uint64_t>(value);
+  do {
+    *--at = static_cast<char>('0' + static_cast<int>(narrow % 10));
+    narrow /= 10;
+  } while (narrow != 0);
+  return {at, end};
+}
+
+// A finite non-zero |value| to 15 significant digits, correctly rounded (ties to even) from
+// its exact decimal expansion: the digits, trailing zeros kept, and the power of ten of the
+// first one.
+std::pair<std::string, int> FifteenDigits(double value) {
+  const auto bits = BitsOf(value);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int binaryExponent = -1074;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    binaryExponent = biased - 1075;
+  }
+  std::string digits;
+  int decimalExponent = 0;
+  // Most numbers shown take 128-bit integers alone: value x 10^s for s <= 32, with about 17
+  // digits, and whether anything is left below them.
+  const int bitLength = 64 - std::countl_zero(mantissa);
+  const int roughDecimal = ((bitLength - 1 + binaryExponent) * 30103) / 100000;  // ~log10
+  const int scale = 16 - roughDecimal;
+  if (binaryExponent >= 0 && binaryExponent <= 64) {
+    digits = U128Text(Extended::UInt128{mantissa} << binaryExponent);
+  } else if (binaryExponent < 0 && scale >= 0 && scale <= 32) {
+    Extended::UInt128 scaled = mantissa;
+    for (int i = 0; i < scale; ++i) scaled *= 5;
+    const int shift = -binaryExponent - scale;  // value x 10^s = m 5^s / 2^shift
+    bool rest = false;
+    if (shift > 0) {
+      rest = (scaled & ((Extended::UInt128{1} << shift) - 1)) != 0;
+      scaled >>= shift;
+    } else {
+      scaled <<= -shift;
+    }
+    digits = U128Text(scaled);
+    if (rest) digits.push_back('1');  // stands for the non-zero rest, far below the 15th digit
+    decimalExponent = -scale - (rest ? 1 : 0);
+  } else {
+    // mantissa x 2^e is exactly (mantissa x 5^-e) x 10^e for a negative e.
+    BigNatural exact = BigNatural::FromInteger(mantissa);
+    if (binaryExponent >= 0) {
+      exact.ShiftLeft(binaryExponent);
+    } else {
+      exact.MultiplyByPowerOfFive(-binaryExponent);
+      decimalExponent = binaryExponent;
+    }
+    digits = exact.ToDecimal();
+  }
+  int exponent = static_cast<int>(digits.size()) - 1 + decimalExponent;
+  constexpr std::size_t kShown = 15;
+  if (digits.size() > kShown) {
+    const char next = digits[kShown];
+    const bool beyondHalf =
+        next > '5' ||
+        (next == '5' && (digits.find_first_not_of('0', kShown + 1) != std::string::npos ||
+                         (digits[kShown - 1] - '0') % 2 != 0));
+    digits.resize(kShown);
+    if (beyondHalf) {
+      std::size_t i = kShown;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(digits.begin(), '1');
+        digits.pop_back();
+        ++exponent;
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  return {digits, exponent};
 }
 
 }  // namespace
@@ -84,17 +165,9 @@ std::int32_t CellValue(const EstimatesTable& table, int criterion, int alternati
 double StrToFloat(std::string_view text, char separator) {
   const std::optional<DecimalText> number = ScanDecimal(text, separator);
   if (!number) ThrowNotFloat(text);
-  // The digits are passed on without the separator and the exponent adjusted instead, so the
-  // number is read without depending on any locale.
-  std::string normal = number->negative ? "-" : "";
-  normal += number->integral;
-  normal += number->fraction;
-  if (number->integral.empty() && number->fraction.empty()) normal += '0';  // a lone separator
-  normal += 'e';
-  normal += std::to_string(number->exponent - static_cast<std::int64_t>(number->fraction.size()));
-  // Read in extended precision, then round to the nearest double.
-  const long double extended = std::strtold(normal.c_str(), nullptr);
-  const double value = static_cast<double>(extended);
+  // Read in extended precision, then round to the nearest double: a text halfway between two
+  // doubles at extended precision rounds differently from a direct read.
+  const double value = Extended::FromDecimal(*number).ToDouble();
   if (!std::isfinite(value)) ThrowNotFloat(text);
   return value;
 }
@@ -104,26 +177,9 @@ std::string FloatToStr(double value, char separator) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";
 
-  // 15 correctly rounded significant digits: "d.dddddddddddddde[+-]x".
-  char buffer[64];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  const std::string_view sci(buffer, static_cast<std::size_t>(end - buffer));
-
-  std::string result;
-  std::size_t pos = 0;
-  if (sci[pos] == '-') {
-    result.push_back('-');
-    ++pos;
-  }
-  std::string digits;
-  std::size_t ePos = sci.find('e');
-  for (std::size_t j = pos; j < ePos; ++j) {
-    if (sci[j] != '.') digits.push_back(sci[j]);
-  }
-  int exponent = 0;
-  std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                  exponent);
+  // 15 correctly rounded significant digits: d.dddddddddddddd x 10^exponent.
+  std::string result = value < 0 ? "-" : "";
+  auto [digits, exponent] = FifteenDigits(value);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   if (exponent >= -4 && exponent < 15) {

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "core/conversions.h"
+#include "core/extended.h"
 #include "core/names.h"
 #include "core/number_text.h"
 
@@ -23,6 +24,24 @@ constexpr std::array<int, 25> kPrimes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29,
                                          43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
 constexpr std::size_t kDims = kPrimes.size();
 using Vector = std::array<Int128, kDims>;
+
+// ln p for each prime, each the extended number nearest to it (as the C library's logl gives):
+// the mantissa and the exponent of its lowest bit.
+struct Logarithm {
+  std::uint64_t mantissa;
+  int exponent;
+};
+constexpr std::array<Logarithm, kDims> kLogarithms = {{
+    {0xb17217f7d1cf79acull, -64}, {0x8c9f53d5681854bcull, -63}, {0xce020fbf6c699b58ull, -63},
+    {0xf913957192d2baa4ull, -63}, {0x99771dbbf9ba5dbeull, -62}, {0xa42821598c6287f4ull, -62},
+    {0xb5535e0fd3fbce78ull, -62}, {0xbc71b03025996390ull, -62}, {0xc8abefee8d9f8049ull, -62},
+    {0xd781c65e6ff0f5ebull, -62}, {0xdbc67244895acf89ull, -62}, {0xe7194771d63de9bdull, -62},
+    {0xedab2a2c75626d5eull, -62}, {0xf0b780b0a76088b3ull, -62}, {0xf668d17c8785b2cdull, -62},
+    {0xfe19434111e555a4ull, -62}, {0x827b2fce394bc5b5ull, -61}, {0x838c47589360670eull, -61},
+    {0x868cd78940896b05ull, -61}, {0x8867dfa126b647aeull, -61}, {0x894b7199117f319bull, -61},
+    {0x8bd2844d7d8b97f7ull, -61}, {0x8d67246b17240cf1ull, -61}, {0x8fa2e8bd7457b1c6ull, -61},
+    {0x926408472a5fc008ull, -61},
+}};
 
 std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 
@@ -95,12 +114,12 @@ Int128 PowerOfTen(int exponent) {
 }
 
 // A crossing point or an end of (0, 1): an exact fraction, or an irrational number known to
-// long double precision.
+// extended precision.
 struct Point {
   bool rational = true;
   Int128 num = 0;
   Int128 den = 1;
-  long double approx = 0.0L;
+  Extended approx;
 };
 
 Point Fraction(Int128 num, Int128 den) {
@@ -108,11 +127,11 @@ Point Fraction(Int128 num, Int128 den) {
   Point p;
   p.num = num / g;
   p.den = den / g;
-  p.approx = static_cast<long double>(p.num) / static_cast<long double>(p.den);
+  p.approx = Extended::FromInt128(p.num) / Extended::FromInt128(p.den);
   return p;
 }
 
-Point Irrational(long double value) {
+Point Irrational(const Extended& value) {
   Point p;
   p.rational = false;
   p.approx = value;
@@ -160,8 +179,9 @@ class Lines {
   Lines(WeightedKind kind, std::vector<std::vector<int>> estimates, std::vector<Int128> weights,
         Int128 total)
       : kind_(kind), estimates_(std::move(estimates)), weights_(std::move(weights)), total_(total) {
-    for (std::size_t d = 0; d < kDims; ++d)
-      logs_[d] = std::log(static_cast<long double>(kPrimes[d]));
+    for (std::size_t d = 0; d < kDims; ++d) {
+      logs_[d] = Extended::FromBinary(kLogarithms[d].mantissa, kLogarithms[d].exponent);
+    }
   }
 
   std::size_t Count() const { return estimates_.size(); }
@@ -190,14 +210,15 @@ class Lines {
   // sign of a non-zero sum of logarithms of primes.
   int Sign(const Vector& v) const {
     if (std::all_of(v.begin(), v.end(), [](Int128 x) { return x == 0; })) return 0;
-    const long double value = Value(v);
-    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+    const Extended value = Value(v);
+    const Extended zero;
+    return value > zero ? 1 : (value < zero ? -1 : 0);
   }
 
-  long double Value(const Vector& v) const {
-    if (kind_ == WeightedKind::Sum) return static_cast<long double>(v[0]);
-    long double value = 0.0L;
-    for (std::size_t d = 0; d < kDims; ++d) value += static_cast<long double>(v[d]) * logs_[d];
+  Extended Value(const Vector& v) const {
+    if (kind_ == WeightedKind::Sum) return Extended::FromInt128(v[0]);
+    Extended value;
+    for (std::size_t d = 0; d < kDims; ++d) value += Extended::FromInt128(v[d]) * logs_[d];
     return value;
   }
 
@@ -225,7 +246,7 @@ class Lines {
   std::vector<std::vector<int>> estimates_;  // [alternative][criterion]
   std::vector<Int128> weights_;              // p_k, with sum `total_`
   Int128 total_;
-  std::array<long double, kDims> logs_{};
+  std::array<Extended, kDims> logs_{};
 };
 
 Vector Difference(const Vector& x, const Vector& y) {
@@ -279,8 +300,8 @@ PairRange RangeOf(const Lines& lines, const Line& la, const Line& lb, int a, int
   if (proportional) {
     crossing = Fraction(gx, gx + gy);
   } else {
-    const long double vx = lines.Value(x);
-    const long double vy = lines.Value(y);
+    const Extended vx = lines.Value(x);
+    const Extended vy = lines.Value(y);
     crossing = Irrational(vx / (vx - vy));
   }
   const End end{true, crossing, a < b};
@@ -339,7 +360,7 @@ StabilityEnd MakeEnd(const End& end, bool isLow, char separator) {
   StabilityEnd out;
   const Point at = end.bounded ? end.at : Fraction(isLow ? 0 : 1, 1);
   out.closed = end.bounded && end.closed;
-  out.value = static_cast<double>(at.approx);
+  out.value = at.approx.ToDouble();
   const Int128 unit = PowerOfTen(kStabilityDigits);
   Int128 scaled = 0;
   if (at.rational) {
@@ -350,10 +371,10 @@ StabilityEnd MakeEnd(const End& end, bool isLow, char separator) {
     if (!out.shownExact && !isLow) ++scaled;
   } else {
     // Irrational: never on a shown digit. The margin keeps the rounding outward even when the
-    // long double value sits a few units off in its last place.
-    const long double margin = 1e-9L;
-    const long double x = at.approx * static_cast<long double>(unit);
-    scaled = static_cast<Int128>(isLow ? std::floor(x - margin) : std::ceil(x + margin));
+    // extended value sits a few units off in its last place.
+    static const Extended margin = Extended::FromDecimal({false, "1", "", -9});
+    const Extended x = at.approx * Extended::FromInt128(unit);
+    scaled = isLow ? (x - margin).Floor() : (x + margin).Ceil();
   }
   scaled = std::clamp<Int128>(scaled, 0, unit);
   out.shown = ScaledText(scaled, separator);

@@ -65,6 +65,11 @@ test_packages=(
   libglib2.0-bin
   # The Wayland test's compositor, headless.
   weston
+  # The core on other processors (scripts/cross-test.sh): arm64 under qemu-user, WebAssembly
+  # under node (emscripten takes any node 12 or later, Debian's nodejs only if none is there).
+  g++-aarch64-linux-gnu
+  qemu-user-static
+  emscripten
 )
 
 # Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.

@@ -5,8 +5,11 @@
 // '#', the tests' stand-in for the separator in use, is "Sep", and Russian letters are written
 // in Latin ones ("пять" is "pyat").
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -81,8 +84,23 @@ inline std::string TextName(std::string_view text) {
 // A double by its shortest exact text: 0.25 is "0Point25", -1e-05 is "Minus1eMinus05".
 inline std::string NumberName(double value) {
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return TextName(std::string_view(text, static_cast<std::size_t>(end - text)));
+#else
+  // A standard library without floating-point to_chars (emscripten's): the fewest digits
+  // that read back, fixed or scientific, whichever is shorter, as to_chars chooses.
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  char scientific[32];
+  std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, value);
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), value);
+  return TextName(std::strlen(text) <= std::strlen(scientific) ? text : scientific);
+#endif
 }
 
 // The separator a case runs under, as the end of its name.
