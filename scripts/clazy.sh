@@ -12,28 +12,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build}
-[ -f "$build/compile_commands.json" ] || {
-  echo "no $build/compile_commands.json: configure the build first (scripts/build.sh)" >&2
-  exit 2
-}
+source scripts/lib/clang-db.sh
 start=$SECONDS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+clang_db "$build" "$work/tree"
 
-# The build's commands without GCC's precompiled headers, which clang cannot read, and a command
-# for the sample: the flags of a window source, which sees the same Qt headers.
-python3 - "$build/compile_commands.json" "$root" "$work" <<'EOF'
-import json, pathlib, re, sys
-db, root, work = json.load(open(sys.argv[1])), sys.argv[2], pathlib.Path(sys.argv[3])
-for entry in db:
-    entry["command"] = re.sub(r" -Winvalid-pch -include \S*/cmake_pch\.hxx", "", entry["command"])
+# A command for the sample: the flags of a window source, which sees the same Qt headers.
+python3 - "$work/tree/compile_commands.json" "$root" "$work/sample" <<'EOF'
+import json, pathlib, sys
+db, root, sample_dir = json.load(open(sys.argv[1])), sys.argv[2], pathlib.Path(sys.argv[3])
 model = next(e for e in db if e["file"].endswith("/ui/Mainform.cpp"))
 sample = f"{root}/tests/clazy/contextless_connects.cpp"
-(work / "tree").mkdir()
-(work / "sample").mkdir()
-json.dump(db, open(work / "tree/compile_commands.json", "w"))
+sample_dir.mkdir()
 json.dump([dict(model, file=sample, command=model["command"].replace(model["file"], sample))],
-          open(work / "sample/compile_commands.json", "w"))
+          open(sample_dir / "compile_commands.json", "w"))
 EOF
 
 # check DB_DIR FILE...: clazy's findings, one per line. A file clazy could not read at all fails

@@ -7,17 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build}
-[ -f "$build/compile_commands.json" ] || {
-  echo "no $build/compile_commands.json: configure the build first (scripts/build.sh)" >&2
-  exit 2
-}
+source scripts/lib/clang-db.sh
 start=$SECONDS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The commands without GCC's precompiled headers, which clang cannot read: each file is read
-# with its own includes.
-sed -E 's# -Winvalid-pch -include [^ ]*/cmake_pch\.hxx##g' "$build/compile_commands.json" \
-  >"$work/compile_commands.json"
+clang_db "$build" "$work"
 log=$work/log
 status=0
 run-clang-tidy -p "$work" -j "$(nproc)" -quiet "^$root/(app|bench|cli|core|fuzz|tests|ui)/" \
