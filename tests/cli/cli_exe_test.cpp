@@ -15,30 +15,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_process.h"
+
 namespace {
 
-// The argument vector posix_spawn takes: pointers into `args`, ended by a null pointer.
-std::vector<char*> ArgvOf(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  return argv;
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using ocenium::test::ArgvOf;
+using ocenium::test::ReadAll;
+using ocenium::test::RunCli;
 
 TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
   // Joined as paths: GCC 12 gives a false -Warray-bounds for a literal appended to a string here.
@@ -48,39 +36,18 @@ TEST(CliExecutable, RunsUnderTheCLocaleWithAGoodAndAMissingFile) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("ocenium-cli-test-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string outPath = (dir / "out").string();
-  const std::string errPath = (dir / "err").string();
 
   // The C locale's decimal point is '.', so the weights are written with a point and the
   // scores come out with one.
-  std::vector<std::string> args = {OCENIUM_CLI_EXE, "--weights",    "0.25;0.75",
-                                   "--method",      "weighted-sum", "--method",
-                                   "lex",           good,           missing};
-  std::vector<char*> argv = ArgvOf(args);
-  std::string localeVar = "LC_ALL=C";
-  char* envp[] = {localeVar.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  ASSERT_EQ(posix_spawn_file_actions_init(&actions), 0);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(spawned, 0) << OCENIUM_CLI_EXE;
-  int waitStatus = 0;
-  ASSERT_EQ(waitpid(pid, &waitStatus, 0), pid);
-
-  ASSERT_TRUE(WIFEXITED(waitStatus));
-  EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
-  EXPECT_EQ(ReadAll(outPath), "==> " + good +
-                                  " <==\n"
-                                  "Альт.2 -> Альт.3 -> Альт.1\n"
-                                  "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52.5)\n");
-  EXPECT_EQ(ReadAll(errPath), missing + ": Cannot open file " + missing + "\n");
+  const ocenium::test::CliRun run = RunCli(
+      {"--weights", "0.25;0.75", "--method", "weighted-sum", "--method", "lex", good, missing},
+      dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "==> " + good +
+                         " <==\n"
+                         "Альт.2 -> Альт.3 -> Альт.1\n"
+                         "Взвешанная сумма: Альт.1(75) -> Альт.3(70) -> Альт.2(52.5)\n");
+  EXPECT_EQ(run.err, missing + ": Cannot open file " + missing + "\n");
   std::filesystem::remove_all(dir);
 }
 

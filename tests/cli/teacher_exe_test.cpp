@@ -1,10 +1,7 @@
 // The teacher's commands of the real ocenium-cli executable: the files they write, their output
 // and their exit statuses, as a teacher's shell sees them.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,18 +9,17 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/cli/cli_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using ocenium::test::CliRun;
+using ocenium::test::ReadAll;
+using ocenium::test::RunCli;
 
 void WriteAll(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -55,12 +51,6 @@ std::string Utf16(const std::string& text, bool bigEndian) {
   return bytes;
 }
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 // A scratch folder of its own for each test, removed at the end.
 class Teacher : public ::testing::Test {
  protected:
@@ -75,36 +65,7 @@ class Teacher : public ::testing::Test {
 
   // Runs ocenium-cli with `args` in folder `cwd`, under LC_ALL=C (its separator is '.').
   CliRun Cli(std::vector<std::string> args, const fs::path& cwd) {
-    args.insert(args.begin(), OCENIUM_CLI_EXE);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::string locale = "LC_ALL=C";
-    char* envp[] = {locale.data(), nullptr};
-    const std::string outPath = (dir_ / ".out").string();
-    const std::string errPath = (dir_ / ".err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    CliRun run;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return run;
+    return RunCli(std::move(args), dir_, cwd);
   }
 
   // The files of a folder by name, with their bytes.
