@@ -26,11 +26,12 @@ std::uint64_t SquareRootIfSquare(std::uint64_t v, bool& square) {
 // x^y is rational only when it is an integer: y = a / 2^e in lowest terms (a double's
 // denominator is a power of two) and x a perfect 2^e-th power. As x < 2^31, e <= 4. Every
 // other power is irrational, so neither a double nor halfway between two: enough precision
-// always decides its rounding.
-std::optional<double> ExactPower(std::uint32_t x, double y) {
+// always decides its rounding. Returns 0 when x^y is not an integer (here x^y > 1), a plain
+// double rather than an optional, which costs a stall on the store in this hot path.
+double ExactPower(std::uint32_t x, double y) {
   // y < 1, so y 16 is exact and below 16: most coefficients are not sixteenths.
   const double sixteenths = y * 16.0;
-  if (sixteenths != static_cast<double>(static_cast<int>(sixteenths))) return std::nullopt;
+  if (sixteenths != static_cast<double>(static_cast<int>(sixteenths))) return 0.0;
   for (int e = 1; e <= 4; ++e) {
     const double scaled = std::ldexp(y, e);
     if (scaled != std::floor(scaled)) continue;
@@ -38,13 +39,13 @@ std::optional<double> ExactPower(std::uint32_t x, double y) {
     for (int i = 0; i < e; ++i) {
       bool square = false;
       root = SquareRootIfSquare(root, square);
-      if (!square) return std::nullopt;
+      if (!square) return 0.0;
     }
     std::uint64_t power = 1;
     for (auto a = static_cast<int>(scaled); a > 0; --a) power *= root;
     return static_cast<double>(power);
   }
-  return std::nullopt;
+  return 0.0;
 }
 
 // ---- Fast path: double-double -----------------------------------------------------------
@@ -182,90 +183,131 @@ constexpr DoubleDouble kLn[101] = {
     {0x1.2616719161d2bp+2, 0x1.3c9a796287e10p-53},
     {0x1.26bb1bbb55516p+2, -0x1.f48ad494ea3e9p-52},
 };
-constexpr DoubleDouble kExpSixtyFourths[47] = {
-    {0x1.656f00bf5796ap-1, 0x1.93e6dd6872d13p-55},  {0x1.6b0ff72deb89dp-1, -0x1.dabf5975c0c02p-57},
-    {0x1.70c79eba33c07p-1, -0x1.58b71227465a1p-55}, {0x1.769652df22f7ep-1, 0x1.3445f7544e0efp-57},
-    {0x1.7c7c70887763cp-1, -0x1.09aa682553231p-60}, {0x1.827a561889716p-1, -0x1.6b2eab63020c1p-57},
-    {0x1.8890636e31f54p-1, 0x1.d9c29d8d982edp-56},  {0x1.8ebef9eac820bp-1, -0x1.797d4686c5393p-57},
-    {0x1.95067c78379f2p-1, 0x1.f483a3e8cd60fp-55},  {0x1.9b674f8f2f3d8p-1, -0x1.51bfdbb129094p-55},
-    {0x1.a1e1d93d687d0p-1, 0x1.e3a6bdaece8f9p-58},  {0x1.a876812c0877cp-1, -0x1.fd36226fadd44p-56},
-    {0x1.af25b0a61a7b5p-1, -0x1.676a52a1a618bp-55}, {0x1.b5efd29f24c26p-1, 0x1.3d5fd7d70a5edp-56},
-    {0x1.bcd553b9d7b62p-1, 0x1.6ad4c353465b0p-61},  {0x1.c3d6a24ed8222p-1, -0x1.e1e0a76cb0685p-55},
-    {0x1.caf42e73a4c7ep-1, -0x1.b5beee8bcee31p-55}, {0x1.d22e6a0197c03p-1, -0x1.32ae7bdaf1116p-55},
-    {0x1.d985c89d041a3p-1, 0x1.8798de3138a56p-57},  {0x1.e0fabfbc702a4p-1, -0x1.8d0e700fcfb65p-56},
-    {0x1.e88dc6afecfc0p-1, -0x1.38e62149c16e2p-55}, {0x1.f03f56a88b5d8p-1, -0x1.bad3fd501a227p-55},
-    {0x1.f80feabfeefa5p-1, -0x1.b60bbd08aac55p-55}, {0x1.0000000000000p+0, 0x0.0p+0},
-    {0x1.04080ab55de39p+0, 0x1.7ab864b3e9045p-56},  {0x1.08205601127edp+0, -0x1.9c7d0bdf15160p-54},
-    {0x1.0c49236829e8cp+0, -0x1.eb6980ce14da7p-55}, {0x1.1082b577d34edp+0, 0x1.f56c680678897p-54},
-    {0x1.14cd4fc989cd6p+0, 0x1.1557a8671b89ep-54},  {0x1.192937074e0cdp+0, 0x1.a24f46336ea04p-54},
-    {0x1.1d96b0eff0e79p+0, 0x1.e8ac7a4d3206cp-55},  {0x1.2216045b6f5cdp+0, -0x1.8c4a5df1ec7e5p-58},
-    {0x1.26a7793f60164p+0, 0x1.5aeb9860044d0p-55},  {0x1.2b4b58b372c79p+0, 0x1.404dd9f031676p-54},
-    {0x1.3001ecf601af7p+0, 0x1.7ab912c69ffebp-61},  {0x1.34cb8170b5835p+0, 0x1.6a7062465be33p-55},
-    {0x1.39a862bd3c106p+0, 0x1.7dd1a79cbd0fcp-54},  {0x1.3e98deaa11dccp+0, -0x1.5722108fefcffp-54},
-    {0x1.439d443f5f159p+0, -0x1.1c5b2e8735a43p-56}, {0x1.48b5e3c3e8186p+0, 0x1.9d9ef0eda6eabp-54},
-    {0x1.4de30ec211e60p+0, 0x1.3b5223eca1712p-56},  {0x1.5325180cfacf7p+0, 0x1.b28b660a648dap-54},
-    {0x1.587c53c5a7af0p+0, 0x1.3b0e93c017937p-55},  {0x1.5de9176045ff5p+0, 0x1.da89923298baap-55},
-    {0x1.636bb9a983258p+0, 0x1.349cc31f7248dp-54},  {0x1.690492cbf9433p+0, -0x1.812833f7d6e43p-55},
-    {0x1.6eb3fc55b1e76p+0, -0x1.2d8a6cc888d03p-54},
+constexpr DoubleDouble kTwoToSixtyFourths[64] = {
+    {0x1.0000000000000p+0, 0x0.0p+0},
+    {0x1.02c9a3e778061p+0, -0x1.19083535b085dp-56},
+    {0x1.059b0d3158574p+0, 0x1.d73e2a475b465p-55},
+    {0x1.0874518759bc8p+0, 0x1.186be4bb284ffp-57},
+    {0x1.0b5586cf9890fp+0, 0x1.8a62e4adc610bp-54},
+    {0x1.0e3ec32d3d1a2p+0, 0x1.03a1727c57b53p-59},
+    {0x1.11301d0125b51p+0, -0x1.6c51039449b3ap-54},
+    {0x1.1429aaea92de0p+0, -0x1.32fbf9af1369ep-54},
+    {0x1.172b83c7d517bp+0, -0x1.19041b9d78a76p-55},
+    {0x1.1a35beb6fcb75p+0, 0x1.e5b4c7b4968e4p-55},
+    {0x1.1d4873168b9aap+0, 0x1.e016e00a2643cp-54},
+    {0x1.2063b88628cd6p+0, 0x1.dc775814a8495p-55},
+    {0x1.2387a6e756238p+0, 0x1.9b07eb6c70573p-54},
+    {0x1.26b4565e27cddp+0, 0x1.2bd339940e9d9p-55},
+    {0x1.29e9df51fdee1p+0, 0x1.612e8afad1255p-55},
+    {0x1.2d285a6e4030bp+0, 0x1.0024754db41d5p-54},
+    {0x1.306fe0a31b715p+0, 0x1.6f46ad23182e4p-55},
+    {0x1.33c08b26416ffp+0, 0x1.32721843659a6p-54},
+    {0x1.371a7373aa9cbp+0, -0x1.63aeabf42eae2p-54},
+    {0x1.3a7db34e59ff7p+0, -0x1.5e436d661f5e3p-56},
+    {0x1.3dea64c123422p+0, 0x1.ada0911f09ebcp-55},
+    {0x1.4160a21f72e2ap+0, -0x1.ef3691c309278p-58},
+    {0x1.44e086061892dp+0, 0x1.89b7a04ef80d0p-59},
+    {0x1.486a2b5c13cd0p+0, 0x1.3c1a3b69062f0p-56},
+    {0x1.4bfdad5362a27p+0, 0x1.d4397afec42e2p-56},
+    {0x1.4f9b2769d2ca7p+0, -0x1.4b309d25957e3p-54},
+    {0x1.5342b569d4f82p+0, -0x1.07abe1db13cadp-55},
+    {0x1.56f4736b527dap+0, 0x1.9bb2c011d93adp-54},
+    {0x1.5ab07dd485429p+0, 0x1.6324c054647adp-54},
+    {0x1.5e76f15ad2148p+0, 0x1.ba6f93080e65ep-54},
+    {0x1.6247eb03a5585p+0, -0x1.383c17e40b497p-54},
+    {0x1.6623882552225p+0, -0x1.bb60987591c34p-54},
+    {0x1.6a09e667f3bcdp+0, -0x1.bdd3413b26456p-54},
+    {0x1.6dfb23c651a2fp+0, -0x1.bbe3a683c88abp-57},
+    {0x1.71f75e8ec5f74p+0, -0x1.16e4786887a99p-55},
+    {0x1.75feb564267c9p+0, -0x1.0245957316dd3p-54},
+    {0x1.7a11473eb0187p+0, -0x1.41577ee04992fp-55},
+    {0x1.7e2f336cf4e62p+0, 0x1.05d02ba15797ep-56},
+    {0x1.82589994cce13p+0, -0x1.d4c1dd41532d8p-54},
+    {0x1.868d99b4492edp+0, -0x1.fc6f89bd4f6bap-54},
+    {0x1.8ace5422aa0dbp+0, 0x1.6e9f156864b27p-54},
+    {0x1.8f1ae99157736p+0, 0x1.5cc13a2e3976cp-55},
+    {0x1.93737b0cdc5e5p+0, -0x1.75fc781b57ebcp-57},
+    {0x1.97d829fde4e50p+0, -0x1.d185b7c1b85d1p-54},
+    {0x1.9c49182a3f090p+0, 0x1.c7c46b071f2bep-56},
+    {0x1.a0c667b5de565p+0, -0x1.359495d1cd533p-54},
+    {0x1.a5503b23e255dp+0, -0x1.d2f6edb8d41e1p-54},
+    {0x1.a9e6b5579fdbfp+0, 0x1.0fac90ef7fd31p-54},
+    {0x1.ae89f995ad3adp+0, 0x1.7a1cd345dcc81p-54},
+    {0x1.b33a2b84f15fbp+0, -0x1.2805e3084d708p-57},
+    {0x1.b7f76f2fb5e47p+0, -0x1.5584f7e54ac3bp-56},
+    {0x1.bcc1e904bc1d2p+0, 0x1.23dd07a2d9e84p-55},
+    {0x1.c199bdd85529cp+0, 0x1.11065895048ddp-55},
+    {0x1.c67f12e57d14bp+0, 0x1.2884dff483cadp-54},
+    {0x1.cb720dcef9069p+0, 0x1.503cbd1e949dbp-56},
+    {0x1.d072d4a07897cp+0, -0x1.cbc3743797a9cp-54},
+    {0x1.d5818dcfba487p+0, 0x1.2ed02d75b3707p-55},
+    {0x1.da9e603db3285p+0, 0x1.c2300696db532p-54},
+    {0x1.dfc97337b9b5fp+0, -0x1.1a5cd4f184b5cp-54},
+    {0x1.e502ee78b3ff6p+0, 0x1.39e8980a9cc8fp-55},
+    {0x1.ea4afa2a490dap+0, -0x1.e9c23179c2893p-54},
+    {0x1.efa1bee615a27p+0, 0x1.dc7f486a4b6b0p-54},
+    {0x1.f50765b6e4540p+0, 0x1.9d3e12dd8a18bp-54},
+    {0x1.fa7c1819e90d8p+0, 0x1.74853f3a5931ep-55},
 };
-// ln 2 = kLn2High + kLn2Low to 2^-97, kLn2High with 43 bits: k kLn2High is exact for k < 2^10.
-constexpr double kLn2High = 0x1.62e42fefa3800p-1;
-constexpr double kLn2Low = 0x1.ef35793c76730p-45;
+// ln 2 / 64 = kLn2By64High + kLn2By64Low to 2^-103, the high part with 43 bits: n kLn2By64High
+// is exact for n < 2^10.
+constexpr double kLn2By64High = 0x1.62e42fefa3800p-7;
+constexpr double kLn2By64Low = 0x1.ef35793c76730p-51;
+constexpr double kSixtyFourByLn2 = 0x1.71547652b82fep+6;
+// Added and taken away, it rounds a double below 2^51 to an integer (round to nearest).
+constexpr double kRoundingShift = 0x1.8p52;
 
 // Relative error of the fast path, proven below 2^-71: t = y ln x is within 2^-101 and
-// r = t - k ln 2 within 2^-92; the double-only part of exp(s) - 1 (from s^3 on, under
-// 2^-23.5, within 12 roundings of 2^-53) within 2^-73; the sums of e and of the result add
-// under 2^-74; the terms from s^9 on, under 2^-81, are left out; the table is within 2^-106;
-// all over exp(j / 64) >= 0.7. Taken 2^3 times larger.
+// r = t - n ln 2 / 64 within 2^-92; the double-only part of exp(s) - 1 (from s^3 on, under
+// 2^-24.5, within 12 roundings of 2^-53) within 2^-73; the sums of e and of the result add
+// under 2^-74; the terms from s^9 on, under 2^-85, are left out; the table is within 2^-106;
+// all over 2^(j / 64) >= 1. Taken 2^3 times larger.
 constexpr double kFastError = 0x1p-68;
 
-// x^y for x in 2..100 and y in [2^-60, 1), or nothing when the rounding is too close to call.
-std::optional<double> FastPower(std::uint32_t x, double y) {
+// x^y for x in 2..100 and y in [2^-60, 1), or 0 when the rounding is too close to call.
+double FastPower(std::uint32_t x, double y) {
   const DoubleDouble ln = kLn[x];
   DoubleDouble t = TwoProduct(y, ln.hi);
   t.lo += y * ln.lo;  // 0 < t < 4.61
 
-  // t = k ln 2 + j / 64 + s with |s| <= 1/128 (a little more for the rounding of t.hi). The
-  // casts truncate values made positive: k and j are the nearest integers, or one off in a
-  // tie's rounding, which only widens |s| a hair.
-  const int k = static_cast<int>(t.hi * 0x1.71547652b82fep+0 + 64.5) - 64;
-  const double kd = k;
-  DoubleDouble r = TwoSum(t.hi, -kd * kLn2High);
-  r = TwoSum(r.hi, r.lo + (t.lo - kd * kLn2Low));
-  const int j = static_cast<int>(r.hi * 64.0 + 64.5) - 64;
-  const DoubleDouble sSplit = TwoSum(r.hi, -j / 64.0);
-  const double sh = sSplit.hi;
-  const double sl = sSplit.lo + r.lo;
+  // t = (64 k + j) ln 2 / 64 + s with n = 64 k + j the nearest integer to t 64 / ln 2, so
+  // |s| <= ln 2 / 128 (a hair more for the roundings). n is found in the floating-point
+  // unit, which keeps the integer conversion off the chain of dependent steps.
+  const double nd = (t.hi * kSixtyFourByLn2 + kRoundingShift) - kRoundingShift;
+  const int n = static_cast<int>(nd);  // 0 <= n < 426
+  DoubleDouble r = TwoSum(t.hi, -nd * kLn2By64High);
+  r = TwoSum(r.hi, r.lo + (t.lo - nd * kLn2By64Low));
+  const double sh = r.hi;
+  const double sl = r.lo;
 
   // exp(s) - 1 = s + s^2/2 + s^3 (1/6 + s/24 + ... + s^5/40320): the square to 2^-106 from
   // an exact product, the rest (under 2^-23.5) in doubles.
+  // The polynomial in Estrin's order: pairs side by side, not one long chain of dependent
+  // steps, so the processor overlaps them.
   DoubleDouble square = TwoProduct(sh, sh);
-  const double cube =
-      sh * sh * sh *
-      (0x1.5555555555555p-3 +
-       sh * (0x1.5555555555555p-5 +
-             sh * (0x1.1111111111111p-7 +
-                   sh * (0x1.6c16c16c16c17p-10 +
-                         sh * (0x1.a01a01a01a01ap-13 + sh * 0x1.a01a01a01a01ap-16)))));
+  const double s2 = square.hi;
+  const double cube = s2 * sh *
+                      (((0x1.5555555555555p-3 + sh * 0x1.5555555555555p-5) +
+                        s2 * (0x1.1111111111111p-7 + sh * 0x1.6c16c16c16c17p-10)) +
+                       (s2 * s2) * (0x1.a01a01a01a01ap-13 + sh * 0x1.a01a01a01a01ap-16));
   DoubleDouble e = TwoSum(sh, 0.5 * square.hi);
   e.lo += (0.5 * square.lo + sh * sl) + sl + cube;
 
-  // x^y = 2^k exp(j / 64) (1 + e).
-  const DoubleDouble table = kExpSixtyFourths[j + 23];
+  // x^y = 2^k 2^(j / 64) (1 + e).
+  const DoubleDouble table = kTwoToSixtyFourths[n % 64];
   DoubleDouble te = TwoProduct(table.hi, e.hi);
   te.lo += table.hi * e.lo + table.lo * e.hi;
   DoubleDouble result = TwoSum(table.hi, te.hi);
   result.lo += table.lo + te.lo;
   result = FastTwoSum(result.hi, result.lo);
-  const auto scale = static_cast<double>(1 << k);
+  const auto scale = static_cast<double>(1 << (n / 64));
   result = {result.hi * scale, result.lo * scale};
 
   // Both ends of the interval round to the same double, so the exact power does too.
   const double error = 2.0 * kFastError * result.hi;
   const double low = result.hi + (result.lo - error);
   const double high = result.hi + (result.lo + error);
-  if (low != high) return std::nullopt;
-  return low;
+  return low == high ? low : 0.0;
 }
 
 // ---- Slow path: fixed point on natural numbers of any size ------------------------------
@@ -514,16 +556,16 @@ double PowCorrectlyRounded(std::int32_t base, double exponent) {
   // 1 < x^y < 1 + 2^-54.9 for y < 2^-60 (ln x < 21.5): nearer to 1 than to the next double.
   if (exponent < 0x1p-60) return 1.0;
   const auto x = static_cast<std::uint32_t>(base);
-  if (const std::optional<double> exact = ExactPower(x, exponent)) return *exact;
+  if (const double exact = ExactPower(x, exponent); exact != 0.0) return exact;
   if (x <= 100) {
-    if (const std::optional<double> power = FastPower(x, exponent)) return *power;
+    if (const double power = FastPower(x, exponent); power != 0.0) return power;
   }
   return SlowPower(x, exponent);
 }
 
 double PowBySeries(std::int32_t base, double exponent) {
   const auto x = static_cast<std::uint32_t>(base);
-  if (const std::optional<double> exact = ExactPower(x, exponent)) return *exact;
+  if (const double exact = ExactPower(x, exponent); exact != 0.0) return exact;
   return SlowPower(x, exponent);
 }
 

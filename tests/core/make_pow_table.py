@@ -15,7 +15,7 @@ out, with a note on stderr).
     python3 tests/core/make_pow_table.py > tests/fixtures/pow_table.txt
 
 With --constants it prints core/exact_pow.cpp's tables instead: ln k for k = 2..100 and
-exp(j / 64) for j = -23..23, each as a double and the double nearest to what it leaves.
+2^(j / 64) for j = 0..63, each as a double and the double nearest to what it leaves.
 """
 
 import os
@@ -97,9 +97,9 @@ def print_constants():
     for k in range(2, 101):
         print("    " + pair(Decimal(k).ln()))
     print("};")
-    print("constexpr DoubleDouble kExpSixtyFourths[47] = {")
-    for j in range(-23, 24):
-        print("    " + pair((Decimal(j) / 64).exp()))
+    print("constexpr DoubleDouble kTwoToSixtyFourths[64] = {")
+    for j in range(64):
+        print("    " + pair((Decimal(2).ln() * j / 64).exp()))
     print("};")
 
 
