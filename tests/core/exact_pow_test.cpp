@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -37,7 +38,7 @@ struct TableCase {
 
 // tests/fixtures/pow_table.txt, written by tests/core/make_pow_table.py from 60-digit decimals.
 std::vector<TableCase> ReadTable() {
-  std::ifstream in(std::string(OCENIUM_FIXTURES) + "/pow_table.txt");
+  std::ifstream in(std::filesystem::path(OCENIUM_FIXTURES) / "pow_table.txt");
   std::vector<TableCase> cases;
   std::string line;
   while (std::getline(in, line)) {
