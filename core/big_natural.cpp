@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace ocenium {
 
@@ -54,14 +55,53 @@ BigNatural BigNatural::PowerOfTen(std::int64_t exponent) {
   return n;
 }
 
-void BigNatural::MultiplyBy(std::uint32_t factor) {
+BigNatural BigNatural::Product(const BigNatural& a, const BigNatural& b) {
+  BigNatural p;
+  if (a.IsZero() || b.IsZero()) return p;
+  p.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
+  for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
+    std::uint64_t carry = 0;
+    for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
+      carry += std::uint64_t{a.limbs_[i]} * b.limbs_[j] + p.limbs_[i + j];
+      p.limbs_[i + j] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    p.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
+  }
+  p.Trim();
+  return p;
+}
+
+void BigNatural::Add(const BigNatural& other) {
+  if (limbs_.size() < other.limbs_.size()) limbs_.resize(other.limbs_.size(), 0);
   std::uint64_t carry = 0;
-  for (std::uint32_t& limb : limbs_) {
-    carry += std::uint64_t{limb} * factor;
-    limb = static_cast<std::uint32_t>(carry);
+  for (std::size_t i = 0; i < limbs_.size(); ++i) {
+    carry += limbs_[i];
+    if (i < other.limbs_.size()) carry += other.limbs_[i];
+    limbs_[i] = static_cast<std::uint32_t>(carry);
     carry >>= 32;
   }
   if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+}
+
+void BigNatural::MultiplyBy(std::uint64_t factor) {
+  U128 carry = 0;
+  for (std::uint32_t& limb : limbs_) {
+    carry += U128{limb} * factor;
+    limb = static_cast<std::uint32_t>(carry);
+    carry >>= 32;
+  }
+  for (; carry != 0; carry >>= 32) limbs_.push_back(static_cast<std::uint32_t>(carry));
+  Trim();
+}
+
+void BigNatural::DivideBy(std::uint64_t divisor) {
+  U128 remainder = 0;
+  for (std::size_t i = limbs_.size(); i-- > 0;) {
+    remainder = (remainder << 32) | limbs_[i];
+    limbs_[i] = static_cast<std::uint32_t>(remainder / divisor);
+    remainder %= divisor;
+  }
   Trim();
 }
 
@@ -93,10 +133,20 @@ void BigNatural::ShiftLeft(std::int64_t bits) {
   limbs_.insert(limbs_.begin(), whole, 0);
 }
 
-void BigNatural::ShiftRightOne() {
-  for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0;
-    limbs_[i] = (limbs_[i] >> 1) | high;
+void BigNatural::ShiftRight(std::int64_t bits) {
+  if (bits <= 0) return;
+  const auto whole = static_cast<std::size_t>(bits / 32);
+  if (whole >= limbs_.size()) {
+    limbs_.clear();
+    return;
+  }
+  limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
+  const int part = static_cast<int>(bits % 32);
+  if (part != 0) {
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << (32 - part) : 0;
+      limbs_[i] = (limbs_[i] >> part) | high;
+    }
   }
   Trim();
 }
@@ -143,7 +193,7 @@ std::pair<BigNatural::U128, std::int64_t> BigNatural::Quotient(BigNatural numera
       numerator.Subtract(denominator);
       quotient |= U128{1} << bit;
     }
-    denominator.ShiftRightOne();
+    denominator.ShiftRight(1);
   }
   // Bit 0 is known; a remainder is carried as one bit below it.
   return {(quotient << 1) | U128{!numerator.IsZero()}, -scale - 1};

@@ -1,6 +1,6 @@
 #pragma once
 // Natural numbers of any size, for exact conversions between decimal text and binary
-// floating point: only what those conversions need.
+// floating point and for the many-digit powers: only what those need.
 
 #include <cstdint>
 #include <string>
@@ -19,11 +19,18 @@ class BigNatural {
   static BigNatural FromInteger(std::uint64_t value);
   static BigNatural PowerOfTen(std::int64_t exponent);
 
-  void MultiplyBy(std::uint32_t factor);
+  static BigNatural Product(const BigNatural& a, const BigNatural& b);
+
+  void Add(const BigNatural& other);
+  void Subtract(const BigNatural& other);  // *this >= other
+  void MultiplyBy(std::uint64_t factor);
   void MultiplyByPowerOfTen(std::int64_t exponent);
   void MultiplyByPowerOfFive(std::int64_t exponent);
+  void DivideBy(std::uint64_t divisor);  // truncated; divisor != 0
   void ShiftLeft(std::int64_t bits);
+  void ShiftRight(std::int64_t bits);  // truncated
 
+  int Compare(const BigNatural& other) const;
   std::int64_t BitLength() const;
   bool IsZero() const { return limbs_.empty(); }
 
@@ -39,9 +46,6 @@ class BigNatural {
   std::string ToDecimal() const;
 
  private:
-  int Compare(const BigNatural& other) const;
-  void Subtract(const BigNatural& other);  // *this >= other
-  void ShiftRightOne();
   void Trim();
 
   std::vector<std::uint32_t> limbs_;  // least significant first, no leading zero limbs

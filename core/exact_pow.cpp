@@ -1,11 +1,11 @@
 #include "core/exact_pow.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <vector>
+
+#include "core/big_natural.h"
 
 // This file is compiled with -ffp-contract=off: the double-double steps below need every
 // product and sum rounded on its own, as on a processor without fused multiply-add.
@@ -312,176 +312,75 @@ double FastPower(std::uint32_t x, double y) {
 
 // ---- Slow path: fixed point on natural numbers of any size ------------------------------
 
-__extension__ typedef unsigned __int128 U128;
-using Natural = std::vector<std::uint32_t>;  // least significant limb first, no leading zeros
-
-void Trim(Natural& a) {
-  while (!a.empty() && a.back() == 0) a.pop_back();
-}
-
-Natural FromInteger(std::uint64_t v) {
-  Natural a;
-  for (; v != 0; v >>= 32) a.push_back(static_cast<std::uint32_t>(v));
+// The operations below as values, which keeps the series readable.
+BigNatural Sum(BigNatural a, const BigNatural& b) {
+  a.Add(b);
   return a;
 }
 
-int Compare(const Natural& a, const Natural& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  for (std::size_t i = a.size(); i-- > 0;) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
+BigNatural Difference(BigNatural a, const BigNatural& b) {  // a >= b
+  a.Subtract(b);
+  return a;
 }
 
-Natural Sum(const Natural& a, const Natural& b) {
-  Natural s(std::max(a.size(), b.size()) + 1, 0);
-  std::uint64_t carry = 0;
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-    carry += (i < a.size() ? a[i] : 0ULL) + (i < b.size() ? b[i] : 0ULL);
-    s[i] = static_cast<std::uint32_t>(carry);
-    carry >>= 32;
-  }
-  s.back() = static_cast<std::uint32_t>(carry);
-  Trim(s);
-  return s;
+BigNatural ProductBy(BigNatural a, std::uint64_t m) {
+  a.MultiplyBy(m);
+  return a;
 }
 
-Natural Difference(const Natural& a, const Natural& b) {  // a >= b
-  Natural d(a.size(), 0);
-  std::int64_t borrow = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    std::int64_t v = static_cast<std::int64_t>(a[i]) - (i < b.size() ? b[i] : 0) - borrow;
-    borrow = v < 0 ? 1 : 0;
-    if (v < 0) v += std::int64_t{1} << 32;
-    d[i] = static_cast<std::uint32_t>(v);
-  }
-  Trim(d);
-  return d;
+BigNatural QuotientBy(BigNatural a, std::uint64_t d) {  // truncated
+  a.DivideBy(d);
+  return a;
 }
 
-Natural Product(const Natural& a, const Natural& b) {
-  if (a.empty() || b.empty()) return {};
-  Natural p(a.size() + b.size(), 0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    std::uint64_t carry = 0;
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      carry += static_cast<std::uint64_t>(a[i]) * b[j] + p[i + j];
-      p[i + j] = static_cast<std::uint32_t>(carry);
-      carry >>= 32;
-    }
-    p[i + b.size()] = static_cast<std::uint32_t>(carry);
-  }
-  Trim(p);
-  return p;
+BigNatural ShiftedLeft(BigNatural a, std::int64_t bits) {
+  a.ShiftLeft(bits);
+  return a;
 }
 
-Natural ProductBy(const Natural& a, std::uint64_t m) {
-  Natural p(a.size() + 2, 0);
-  U128 carry = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (i < a.size()) carry += static_cast<U128>(a[i]) * m;
-    p[i] = static_cast<std::uint32_t>(carry);
-    carry >>= 32;
-  }
-  Trim(p);
-  return p;
+BigNatural ShiftedRight(BigNatural a, std::int64_t bits) {  // truncated
+  a.ShiftRight(bits);
+  return a;
 }
 
-Natural QuotientBy(const Natural& a, std::uint64_t d) {  // truncated
-  Natural q(a.size(), 0);
-  U128 remainder = 0;
-  for (std::size_t i = a.size(); i-- > 0;) {
-    remainder = (remainder << 32) | a[i];
-    q[i] = static_cast<std::uint32_t>(remainder / d);
-    remainder %= d;
-  }
-  Trim(q);
-  return q;
-}
-
-Natural ShiftedLeft(const Natural& a, std::int64_t bits) {
-  if (a.empty()) return {};
-  const auto limbs = static_cast<std::size_t>(bits / 32);
-  const int rest = static_cast<int>(bits % 32);
-  Natural s(a.size() + limbs + 1, 0);
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const std::uint64_t v = static_cast<std::uint64_t>(a[i]) << rest;
-    s[i + limbs] |= static_cast<std::uint32_t>(v);
-    s[i + limbs + 1] |= static_cast<std::uint32_t>(v >> 32);
-  }
-  Trim(s);
-  return s;
-}
-
-Natural ShiftedRight(const Natural& a, std::int64_t bits) {  // truncated
-  const auto limbs = static_cast<std::size_t>(bits / 32);
-  if (limbs >= a.size()) return {};
-  const int rest = static_cast<int>(bits % 32);
-  Natural s(a.size() - limbs, 0);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    std::uint64_t v = a[i + limbs];
-    if (i + limbs + 1 < a.size()) v |= static_cast<std::uint64_t>(a[i + limbs + 1]) << 32;
-    s[i] = static_cast<std::uint32_t>(v >> rest);
-  }
-  Trim(s);
-  return s;
-}
-
-std::int64_t BitLength(const Natural& a) {
-  if (a.empty()) return 0;
-  std::int64_t bits = static_cast<std::int64_t>(a.size() - 1) * 32;
-  for (std::uint32_t top = a.back(); top != 0; top >>= 1) ++bits;
-  return bits;
-}
-
-bool BitSet(const Natural& a, std::int64_t bit) {
-  const auto limb = static_cast<std::size_t>(bit / 32);
-  return limb < a.size() && ((a[limb] >> (bit % 32)) & 1U) != 0;
-}
-
-bool AnyBitBelow(const Natural& a, std::int64_t bit) {
-  for (std::int64_t i = 0; i < bit; ++i) {
-    if (BitSet(a, i)) return true;
-  }
-  return false;
-}
-
-// a x 2^exponent rounded to the nearest double, ties to even (a > 0, far from overflow).
-double RoundToDouble(const Natural& a, std::int64_t exponent) {
-  const std::int64_t length = BitLength(a);
+// a x 2^exponent rounded to the nearest double, ties to even (a > 0, far from overflow). Its
+// top 127 bits carry any lower one in their last bit, far below the rounding's half.
+double RoundToDouble(const BigNatural& a, std::int64_t exponent) {
+  const auto [top, shift] = a.TopBits();
+  int length = 0;
+  for (BigNatural::U128 rest = top; rest != 0; rest >>= 1) ++length;
   if (length <= 53) {
-    std::uint64_t m = 0;
-    for (std::size_t i = a.size(); i-- > 0;) m = (m << 32) | a[i];
-    return std::ldexp(static_cast<double>(m), static_cast<int>(exponent));
+    return std::ldexp(static_cast<double>(static_cast<std::uint64_t>(top)),
+                      static_cast<int>(exponent + shift));
   }
-  const std::int64_t drop = length - 53;
-  const Natural top = ShiftedRight(a, drop);
-  std::uint64_t m = 0;
-  for (std::size_t i = top.size(); i-- > 0;) m = (m << 32) | top[i];
-  if (BitSet(a, drop - 1) && ((m & 1U) != 0 || AnyBitBelow(a, drop - 1))) ++m;
-  return std::ldexp(static_cast<double>(m), static_cast<int>(exponent + drop));
+  const int drop = length - 53;
+  auto m = static_cast<std::uint64_t>(top >> drop);
+  const bool half = ((top >> (drop - 1)) & 1U) != 0;
+  const bool below = (top & ((BigNatural::U128{1} << (drop - 1)) - 1)) != 0;
+  if (half && ((m & 1U) != 0 || below)) ++m;
+  return std::ldexp(static_cast<double>(m), static_cast<int>(exponent + shift + drop));
 }
 
 // Values below are naturals over 2^bits; every error bound counts units of 2^-bits.
 struct Approximation {
-  Natural value;
+  BigNatural value;
   std::uint64_t error;
 };
 
-Natural FixedProduct(const Natural& a, const Natural& b, std::int64_t bits) {
-  return ShiftedRight(Product(a, b), bits);
+BigNatural FixedProduct(const BigNatural& a, const BigNatural& b, std::int64_t bits) {
+  return ShiftedRight(BigNatural::Product(a, b), bits);
 }
 
 // 2 atanh(p / q) = ln((q + p) / (q - p)) for p / q <= 1/3. The quotient and its square are
 // within 1 and 2 units, each term within 1.6 (the errors shrink by z^2 <= 1/9 a term), each
 // divided term within 2.6; the terms left out after the first zero sum to under 2.3.
 Approximation TwiceAtanh(std::uint64_t p, std::uint64_t q, std::int64_t bits) {
-  const Natural z = QuotientBy(ShiftedLeft(FromInteger(p), bits), q);
-  const Natural z2 = FixedProduct(z, z, bits);
-  Natural sum;
-  Natural term = z;
+  const BigNatural z = QuotientBy(ShiftedLeft(BigNatural::FromInteger(p), bits), q);
+  const BigNatural z2 = FixedProduct(z, z, bits);
+  BigNatural sum;
+  BigNatural term = z;
   std::uint64_t terms = 0;
-  for (std::uint64_t i = 0; !term.empty(); ++i, ++terms) {
+  for (std::uint64_t i = 0; !term.IsZero(); ++i, ++terms) {
     sum = Sum(sum, QuotientBy(term, 2 * i + 1));
     term = FixedProduct(term, z2, bits);
   }
@@ -502,31 +401,31 @@ std::optional<double> PowerWithBits(std::uint32_t x, std::uint64_t mantissa, std
     ln = {Sum(ln.value, rest.value), ln.error + rest.error};
   }
   // t = y ln x: y <= 1 scales the error down, the truncation adds a unit.
-  Natural r = ShiftedRight(ProductBy(ln.value, mantissa), shift);
+  BigNatural r = ShiftedRight(ProductBy(ln.value, mantissa), shift);
   std::uint64_t rError = ln.error + 1;
   // t = n ln 2 + r with 0 <= r < ln 2 (as computed).
   std::int64_t n = 0;
-  while (Compare(r, ln2.value) >= 0) {
-    r = Difference(r, ln2.value);
+  while (r.Compare(ln2.value) >= 0) {
+    r.Subtract(ln2.value);
     rError += ln2.error;
     ++n;
   }
   // exp(r) by its series: each term within 0.7 of the last's error plus 2 (two truncations),
   // so within 6.7; the terms left out sum to under 16; r's own error moves exp(r) < 2 by at
   // most 2.01 times as much.
-  const Natural one = ShiftedLeft(FromInteger(1), bits);
-  Natural sum = one;
-  Natural term = one;
+  const BigNatural one = ShiftedLeft(BigNatural::FromInteger(1), bits);
+  BigNatural sum = one;
+  BigNatural term = one;
   std::uint64_t terms = 0;
   for (std::uint64_t i = 1;; ++i) {
     term = QuotientBy(FixedProduct(term, r, bits), i);
-    if (term.empty()) break;
+    if (term.IsZero()) break;
     sum = Sum(sum, term);
     ++terms;
   }
   // Twice the bound, for safety.
   const std::uint64_t error = 2 * (7 * terms + 16 + 3 * rError);
-  const Natural errorValue = FromInteger(error);
+  const BigNatural errorValue = BigNatural::FromInteger(error);
   const double low = RoundToDouble(Difference(sum, errorValue), n - bits);
   const double high = RoundToDouble(Sum(sum, errorValue), n - bits);
   if (low != high) return std::nullopt;
