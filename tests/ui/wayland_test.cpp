@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "tests/ui/modal_driver.h"
+#include "tests/ui/resident_objects.h"
 #include "ui/Startup.h"
 
 namespace {
@@ -60,7 +61,11 @@ class WaylandTest : public QObject {
  private slots:
   void initTestCase();
   void everyWindowComesUpOverItsOwner();
-  void cleanupTestCase() { windows_.reset(); }
+  void cleanupTestCase() {
+    // Mesa's driver, loaded for Qt's EGL by now, stays scanned by the leak check.
+    ocenium::ui::testing::KeepLoadedObjectsResident();
+    windows_.reset();
+  }
 
  private:
   void Trigger(const char* name) {
