@@ -70,6 +70,8 @@ test_packages=(
   g++-aarch64-linux-gnu
   qemu-user-static
   emscripten
+  # Keeps rebuilds after a fresh clone short (scripts/build.sh, scripts/cross-test.sh).
+  ccache
 )
 
 # Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.
