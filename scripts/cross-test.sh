@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The core on other processors. arm64: core/ and ocenium-cli cross-built with Debian's
 # g++-aarch64-linux-gnu, their tests run under qemu-user. WebAssembly: core/ built with
-# Debian's emscripten, its tests run under node. On each, ocenium-cli's (arm64) or the core
-# tests' lines must equal the native build's: the scores are the same doubles everywhere.
+# Debian's emscripten, its tests and ocenium-cli run under node. On each, the core tests'
+# verdicts and ocenium-cli's whole output (lines, explanations, comparison, stability, JSON,
+# with weights and a Hurwitz coefficient, on the tests' files and on generated tables of 2 to
+# 20 criteria) must equal the native build's: the scores are the same doubles everywhere.
 # soft (not by default): the native core tests once more with OCENIUM_SOFT_EXTENDED, our integer
 # arithmetic in place of the x87's that the native build uses: a quick check of a change to it
 # without the cross tools. The arm64 and WebAssembly builds already compute with it.
@@ -21,15 +23,25 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOCENIUM_DEBUG_INFO=OFF -DOC
         -DOCENIUM_BUILD_UI=OFF -DOCENIUM_BUILD_BENCH=OFF -DOCENIUM_MANUAL=OFF -DBUILD_TESTING=ON
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 
-# GoogleTest from Debian's sources (/usr/src/googletest), built once per target.
+# GoogleTest from Debian's sources (/usr/src/googletest), built once per target and kept between
+# runs and clones in the user's cache, under a key of the sources' and compiler's versions and
+# the flags: sets gtest_dir to its installed config's folder.
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/ocenium/cross-googletest
 gtest() {
-  local dir=$1
-  shift
-  [ -f "$dir/install/lib/cmake/GTest/GTestConfig.cmake" ] && return
-  cmake -S /usr/src/googletest -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  local target=$1 compiler=$2 key dir
+  shift 2
+  key=$( { dpkg-query -W -f='${Version}' googletest 2>/dev/null || true
+           "$compiler" --version 2>/dev/null | head -n 1; echo "$@"; } | sha256sum | cut -c1-16)
+  dir="$cache_root/$target-$key"
+  gtest_dir="$dir/install/lib/cmake/GTest"
+  [ -f "$gtest_dir/GTestConfig.cmake" ] && return
+  rm -rf "$dir.part"
+  cmake -S /usr/src/googletest -B "$dir.part/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$dir/install" "$@" >/dev/null
-  cmake --build "$dir/build" --parallel "$jobs" >/dev/null
-  cmake --install "$dir/build" >/dev/null
+  cmake --build "$dir.part/build" --parallel "$jobs" >/dev/null
+  mkdir -p "$dir"
+  cmake --install "$dir.part/build" >/dev/null
+  rm -rf "$dir.part"
 }
 
 # nlohmann/json is headers only, but Debian's package config names /usr/include, which a cross
@@ -54,20 +66,64 @@ EOF
 # A test program's verdicts, without the times: the lines to compare between builds.
 verdicts() { sed -n -E 's/^\[ *(OK|FAILED|SKIPPED) *\] ([^ ]+) \([0-9]+ ms\)$/\1 \2/p' | sort; }
 
-# ocenium-cli over every estimates file of the tests, with each method that needs no weights.
+# Weights for a table of M criteria: several decimals each (the weighted product's powers are
+# where C libraries differ), positive, summing to exactly 1. Printed with separator $2.
+weights_for() {
+  awk -v m="$1" -v sep="$2" 'BEGIN {
+    total = 0
+    for (i = 1; i < m; i++) {
+      w = int(10000 / m) + (i * 37) % 23 - 11
+      total += w
+      printf "0%s%04d;", sep, w
+    }
+    printf "0%s%04d\n", sep, 10000 - total
+  }'
+}
+
+# ocenium-cli's whole output and exit status on every estimates file of the tests and on
+# generated tables of every criteria count, with weights of several decimals, a Hurwitz
+# coefficient, explanations, the comparison and the stability intervals, as text and JSON,
+# with either separator. The files are named relative to the tree, so both builds print the
+# same names.
 cli_lines() {
   local cli=("$@")
-  local file
+  local file m
+  run() {
+    echo "== $*"
+    (cd "$root" && "${cli[@]}" "$@" 2>&1; echo "exit $?") || true
+  }
   for file in "$root"/tests/cli/fixtures/*.ocm "$root"/tests/fixtures/*.rtf; do
-    echo "== ${file#"$root"/}"
-    (cd "$root" && "${cli[@]}" --hurwitz 0,37 --decimal-separator , "${file#"$root"/}" 2>&1) || true
-    (cd "$root" && "${cli[@]}" --explain --json "${file#"$root"/}" 2>&1) || true
+    file=${file#"$root"/}
+    run --decimal-separator , --hurwitz 0,37 "$file"
+    run --decimal-separator , --weights "0,123;0,877" --hurwitz 0,37 --explain --stability "$file"
+    run --decimal-separator . --weights "0.2345;0.3333;0.4322" --hurwitz 0.6180339887 \
+      --explain --stability --compare --json "$file"
+    run --decimal-separator , --explain --json "$file"
+  done
+  for m in $(seq 2 20); do
+    for file in "$variants/m$m"/variant-*.ocm; do
+      file=${file#"$root"/}
+      run --decimal-separator , --weights "$(weights_for "$m" ,)" --hurwitz 0,123456789 \
+        --explain --stability --compare "$file"
+      run --decimal-separator . --weights "$(weights_for "$m" .)" --hurwitz 0.9 --json "$file"
+    done
   done
 }
 
 native_core=$(mktemp)
-trap 'rm -f "$native_core"' EXIT
+variants=""
+trap 'rm -rf "$native_core" "$native_core.cli" "$variants"' EXIT
+# Tables of 2 to 20 criteria and 3 to 20 alternatives, generated by the native build inside the
+# tree (so that the names printed are relative and equal), removed at the end.
+variants=$(mktemp -d "$native/cross-variants.XXXXXX")
+for m in $(seq 2 20); do
+  "$native/cli/ocenium-cli" --generate 3 --criteria "$m" --alternatives 3-20 --seed "$m" \
+    --out "$variants/m$m" >/dev/null
+done
+
 "$native/tests/core_tests" | verdicts >"$native_core"
+native_cli="$native_core.cli"
+cli_lines "$native/cli/ocenium-cli" >"$native_cli"
 # The x87 comparisons have no x87 to compare with elsewhere and skip.
 expected_core=$(sed -E 's/^OK (Extended\..*X87.*|Extended\.DecimalReadingMatchesStrtold|Extended\.FloatToStrDigitsMatchToChars)$/SKIPPED \1/' "$native_core" | sort)
 
@@ -80,14 +136,13 @@ for target in ${CROSS:-arm64 wasm}; do
     arm64)
       emulator=(qemu-aarch64-static -L /usr/aarch64-linux-gnu)
       toolchain="$root/cmake/toolchains/aarch64-linux-gnu.cmake"
-      gtest "$dir/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+      gtest arm64 aarch64-linux-gnu-g++ -DCMAKE_TOOLCHAIN_FILE="$toolchain"
       json_config "$dir/json"
       cmake -S . -B "$dir" "${common[@]}" "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DGTest_DIR="$dir/googletest/install/lib/cmake/GTest" \
-        -Dnlohmann_json_DIR="$dir/json" >/dev/null
+        -DGTest_DIR="$gtest_dir" -Dnlohmann_json_DIR="$dir/json" >/dev/null
       cmake --build "$dir" --parallel "$jobs" --target core_tests cli_tests ocenium-cli
       "${emulator[@]}" "$dir/tests/cli/cli_tests" --gtest_brief=1
-      diff -u <(cli_lines "$native/cli/ocenium-cli") <(cli_lines "${emulator[@]}" "$dir/cli/ocenium-cli")
+      diff -u "$native_cli" <(cli_lines "${emulator[@]}" "$dir/cli/ocenium-cli")
       # Debian's arm64 cross libraries come without glibc's iconv modules (gconv), which only
       # the arm64 libc6 brings: the code pages iconv converts cannot be read here.
       core=("${emulator[@]}" "$dir/tests/core_tests" --gtest_filter=-*ThroughIconv)
@@ -105,13 +160,14 @@ for target in ${CROSS:-arm64 wasm}; do
       link+=" -sERROR_ON_UNDEFINED_SYMBOLS=0"
       flags=(-DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS="$link"
              -DCMAKE_CROSSCOMPILING_EMULATOR="node;--no-experimental-fetch")
-      gtest "$dir/googletest" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+      gtest wasm emcc -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
         -Dgtest_disable_pthreads=ON "${flags[@]}"
       json_config "$dir/json"
       emcmake cmake -S . -B "$dir" "${common[@]}" "${flags[@]}" \
-        -DGTest_DIR="$dir/googletest/install/lib/cmake/GTest" \
-        -Dnlohmann_json_DIR="$dir/json" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH >/dev/null
-      cmake --build "$dir" --parallel "$jobs" --target core_tests
+        -DGTest_DIR="$gtest_dir" -Dnlohmann_json_DIR="$dir/json" \
+        -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH >/dev/null
+      cmake --build "$dir" --parallel "$jobs" --target core_tests ocenium-cli
+      diff -u "$native_cli" <(cli_lines "${emulator[@]}" "$dir/cli/ocenium-cli.js")
       local_only='Interop.*:Tools/OtherReaders.*:SaveEstimatesFile.*:OpenEstimatesFile.WaitsForAPipe*'
       core=("${emulator[@]}" "$dir/tests/core_tests.js" --gtest_filter="-$local_only")
       skip=' Interop\.\| Tools/OtherReaders\.\| SaveEstimatesFile\.\| OpenEstimatesFile\.WaitsForAPipe'
