@@ -121,6 +121,18 @@ new_root() {
       -exec cp {} "$root/etc/apt/sources.list.d/" \;
   fi
   git clone -q --no-local "$repo" "$root/root/ocenium"
+  # The cached root's packages are those of the day it was made; a new machine has today's.
+  # Brought up to the archive first, so that a failure that only today's packages show (a
+  # library that changed under the sanitizers, say) shows here too. The package lists are
+  # dropped again: a new machine has none until the scripts ask apt for them.
+  echo "fresh-check: bringing the root's packages up to the archive"
+  in_root chroot "$root" /bin/bash -c 'apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q dist-upgrade &&
+    apt-get clean && rm -rf /var/lib/apt/lists/*' >"$work/refresh.log" 2>&1 || {
+    tail -n 20 "$work/refresh.log" >&2
+    exit 1
+  }
+  grep -hE '^[0-9]+ upgraded' "$work/refresh.log" || true
 }
 
 # A command inside the root, with a plain environment such as a new login's.
