@@ -192,6 +192,7 @@ check_test() {
   echo "fresh-check test: exit $status after $((elapsed / 60)) min $((elapsed % 60)) s (log: $work/test.log)"
   grep -hE 'newly installed|^Need to get|tests passed|tests failed|Total Test time' \
     "$work/test.log" || true
+  sed -n '/^== stage times/,$p' "$work/test.log" | grep -E '^(==|  )' || true
   if [ "$status" -ne 0 ]; then
     grep -E '^\s+[0-9]+ - |\*\*\*Failed|\(Failed\)|Not Run' "$work/test.log" | tail -n 30 >&2 || true
     return 1
