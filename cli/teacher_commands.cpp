@@ -246,7 +246,7 @@ struct PairResult {
   bool passed = false;
 };
 
-PairResult CheckPairOf(const CheckPair& pair, const TeacherRun& run) {
+PairResult CheckPairOnce(const CheckPair& pair, const TeacherRun& run) {
   PairResult result;
   std::vector<std::string> lines;
   try {
@@ -266,6 +266,21 @@ PairResult CheckPairOf(const CheckPair& pair, const TeacherRun& run) {
                                    [](const auto& v) { return v.verdict != Verdict::Missing; });
   if (!anyLine) result.error = "в отчете нет ни одной строки метода";
   return result;
+}
+
+// Whatever goes wrong with one pair is that pair's error: the class goes on to the next report.
+PairResult CheckPairOf(const CheckPair& pair, const TeacherRun& run) {
+  try {
+    return CheckPairOnce(pair, run);
+  } catch (const std::exception& e) {
+    PairResult result;
+    result.error = "отчет не проверен: " + std::string(e.what());
+    return result;
+  } catch (...) {
+    PairResult result;
+    result.error = "отчет не проверен: непредвиденная ошибка";
+    return result;
+  }
 }
 
 void WritePairText(std::ostream& out, const PairResult& result) {

@@ -1,7 +1,9 @@
 #include "core/report_check.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <system_error>
 #include <utility>
 
 #include "core/conversions.h"
@@ -111,7 +113,14 @@ std::vector<LineItem> Items(std::string_view folded) {
     while (digits < folded.size() && Digit(folded[digits])) ++digits;
     if (digits > pos) {
       LineItem item;
-      item.alternative = std::stoi(std::string(folded.substr(pos, digits - pos)));
+      // A typo of many digits is no alternative of any table, and must not stop the check.
+      const std::string_view number = folded.substr(pos, digits - pos);
+      const auto [end, error] =
+          std::from_chars(number.data(), number.data() + number.size(), item.alternative);
+      if (error != std::errc() || end != number.data() + number.size()) {
+        item.alternative = -1;
+        item.digits = std::string(number);
+      }
       pos = digits;
       if (pos < folded.size() && folded[pos] == '(') {
         const std::size_t close = folded.find(')', pos);
@@ -175,7 +184,8 @@ std::string FirstDifference(const ParsedLine& typed, const ParsedLine& expected,
 }  // namespace
 
 std::string ItemText(const LineItem& item, char separator) {
-  std::string text = AlternativeName(item.alternative);
+  std::string text =
+      item.alternative < 0 ? "Альт." + item.digits : AlternativeName(item.alternative);
   if (item.score) {
     std::string score = *item.score;
     for (char& c : score) {

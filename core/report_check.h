@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/analyses.h"
@@ -14,8 +15,13 @@ namespace ocenium {
 
 /// One alternative of a line: "Альт.3", or "Альт.3(72,5)" in a score method that shows scores.
 struct LineItem {
-  int alternative = 0;
+  LineItem() = default;
+  LineItem(int number, std::optional<std::string> typedScore)
+      : alternative(number), score(std::move(typedScore)) {}
+  int alternative = 0;               ///< -1 for a number too large for any table, typed as `digits`
   std::optional<std::string> score;  ///< the number with '.' and no trailing zeros
+  std::string digits;  ///< the typed number when it is too large  ///< the number with '.' and no
+                       ///< trailing zeros
   bool operator==(const LineItem&) const = default;
 };
 

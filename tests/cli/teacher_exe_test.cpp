@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -218,6 +219,20 @@ TEST_F(Teacher, CheckSaysRightWrongAndMissingAndSetsTheStatus) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("строка 2"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
+}
+
+TEST_F(Teacher, NoReportStopsTheClass) {
+  WriteAll(dir_ / "t.ocm", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n");
+  WriteAll(dir_ / "right.txt", "Альт.1 -> Альт.3 -> Альт.2\n");
+  WriteAll(dir_ / "typo.txt", "Альт.11111111111 -> Альт.3 -> Альт.2\n");
+  WriteAll(dir_ / "class.txt", "right.txt\tt.ocm\ntypo.txt\tt.ocm\nright.txt\tt.ocm\n");
+  const CliRun json = Cli({"--json", "--check-list", "class.txt"}, dir_);
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 3) << json.out;
+  EXPECT_NE(json.out.find("«Альт.11111111111» вместо «Альт.1»"), std::string::npos) << json.out;
+  const CliRun text = Cli({"--check-list", "class.txt"}, dir_);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.out.find("\nОтчетов: 3,"), std::string::npos) << text.out;
 }
 
 }  // namespace
