@@ -18,6 +18,8 @@
 #include "core/conversions.h"
 #include "core/document_limits.h"
 #include "core/document_reader.h"
+#include "core/estimates_file.h"
+#include "core/estimates_table.h"
 #include "core/file_answers.h"
 #include "core/file_io.h"
 #include "core/report_check.h"
@@ -86,6 +88,26 @@ std::optional<KeyEntry> KeyOf(const std::string& name, const std::string& bytes,
   return entry;
 }
 
+// The class's settings as --check-list reads them back.
+std::string CourseJson(const TeacherOptions& options, const TeacherRun& run, std::uint64_t seed) {
+  Json doc;
+  doc["seed"] = seed;
+  doc["variants"] = *options.generate;
+  if (options.alternatives) doc["alternatives"] = *options.alternatives;
+  if (options.criteria) doc["criteria"] = *options.criteria;
+  doc["decimal_separator"] = std::string(1, run.separator);
+  if (run.weightsText) doc["weights"] = *run.weightsText;
+  if (run.hurwitzText) doc["hurwitz"] = *run.hurwitzText;
+  Json methods = Json::array();
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (run.selected[static_cast<std::size_t>(method.analysis)]) {
+      methods.push_back(std::string(method.name));
+    }
+  }
+  doc["methods"] = std::move(methods);
+  return doc.dump(2) + "\n";
+}
+
 int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream& out,
              std::ostream& err, const UsageReport& usage) {
   if (!run.files.empty()) {
@@ -142,6 +164,7 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   }
   files.emplace_back(folder / kKeyText, std::move(keyText));
   files.emplace_back(folder / kKeyJson, std::move(keyJson));
+  files.emplace_back(folder / kCourseFile, CourseJson(options, run, request.seed));
 
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
@@ -173,7 +196,7 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   out << "Записано вариантов: " << variants.size() << " (" << VariantName(1, request.count);
   if (variants.size() > 1) out << " … " << VariantName(request.count, request.count);
   out << ") в папку «" << VisibleText(folder.string()) << "», ответы: " << kKeyText << " и "
-      << kKeyJson << ".\n"
+      << kKeyJson << ", настройки группы: " << kCourseFile << ".\n"
       << "Зерно: " << request.seed << " (те же варианты снова: --seed " << request.seed << ").\n";
   out.flush();
   return out ? kExitOk : kExitWriteFailed;
@@ -226,6 +249,30 @@ const char* VerdictText(Verdict verdict) {
   return "";
 }
 
+const char* OutcomeText(ReportOutcome outcome) {
+  switch (outcome) {
+    case ReportOutcome::Passed:
+      return "все строки отчета верны";
+    case ReportOutcome::Failed:
+      return "есть ошибки";
+    case ReportOutcome::Incomplete:
+      return "проверен не полностью";
+  }
+  return "";
+}
+
+const char* OutcomeName(ReportOutcome outcome) {
+  switch (outcome) {
+    case ReportOutcome::Passed:
+      return "passed";
+    case ReportOutcome::Failed:
+      return "failed";
+    case ReportOutcome::Incomplete:
+      return "incomplete";
+  }
+  return "";
+}
+
 std::string Capitalized(std::string_view title) {
   // Every title starts with a Cyrillic small letter of two bytes, or with ASCII.
   std::string text(title);
@@ -243,16 +290,35 @@ std::string Capitalized(std::string_view title) {
 struct PairResult {
   std::string error;
   std::vector<MethodVerdict> verdicts;
+  ReportOutcome outcome = ReportOutcome::Failed;
   bool passed = false;
 };
+
+// Lines that Open takes for a table: two counts, then the estimates.
+bool LooksLikeEstimates(const std::vector<std::string>& lines) {
+  AnalysisState state;
+  EstimatesTable table;
+  try {
+    return lines.size() >= 2 && OpenEstimatesLines(state, table, lines).empty() &&
+           lines.size() - 2 >= static_cast<std::size_t>(state.AlternativeCount) *
+                                   static_cast<std::size_t>(state.CriterionCount);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 PairResult CheckPairOnce(const CheckPair& pair, const TeacherRun& run) {
   PairResult result;
   std::vector<std::string> lines;
   try {
-    lines = ReadDocumentLines(ReadWholeFile(pair.reportPath, std::chrono::seconds(10)));
+    lines = ReadReportLines(ReadWholeFile(pair.reportPath, std::chrono::seconds(10)));
   } catch (const std::exception& e) {
     result.error = "отчет: " + std::string(e.what());
+    return result;
+  }
+  // A report and its estimates file given the other way round.
+  if (LooksLikeEstimates(lines)) {
+    result.error = "первым указан файл оценок, а не отчет: пары идут так — ОТЧЕТ ФАЙЛ_ОЦЕНОК";
     return result;
   }
   const FileAnswers answers = AnswersOfFile(pair.filePath, SettingsOf(run));
@@ -260,10 +326,11 @@ PairResult CheckPairOnce(const CheckPair& pair, const TeacherRun& run) {
     result.error = "файл оценок: " + answers.error;
     return result;
   }
-  result.verdicts = CheckReport(lines, answers, run.separator);
-  result.passed = ReportPasses(result.verdicts);
+  result.verdicts = CheckReport(lines, answers, run.separator, run.required);
+  result.outcome = OutcomeOf(result.verdicts);
+  result.passed = result.outcome == ReportOutcome::Passed;
   const bool anyLine = std::any_of(result.verdicts.begin(), result.verdicts.end(),
-                                   [](const auto& v) { return v.verdict != Verdict::Missing; });
+                                   [](const auto& v) { return v.lineNumber > 0; });
   if (!anyLine) result.error = "в отчете нет ни одной строки метода";
   return result;
 }
@@ -303,8 +370,8 @@ void WritePairText(std::ostream& out, const PairResult& result) {
     }
   }
   if (!result.error.empty()) out << VisibleText(result.error) << '\n';
-  out << "Итог: " << (result.passed ? "все строки отчета верны" : "есть ошибки") << " (верно "
-      << counts[0] << ", неверно " << counts[1] << ", нет строки " << counts[2];
+  out << "Итог: " << OutcomeText(result.outcome) << " (верно " << counts[0] << ", неверно "
+      << counts[1] << ", нет строки " << counts[2];
   if (counts[3] > 0) out << ", не проверено " << counts[3];
   out << ")\n";
 }
@@ -315,6 +382,7 @@ Json PairJson(const CheckPair& pair, const PairResult& result) {
   doc[keys::kReport] = pair.report;
   doc[keys::kFile] = pair.file;
   doc[keys::kPassed] = result.passed;
+  doc[keys::kOutcome] = result.verdicts.empty() ? "error" : OutcomeName(result.outcome);
   if (!result.error.empty()) doc[keys::kError] = VisibleText(result.error);
   Json methods = Json::object();
   for (const MethodVerdict& verdict : result.verdicts) {
@@ -396,12 +464,13 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
     }
   }
   int status = kExitOk;
-  int passed = 0;
+  // Passed, failed, checked in part, not checked at all.
+  int tally[4] = {};
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const CheckPair& pair = pairs[i];
     const PairResult result = CheckPairOf(pair, run);
     if (!result.passed) status = kExitFileFailed;
-    passed += result.passed ? 1 : 0;
+    ++tally[result.verdicts.empty() ? 3 : static_cast<int>(result.outcome)];
     if (!result.error.empty()) {
       err << VisibleText(pair.report) << ", " << VisibleText(pair.file) << ": "
           << VisibleText(result.error) << '\n';
@@ -419,7 +488,9 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
     if (!out) return status;
   }
   if (!run.json && pairs.size() > 1) {
-    out << "\nОтчетов: " << pairs.size() << ", все строки верны в " << passed << ".\n";
+    out << "\nОтчетов: " << pairs.size() << ", все строки верны в " << tally[0] << ", с ошибками "
+        << tally[1] << ", проверены не полностью " << tally[2] << ", не проверены " << tally[3]
+        << ".\n";
   }
   return status;
 }
@@ -464,6 +535,76 @@ int Csv(const TeacherRun& run, std::istream& in, std::ostream& out, std::ostream
 }
 
 }  // namespace
+
+namespace {
+
+// A coefficient as a value: blanks dropped, either separator as '.'.
+std::string CoefficientKey(std::string text) {
+  std::erase(text, ' ');
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+// `text` written with `from` as the decimal separator, rewritten with `to`.
+std::string WithSeparator(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyCourse(Options& options) {
+  if (!options.teacher.checkList) return std::nullopt;
+  const fs::path path = fs::path(*options.teacher.checkList).parent_path() / kCourseFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path, std::chrono::seconds(10));
+  } catch (const std::exception& e) {
+    return std::string(kCourseFile) + ": " + e.what();
+  }
+  const Json course = Json::parse(bytes, nullptr, false);
+  if (course.is_discarded() || !course.is_object()) {
+    return "«" + QuotedStart(path.string()) + "» — не файл настроек группы (JSON)";
+  }
+  const auto text = [&course](const char* key) -> std::optional<std::string> {
+    const auto found = course.find(key);
+    if (found == course.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+  };
+  const std::string separatorText = text("decimal_separator").value_or(",");
+  const char courseSeparator = separatorText == "." ? '.' : ',';
+  const char separator = options.separator.value_or(courseSeparator);
+  for (const auto& [key, option, given] : {std::tuple{"weights", "--weights", &options.weights},
+                                           std::tuple{"hurwitz", "--hurwitz", &options.hurwitz}}) {
+    const std::optional<std::string> value = text(key);
+    if (!value) continue;
+    if (!*given) {
+      *given = WithSeparator(*value, courseSeparator, separator);
+      continue;
+    }
+    if (CoefficientKey(**given) != CoefficientKey(*value)) {
+      return std::string("варианты группы составлены с ") + option + " " + *value + " (" +
+             kCourseFile + " рядом со списком), а указано " + option + " " + QuotedStart(**given) +
+             "; уберите " + option + ", чтобы проверять с коэффициентами группы";
+    }
+  }
+  if (!options.separator) options.separator = courseSeparator;
+  if (!options.anyRequested) {
+    if (const auto methods = course.find("methods");
+        methods != course.end() && methods->is_array()) {
+      for (const Json& name : *methods) {
+        if (!name.is_string()) continue;
+        if (const std::optional<Analysis> method = AnalysisByName(name.get<std::string>())) {
+          options.requested[Index(*method)] = true;
+          options.anyRequested = true;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 bool TeacherCommandGiven(const TeacherOptions& options) {
   return options.generate || options.check || options.checkList || options.csv ||

@@ -24,6 +24,9 @@ bool TeacherCommandGiven(const TeacherOptions& options);
 /// What the analyses are run with, as RunCli settled it, and the rest of its command line.
 struct TeacherRun {
   std::array<bool, kAnalysisCount> selected{};
+  /// What a report must hold: the methods of --method, or every method (those whose
+  /// coefficients are not given are then unchecked).
+  std::array<bool, kAnalysisCount> required{};
   std::vector<double> weights;
   std::optional<double> hurwitz;
   std::optional<std::string> weightsText;  ///< --weights and --hurwitz as typed
@@ -37,6 +40,16 @@ struct TeacherRun {
 /// Prints "ocenium-cli: <message>" (with the hint to --help when asked) and returns the usage
 /// exit status.
 using UsageReport = std::function<int(const std::string& message, bool withHelp)>;
+
+/// The name of the class folder's settings: --generate writes there the coefficients, the
+/// methods and the seed the variants were made with, and --check-list of a list in that folder
+/// checks with them.
+inline constexpr const char* kCourseFile = "course.json";
+
+/// For --check-list, the class folder's course.json (if any) beside the list fills in what the
+/// command line leaves out: the coefficients, their separator, the methods. A coefficient given
+/// on the command line that differs from the class's is refused: the message, else none.
+std::optional<std::string> ApplyCourse(Options& options);
 
 /// Runs the teacher's command. `in` is standard input for the file "-".
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,
