@@ -13,6 +13,7 @@
 #include "cli/cli_app.h"
 #include "cli/json_keys.h"
 #include "cli/run.h"
+#include "cli/variant_set.h"
 #include "core/analyses.h"
 #include "core/class_csv.h"
 #include "core/conversions.h"
@@ -148,9 +149,9 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   if (auto* error = std::get_if<std::string>(&generated)) return usage(*error, false);
   const auto& variants = std::get<std::vector<Variant>>(generated);
 
-  // Everything is made and checked in memory first: a refusal leaves the folder as it was.
+  // Everything is made and checked in memory first, then put in place as one set.
   const fs::path folder = options.out.value_or(".");
-  std::vector<std::pair<fs::path, std::string>> files;
+  std::vector<SetFile> files;
   std::string keyText;
   std::string keyJson;
   for (std::size_t v = 0; v < variants.size(); ++v) {
@@ -160,38 +161,16 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
     if (!key) return usage("не удалось получить ответы для " + name, false);
     keyText += (v == 0 ? "" : "\n") + ("==> " + name + " <==\n") + key->text;
     keyJson += key->json;
-    files.emplace_back(folder / name, std::move(bytes));
+    files.push_back({name, std::move(bytes)});
   }
-  files.emplace_back(folder / kKeyText, std::move(keyText));
-  files.emplace_back(folder / kKeyJson, std::move(keyJson));
-  files.emplace_back(folder / kCourseFile, CourseJson(options, run, request.seed));
+  files.push_back({kKeyText, std::move(keyText)});
+  files.push_back({kKeyJson, std::move(keyJson)});
+  files.push_back({kCourseFile, CourseJson(options, run, request.seed)});
 
-  std::error_code ec;
-  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
-    return usage("«" + QuotedStart(folder.string()) + "» — не папка", false);
-  }
-  if (!options.force) {
-    for (const auto& [path, bytes] : files) {
-      if (fs::exists(fs::symlink_status(path, ec))) {
-        return usage("файл «" + QuotedStart(path.string()) +
-                         "» уже есть; чтобы заменить файлы, добавьте --force",
-                     false);
-      }
-    }
-  }
-  fs::create_directories(folder, ec);
-  if (ec) {
-    err << "ocenium-cli: " << VisibleText("не удалось создать папку «" + folder.string() + "»")
-        << '\n';
+  if (const std::optional<SetError> error = WriteVariantSet(folder, files, options.force)) {
+    if (error->refused) return usage(error->message, false);
+    err << "ocenium-cli: " << VisibleText(error->message) << '\n';
     return kExitWriteFailed;
-  }
-  for (const auto& [path, bytes] : files) {
-    try {
-      WriteFileAtomically(path, bytes);
-    } catch (const FileError& e) {
-      err << "ocenium-cli: " << VisibleText(e.what()) << '\n';
-      return kExitWriteFailed;
-    }
   }
   out << "Записано вариантов: " << variants.size() << " (" << VariantName(1, request.count);
   if (variants.size() > 1) out << " … " << VariantName(request.count, request.count);
