@@ -121,6 +121,9 @@ std::optional<UsageError> SetValue(Options& options, OptionId id, const std::str
     case OptionId::CheckList:
       options.teacher.checkList = value;
       break;
+    case OptionId::Class:
+      options.teacher.classList = value;
+      break;
     default:
       if (value != "," && value != ".") {
         return UsageError{"десятичный разделитель должен быть «,» или «.», а не «" +

@@ -40,6 +40,7 @@ enum class OptionId {
   Seed,
   Out,
   Force,
+  Class,
   Check,
   CheckList,
   Csv,
@@ -61,7 +62,7 @@ struct OptionSpec {
 };
 
 // clang-format off
-inline constexpr std::array<OptionSpec, 21> kOptions = {{
+inline constexpr std::array<OptionSpec, 22> kOptions = {{
     {OptionId::Method, "--method", "", "МЕТОД",
      "метод анализа; можно указать несколько раз. Методы:\n"
      "Без --method выполняются все методы, кроме взвешанных (если нет\n"
@@ -151,6 +152,14 @@ inline constexpr std::array<OptionSpec, 21> kOptions = {{
      "и ключи, которых в новом наборе нет; остальные файлы и папки остаются.\n"
      "Без него программа ничего не пишет в папку, где уже что-то есть.",
      "--generate 30 --seed 2026 --out группа --force"},
+    {OptionId::Class, "--class", "", "СПИСОК_ГРУППЫ",
+     "раздать варианты студентам: в файле по имени на строку (пустые строки\n"
+     "и строки с «#» пропускаются), имен не больше N. Первый получает\n"
+     "variant-01.ocm и так далее. Кроме набора пишутся отчеты.txt — список\n"
+     "пар для --check-list с заголовком и столбцами отчет, вариант, студент\n"
+     "(отчет каждого ждется в подпапке «отчеты» под его именем) — и\n"
+     "варианты.csv: студент и его вариант.",
+     "--generate 30 --class студенты.txt --out группа"},
     {OptionId::Check, "--check", "", "",
      "проверить отчеты студентов: ФАЙЛы идут парами ОТЧЕТ ФАЙЛ_ОЦЕНОК.\n"
      "ОТЧЕТ — текст (или RTF; также UTF-16 и UTF-32 с меткой порядка байтов)\n"
@@ -202,6 +211,7 @@ struct TeacherOptions {
   std::optional<std::uint64_t> seed;
   std::optional<std::string> out;
   bool force = false;
+  std::optional<std::string> classList;  ///< --class NAMES
   bool check = false;                    ///< --check: the files are REPORT FILE pairs
   std::optional<std::string> checkList;  ///< --check-list LIST
   bool csv = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -109,6 +110,64 @@ std::string CourseJson(const TeacherOptions& options, const TeacherRun& run, std
   return doc.dump(2) + "\n";
 }
 
+// The names of a class list, one a line; blank lines and lines starting with '#' are skipped.
+std::variant<std::vector<std::string>, std::string> ReadClassList(const std::string& list) {
+  std::vector<std::string> lines;
+  try {
+    lines = ReadReportLines(ReadWholeFile(list, std::chrono::seconds(10)));
+  } catch (const std::exception& e) {
+    return "список группы " + QuotedStart(list) + ": " + e.what();
+  }
+  std::vector<std::string> names;
+  for (std::string line : lines) {
+    if (names.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const auto end = line.find_last_not_of(" \t");
+    names.push_back(line.substr(start, end - start + 1));
+  }
+  if (names.empty()) return "список группы " + QuotedStart(list) + " пуст";
+  return names;
+}
+
+// A student's name as a file name: no folder separators, no control characters, no leading dot.
+std::string FileNameOf(const std::string& name) {
+  std::string safe = VisibleText(name);
+  for (char& c : safe) {
+    if (c == '/' || c == '\\' || c == '?' || c == '*' || c == ':' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (safe.starts_with('.')) safe.insert(0, "_");
+  // "Иванов И. И." is "Иванов И. И.txt", not "…И..txt".
+  while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
+  return safe.empty() ? "_" : safe;
+}
+
+constexpr const char* kPairsList = "отчеты.txt";
+constexpr const char* kNamesTable = "варианты.csv";
+constexpr const char* kReportsFolder = "отчеты";
+
+// The pairs list for --check-list and the table of names, for the students of --class in order.
+std::pair<std::string, std::string> ClassFiles(const std::vector<std::string>& students,
+                                               int count) {
+  std::string pairs = "отчет\tвариант\tстудент\n";
+  std::string table = CsvRecord({"student", "variant", "report"});
+  std::set<std::string> used;
+  for (std::size_t i = 0; i < students.size(); ++i) {
+    std::string file = FileNameOf(students[i]);
+    for (int copy = 2; !used.insert(file).second; ++copy) {
+      file = FileNameOf(students[i]) + " (" + std::to_string(copy) + ")";
+    }
+    const std::string report = std::string(kReportsFolder) + "/" + file + ".txt";
+    const std::string variant = VariantName(static_cast<int>(i) + 1, count);
+    pairs += report + "\t" + variant + "\t" + VisibleText(students[i]) + "\n";
+    table += CsvRecord({students[i], variant, report});
+  }
+  return {pairs, table};
+}
+
 int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream& out,
              std::ostream& err, const UsageReport& usage) {
   if (!run.files.empty()) {
@@ -119,6 +178,18 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
     return usage("параметр --generate не сочетается с " +
                      (run.json ? std::string("--json") : run.otherFlags[0]),
                  true);
+  }
+  std::vector<std::string> students;
+  if (options.classList) {
+    auto read = ReadClassList(*options.classList);
+    if (auto* error = std::get_if<std::string>(&read)) return usage(*error, false);
+    students = std::get<std::vector<std::string>>(std::move(read));
+    if (std::ssize(students) > *options.generate) {
+      return usage("в списке группы " + IntToStr(std::ssize(students)) +
+                       " студентов, а вариантов " + IntToStr(*options.generate) +
+                       ": каждому нужен свой вариант",
+                   false);
+    }
   }
   VariantRequest request;
   request.count = *options.generate;
@@ -166,6 +237,11 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   files.push_back({kKeyText, std::move(keyText)});
   files.push_back({kKeyJson, std::move(keyJson)});
   files.push_back({kCourseFile, CourseJson(options, run, request.seed)});
+  if (!students.empty()) {
+    auto [pairs, table] = ClassFiles(students, request.count);
+    files.push_back({kPairsList, std::move(pairs)});
+    files.push_back({kNamesTable, std::move(table)});
+  }
 
   if (const std::optional<SetError> error = WriteVariantSet(folder, files, options.force)) {
     if (error->refused) return usage(error->message, false);
@@ -177,6 +253,11 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   out << ") в папку «" << VisibleText(folder.string()) << "», ответы: " << kKeyText << " и "
       << kKeyJson << ", настройки группы: " << kCourseFile << ".\n"
       << "Зерно: " << request.seed << " (те же варианты снова: --seed " << request.seed << ").\n";
+  if (!students.empty()) {
+    out << "Студентов: " << students.size() << "; их варианты — в " << kNamesTable
+        << ", список пар для --check-list — " << kPairsList << " (отчеты кладите в подпапку «"
+        << kReportsFolder << "» под именами из списка).\n";
+  }
   out.flush();
   return out ? kExitOk : kExitWriteFailed;
 }
@@ -189,6 +270,7 @@ struct CheckPair {
   std::string file;
   fs::path reportPath;
   fs::path filePath;
+  std::string student;  ///< the list's name column; empty when it has none
 };
 
 AnswerSettings SettingsOf(const TeacherRun& run) {
@@ -379,41 +461,174 @@ Json PairJson(const CheckPair& pair, const PairResult& result) {
   return doc;
 }
 
-// One pair a line: REPORT and FILE separated by a tab, or by blanks when neither name has one.
-// Blank lines and lines starting with '#' are skipped. Names are relative to the list's folder.
+// The fields of a list line as a spreadsheet saves it: separated by tabs, semicolons or commas
+// (the first of them the line holds, in that order), a field in double quotes as RFC 4180 has
+// it; a line with none of them is split at blanks, for names without blanks.
+std::vector<std::string> ListFields(const std::string& line) {
+  char separator = 0;
+  for (const char candidate : {'\t', ';', ','}) {
+    if (line.find(candidate) != std::string::npos) {
+      separator = candidate;
+      break;
+    }
+  }
+  std::vector<std::string> fields;
+  if (separator == 0) {
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    return fields;
+  }
+  std::string field;
+  bool quoted = false;
+  bool started = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"' && !started) {
+      quoted = true;
+      started = true;
+    } else if (c == separator) {
+      fields.push_back(field);
+      field.clear();
+      started = false;
+    } else {
+      if (c != ' ' || started) started = true;
+      if (started) field += c;
+    }
+  }
+  fields.push_back(field);
+  for (std::string& f : fields) {
+    while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.pop_back();
+  }
+  return fields;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return text;
+}
+
+// Which column of a header row holds what: the report, the estimates file, the student's name.
+struct ListColumns {
+  std::size_t report = 0;
+  std::size_t file = 1;
+  std::optional<std::size_t> student;
+};
+
+std::optional<ListColumns> HeaderColumns(const std::vector<std::string>& fields) {
+  ListColumns columns;
+  bool report = false;
+  bool file = false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string name = LowerAscii(fields[i]);
+    if (name == "отчет" || name == "отчёт" || name == "Отчет" || name == "Отчёт" ||
+        name == "report") {
+      columns.report = i;
+      report = true;
+    } else if (name == "вариант" || name == "Вариант" || name == "файл" || name == "Файл" ||
+               name == "файл оценок" || name == "Файл оценок" || name == "file" ||
+               name == "variant") {
+      columns.file = i;
+      file = true;
+    } else if (name == "студент" || name == "Студент" || name == "фио" || name == "ФИО" ||
+               name == "имя" || name == "Имя" || name == "student" || name == "name") {
+      columns.student = i;
+    }
+  }
+  if (!report || !file) return std::nullopt;
+  return columns;
+}
+
+// The grade sheet's columns: who, which report and variant, each required method's verdict, the
+// number right of the number asked for, whether it passed and how it came out, and the error.
+std::vector<std::string> GradeSheetHeader(const std::array<bool, kAnalysisCount>& required) {
+  std::vector<std::string> header = {"student", "report", "variant"};
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (required[static_cast<std::size_t>(method.analysis)]) header.emplace_back(method.name);
+  }
+  header.insert(header.end(), {"right", "methods", "passed", "outcome", "error"});
+  return header;
+}
+
+std::vector<std::string> GradeSheetRow(const CheckPair& pair, const PairResult& result,
+                                       const std::array<bool, kAnalysisCount>& required) {
+  std::vector<std::string> row = {VisibleText(pair.student.empty() ? pair.report : pair.student),
+                                  VisibleText(pair.report), VisibleText(pair.file)};
+  int right = 0;
+  int asked = 0;
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (!required[static_cast<std::size_t>(method.analysis)]) continue;
+    ++asked;
+    const auto found =
+        std::find_if(result.verdicts.begin(), result.verdicts.end(),
+                     [&method](const auto& v) { return v.method == method.analysis; });
+    if (found == result.verdicts.end()) {
+      row.emplace_back();
+      continue;
+    }
+    right += found->verdict == Verdict::Right ? 1 : 0;
+    row.emplace_back(VerdictName(found->verdict));
+  }
+  row.insert(row.end(), {IntToStr(right), IntToStr(asked), result.passed ? "yes" : "no",
+                         result.verdicts.empty() ? "error" : OutcomeName(result.outcome),
+                         VisibleText(result.error)});
+  return row;
+}
+
+// One pair a line: REPORT and FILE, and perhaps the student's name, as ListFields reads them; a
+// header row that names the columns may come first and may put them in any order. Blank lines
+// and lines starting with '#' are skipped. Names are relative to the list's folder.
 std::variant<std::vector<CheckPair>, std::string> ReadCheckList(const std::string& list) {
   std::vector<std::string> lines;
   try {
-    lines = ReadDocumentLines(ReadWholeFile(list, std::chrono::seconds(10)));
+    lines = ReadReportLines(ReadWholeFile(list, std::chrono::seconds(10)));
   } catch (const std::exception& e) {
     return "список " + QuotedStart(list) + ": " + e.what();
   }
   const fs::path base = fs::path(list).parent_path();
   std::vector<CheckPair> pairs;
+  ListColumns columns;
+  bool first = true;
   for (std::size_t number = 0; number < lines.size(); ++number) {
     std::string line = lines[number];
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (number == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     const auto start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
-    line.erase(0, start);
-    std::vector<std::string> fields;
-    if (const auto tab = line.find('\t'); tab != std::string::npos) {
-      std::string second = line.substr(tab + 1);
-      second.erase(0, second.find_first_not_of(" \t"));
-      fields = {line.substr(0, tab), second};
-      while (!fields[0].empty() && fields[0].back() == ' ') fields[0].pop_back();
-      if (fields[1].find('\t') != std::string::npos) fields.push_back({});
-    } else {
-      std::istringstream words(line);
-      for (std::string word; words >> word;) fields.push_back(word);
+    const std::vector<std::string> fields = ListFields(line.substr(start));
+    if (first) {
+      first = false;
+      if (const std::optional<ListColumns> header = HeaderColumns(fields)) {
+        columns = *header;
+        continue;
+      }
     }
-    if (fields.size() != 2 || fields[0].empty() || fields[1].empty()) {
+    const auto field = [&fields](std::size_t at) {
+      return at < fields.size() ? fields[at] : std::string();
+    };
+    const std::size_t used =
+        std::max({columns.report, columns.file, columns.student.value_or(0)}) + 1;
+    const bool extra = !columns.student && fields.size() == 3;  // REPORT FILE NAME
+    if (field(columns.report).empty() || field(columns.file).empty() ||
+        (fields.size() > used && !extra)) {
       return "список " + QuotedStart(list) + ", строка " +
              IntToStr(static_cast<std::int64_t>(number) + 1) +
-             ": нужны два имени — отчет и файл оценок, через табуляцию (или пробел, если в "
-             "именах нет пробелов)";
+             ": нужны два имени — отчет и файл оценок (и, если нужно, имя студента), через "
+             "табуляцию, «;» или «,» (или пробел, если в именах нет пробелов)";
     }
-    pairs.push_back({fields[0], fields[1], base / fields[0], base / fields[1]});
+    CheckPair pair{field(columns.report), field(columns.file), base / field(columns.report),
+                   base / field(columns.file),
+                   columns.student ? field(*columns.student) : (extra ? fields[2] : "")};
+    pairs.push_back(std::move(pair));
   }
   if (pairs.empty()) return "список " + QuotedStart(list) + " пуст";
   return pairs;
@@ -439,9 +654,12 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
       return usage("--check ждет пары: ОТЧЕТ ФАЙЛ [ОТЧЕТ ФАЙЛ]...", true);
     }
     for (std::size_t i = 0; i < run.files.size(); i += 2) {
-      pairs.push_back({run.files[i], run.files[i + 1], run.files[i], run.files[i + 1]});
+      pairs.push_back({run.files[i], run.files[i + 1], run.files[i], run.files[i + 1], {}});
     }
   }
+  if (options.csv && run.json) return usage("--csv и --json — разные виды вывода", true);
+  // The grade sheet: a row per student.
+  if (options.csv) out << CsvRecord(GradeSheetHeader(run.required));
   int status = kExitOk;
   // Passed, failed, checked in part, not checked at all.
   int tally[4] = {};
@@ -454,7 +672,9 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
       err << VisibleText(pair.report) << ", " << VisibleText(pair.file) << ": "
           << VisibleText(result.error) << '\n';
     }
-    if (run.json) {
+    if (options.csv) {
+      out << CsvRecord(GradeSheetRow(pair, result, run.required));
+    } else if (run.json) {
       out << Dump(PairJson(pair, result)) << '\n';
     } else {
       if (pairs.size() > 1) {
@@ -466,7 +686,7 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
     out.flush();
     if (!out) return status;
   }
-  if (!run.json && pairs.size() > 1) {
+  if (!run.json && !options.csv && pairs.size() > 1) {
     out << "\nОтчетов: " << pairs.size() << ", все строки верны в " << tally[0] << ", с ошибками "
         << tally[1] << ", проверены не полностью " << tally[2] << ", не проверены " << tally[3]
         << ".\n";
@@ -587,18 +807,22 @@ std::optional<std::string> ApplyCourse(Options& options) {
 
 bool TeacherCommandGiven(const TeacherOptions& options) {
   return options.generate || options.check || options.checkList || options.csv ||
-         options.alternatives || options.criteria || options.seed || options.out || options.force;
+         options.alternatives || options.criteria || options.seed || options.out || options.force ||
+         options.classList;
 }
 
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,
                std::ostream& out, std::ostream& err, const UsageReport& usage) {
+  // --csv after --check-list is the grade sheet, not a command of its own.
   const int commands = (options.generate ? 1 : 0) + (options.check || options.checkList ? 1 : 0) +
-                       (options.csv ? 1 : 0);
+                       (options.csv && !options.checkList ? 1 : 0);
   if (commands > 1) return usage("--generate, --check и --csv — отдельные команды", true);
   if (options.generate) return Generate(options, run, out, err, usage);
-  if (options.alternatives || options.criteria || options.seed || options.out || options.force) {
-    return usage("--alternatives, --criteria, --seed, --out и --force относятся к --generate",
-                 true);
+  if (options.alternatives || options.criteria || options.seed || options.out || options.force ||
+      options.classList) {
+    return usage(
+        "--alternatives, --criteria, --seed, --out, --force и --class относятся к --generate",
+        true);
   }
   if (options.check || options.checkList) return Check(options, run, out, err, usage);
   return Csv(run, in, out, err, usage);

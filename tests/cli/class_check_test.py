@@ -3,6 +3,8 @@
 reports written the way students hand them in, checked with --check-list in the class folder
 (its course.json gives the coefficients). Each report must get the verdict a teacher gives."""
 
+import csv
+import io
 import json
 import os
 import subprocess
@@ -39,9 +41,13 @@ def main():
     cli = os.path.abspath(sys.argv[1])
     failures = []
     with tempfile.TemporaryDirectory() as top:
+        students = [f"Студент {n:02}" for n in range(1, 31)]
+        students[3] = "=Иванова А. Б."  # a name a spreadsheet would take for a formula
+        with open(os.path.join(top, "студенты.txt"), "w", encoding="utf-8") as f:
+            f.write("# группа 101\n" + "\n".join(students) + "\n")
         made = run(cli, ["--decimal-separator", ",", "--generate", "30", "--alternatives", "4-6",
                          "--criteria", "3-5", "--weights", "0,5;0,3;0,2", "--hurwitz", "0,5",
-                         "--seed", "2026", "--out", "группа"], top)
+                         "--seed", "2026", "--class", "студенты.txt", "--out", "группа"], top)
         if made.returncode != 0:
             print("--generate failed: " + made.stderr)
             return 1
@@ -56,6 +62,11 @@ def main():
         def line(i, name):
             return variant(i)[name]["line"]
 
+        # Where the pairs list that --class wrote expects each student's report.
+        with open(os.path.join(folder, "отчеты.txt"), encoding="utf-8") as f:
+            expected_paths = [line.split("\t") for line in f.read().splitlines()[1:]]
+        if [row[2] for row in expected_paths] != students:
+            failures.append(f"pairs list of --class: {expected_paths[:3]}")
         cases = []
         for i in range(30):
             base = right_report(variant(i))
@@ -115,14 +126,11 @@ def main():
                 order = lex.split(" -> ")
                 report = base + [" -> ".join(reversed(order))]
                 outcome = "failed"
-            name = f"отчет-{i + 1:02}.txt"
+            name = expected_paths[i][0]
+            os.makedirs(os.path.join(folder, "отчеты"), exist_ok=True)
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
                 f.write("\n".join(report) + "\n")
             cases.append((name, keys[i]["file"], outcome))
-
-        with open(os.path.join(folder, "отчеты.txt"), "w", encoding="utf-8") as f:
-            for name, variant_file, _ in cases:
-                f.write(f"{name}\t{variant_file}\n")
         checked = run(cli, ["--json", "--check-list", "группа/отчеты.txt"], top)
         objects = [json.loads(line) for line in checked.stdout.splitlines()]
         if len(objects) != 30:
@@ -137,6 +145,25 @@ def main():
                   f"{30 - expected_passed}, проверены не полностью 0, не проверены 0."
         if summary not in text:
             failures.append("summary: " + text[-300:])
+        # The grade sheet: a row per student, in the list's order, read back as a spreadsheet would.
+        sheet = run(cli, ["--check-list", "группа/отчеты.txt", "--csv"], top)
+        rows = list(csv.reader(io.StringIO(sheet.stdout, newline="")))
+        header = rows[0] if rows else []
+        expect_header = ["student", "report", "variant", "lex", "pareto", "generalized",
+                         "weighted-sum", "weighted-product", "gambler", "cautious", "hurwitz",
+                         "right", "methods", "passed", "outcome", "error"]
+        if header != expect_header:
+            failures.append(f"grade sheet header {header}")
+        if len(rows) != 31 or any(len(row) != len(expect_header) for row in rows[1:]):
+            failures.append(f"grade sheet: {len(rows)} rows")
+        for student, (name, variant_file, outcome), row in zip(students, cases, rows[1:]):
+            got = dict(zip(header, row))
+            shown = "'" + student if student.startswith("=") else student
+            if (got.get("student"), got.get("variant"), got.get("outcome")) != (
+                    shown, variant_file, outcome):
+                failures.append(f"grade sheet row {row}")
+            if got.get("passed") != ("yes" if outcome == "passed" else "no"):
+                failures.append(f"grade sheet passed {row}")
         # Other coefficients than the class's are refused, not used.
         other = run(cli, ["--weights", "0.2;0.3;0.5", "--check-list", "группа/отчеты.txt"], top)
         if other.returncode != 2 or "course.json" not in other.stderr:

@@ -78,6 +78,30 @@ def main():
             expect(not any(formula for _, formula in row), f"{name}: a formula in {row}")
             expect(len(row) == len(rows[0]), f"{name}: {len(row)} cells, header {len(rows[0])}")
 
+        # The grade sheet of a class whose list holds a name that looks like a formula; one report
+        # is there, the other is missing: a row each all the same.
+        students = ['=HYPERLINK("evil.example";"5")', "Петров П. П."]
+        with open(os.path.join(top, "names.txt"), "w", encoding="utf-8") as f:
+            f.write("\n".join(students) + "\n")
+        made = run(cli, ["--generate", "2", "--seed", "6", "--class", "names.txt", "--out", "cls"],
+                   top)
+        expect(made.returncode == 0, made.stderr.decode())
+        os.mkdir(os.path.join(top, "cls", "отчеты"))
+        with open(os.path.join(top, "cls", "отчеты", "Петров П. П.txt"), "w") as f:
+            f.write("Альт.1 -> Альт.2\n")
+        sheet = run(cli, ["--check-list", "cls/отчеты.txt", "--csv"], top)
+        sheet_path = os.path.join(top, "sheet.csv")
+        with open(sheet_path, "wb") as f:
+            f.write(sheet.stdout)
+        rows = calc_rows(soffice, sheet_path, top)
+        expect(len(rows) == 3, f"grade sheet: {len(rows)} rows in Calc")
+        expect(rows and rows[0][:3] == [("student", False), ("report", False),
+                                        ("variant", False)], f"grade sheet header {rows[:1]}")
+        for student, row in zip(students, rows[1:]):
+            shown = "'" + student if student[0] in "=+-@" else student
+            expect(row[:1] == [(shown, False)], f"grade sheet: first cell {row[:1]}")
+            expect(not any(formula for _, formula in row), f"grade sheet: a formula in {row}")
+
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures else 0

@@ -307,4 +307,33 @@ TEST_F(Teacher, AReportOfAnotherKindIsRefusedWithItsKindNamed) {
   }
 }
 
+TEST_F(Teacher, ListsAreReadAsASpreadsheetSavesThemAndGiveAGradeSheet) {
+  WriteAll(dir_ / "t.ocm", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n");
+  WriteAll(dir_ / "right.txt",
+           "Азартный игрок: Альт.1(90) -> Альт.2(70) -> Альт.3(30)\n"
+           "Обобщ. критерий:  Альт.1(50) -> Альт.2(40) -> Альт.3(13,6666666666667)\n");
+  struct Case {
+    const char* name;
+    const char* list;
+    const char* student;  // the grade sheet's first field
+  };
+  const std::vector<Case> cases = {
+      {"TabsAndAName", "right.txt\tt.ocm\tИванов И. И.\n", "Иванов И. И."},
+      {"SemicolonsWithAHeader", "Отчет;Вариант\nright.txt;t.ocm\n", "right.txt"},
+      {"CommasQuotedAndReordered", "Студент,Файл оценок,Отчет\n\"Петров, П.\",t.ocm,right.txt\r\n",
+       "\"Петров, П.\""},
+      {"BlanksAsBefore", "right.txt t.ocm\n", "right.txt"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir_ / "list.txt", c.list);
+    const CliRun run =
+        Cli({"--check-list", "list.txt", "--csv", "--methods", "generalized,gambler"}, dir_);
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out,
+              "student,report,variant,generalized,gambler,right,methods,passed,outcome,error\r\n" +
+                  std::string(c.student) + ",right.txt,t.ocm,right,right,2,2,yes,passed,\r\n")
+        << c.name;
+  }
+}
+
 }  // namespace
