@@ -253,6 +253,14 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   out << ") в папку «" << VisibleText(folder.string()) << "», ответы: " << kKeyText << " и "
       << kKeyJson << ", настройки группы: " << kCourseFile << ".\n"
       << "Зерно: " << request.seed << " (те же варианты снова: --seed " << request.seed << ").\n";
+  // A range of criteria that the weights narrow to their count is said, not done silently.
+  if (!run.weights.empty() && options.criteria &&
+      (request.criteria.low != request.criteria.high ||
+       request.criteria.low != std::ssize(run.weights))) {
+    out << "Критериев в каждом варианте: " << run.weights.size()
+        << " — столько, сколько коэффициентов --weights (--criteria " << *options.criteria
+        << " сужен до " << run.weights.size() << ").\n";
+  }
   if (!students.empty()) {
     out << "Студентов: " << students.size() << "; их варианты — в " << kNamesTable
         << ", список пар для --check-list — " << kPairsList << " (отчеты кладите в подпапку «"
@@ -585,9 +593,7 @@ std::vector<std::string> GradeSheetRow(const CheckPair& pair, const PairResult& 
   return row;
 }
 
-// One pair a line: REPORT and FILE, and perhaps the student's name, as ListFields reads them; a
-// header row that names the columns may come first and may put them in any order. Blank lines
-// and lines starting with '#' are skipped. Names are relative to the list's folder.
+// Its pairs, with the names taken relative to the list's folder.
 std::variant<std::vector<CheckPair>, std::string> ReadCheckList(const std::string& list) {
   std::vector<std::string> lines;
   try {
@@ -595,42 +601,18 @@ std::variant<std::vector<CheckPair>, std::string> ReadCheckList(const std::strin
   } catch (const std::exception& e) {
     return "список " + QuotedStart(list) + ": " + e.what();
   }
+  auto parsed = ParseCheckList(lines);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    return "список " + QuotedStart(list) + (error->starts_with("строка") ? ", " : " ") + *error;
+  }
   const fs::path base = fs::path(list).parent_path();
   std::vector<CheckPair> pairs;
-  ListColumns columns;
-  bool first = true;
-  for (std::size_t number = 0; number < lines.size(); ++number) {
-    std::string line = lines[number];
-    if (number == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    const std::vector<std::string> fields = ListFields(line.substr(start));
-    if (first) {
-      first = false;
-      if (const std::optional<ListColumns> header = HeaderColumns(fields)) {
-        columns = *header;
-        continue;
-      }
-    }
-    const auto field = [&fields](std::size_t at) {
-      return at < fields.size() ? fields[at] : std::string();
-    };
-    const std::size_t used =
-        std::max({columns.report, columns.file, columns.student.value_or(0)}) + 1;
-    const bool extra = !columns.student && fields.size() == 3;  // REPORT FILE NAME
-    if (field(columns.report).empty() || field(columns.file).empty() ||
-        (fields.size() > used && !extra)) {
-      return "список " + QuotedStart(list) + ", строка " +
-             IntToStr(static_cast<std::int64_t>(number) + 1) +
-             ": нужны два имени — отчет и файл оценок (и, если нужно, имя студента), через "
-             "табуляцию, «;» или «,» (или пробел, если в именах нет пробелов)";
-    }
-    CheckPair pair{field(columns.report), field(columns.file), base / field(columns.report),
-                   base / field(columns.file),
-                   columns.student ? field(*columns.student) : (extra ? fields[2] : "")};
-    pairs.push_back(std::move(pair));
+  for (ListedPair& listed : std::get<std::vector<ListedPair>>(parsed)) {
+    const fs::path report = base / listed.report;
+    const fs::path file = base / listed.file;
+    pairs.push_back({std::move(listed.report), std::move(listed.file), report, file,
+                     std::move(listed.student)});
   }
-  if (pairs.empty()) return "список " + QuotedStart(list) + " пуст";
   return pairs;
 }
 
@@ -734,6 +716,43 @@ int Csv(const TeacherRun& run, std::istream& in, std::ostream& out, std::ostream
 }
 
 }  // namespace
+
+std::variant<std::vector<ListedPair>, std::string> ParseCheckList(
+    const std::vector<std::string>& lines) {
+  std::vector<ListedPair> pairs;
+  ListColumns columns;
+  bool first = true;
+  for (std::size_t number = 0; number < lines.size(); ++number) {
+    std::string line = lines[number];
+    if (number == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const std::vector<std::string> fields = ListFields(line.substr(start));
+    if (first) {
+      first = false;
+      if (const std::optional<ListColumns> header = HeaderColumns(fields)) {
+        columns = *header;
+        continue;
+      }
+    }
+    const auto field = [&fields](std::size_t at) {
+      return at < fields.size() ? fields[at] : std::string();
+    };
+    const std::size_t used =
+        std::max({columns.report, columns.file, columns.student.value_or(0)}) + 1;
+    const bool extra = !columns.student && fields.size() == 3;  // REPORT FILE NAME
+    if (field(columns.report).empty() || field(columns.file).empty() ||
+        (fields.size() > used && !extra)) {
+      return "строка " + IntToStr(static_cast<std::int64_t>(number) + 1) +
+             ": нужны два имени — отчет и файл оценок (и, если нужно, имя студента), через "
+             "табуляцию, «;» или «,» (или пробел, если в именах нет пробелов)";
+    }
+    pairs.push_back({field(columns.report), field(columns.file),
+                     columns.student ? field(*columns.student) : (extra ? fields[2] : "")});
+  }
+  if (pairs.empty()) return std::string("пуст");
+  return pairs;
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/options.h"
@@ -50,6 +51,22 @@ inline constexpr const char* kCourseFile = "course.json";
 /// command line leaves out: the coefficients, their separator, the methods. A coefficient given
 /// on the command line that differs from the class's is refused: the message, else none.
 std::optional<std::string> ApplyCourse(Options& options);
+
+/// One line of a --check-list list: the report, its estimates file, the student's name (empty
+/// when the list has no such column), as typed.
+struct ListedPair {
+  std::string report;
+  std::string file;
+  std::string student;
+  bool operator==(const ListedPair&) const = default;
+};
+
+/// The pairs of a list's lines: tab-, semicolon- or comma-separated as a spreadsheet saves it
+/// (fields in double quotes as RFC 4180 has them), or blank-separated; a header row that names
+/// the columns may come first. The message of the first bad line (from "строка N: "), or of an
+/// empty list, when it is not a list.
+std::variant<std::vector<ListedPair>, std::string> ParseCheckList(
+    const std::vector<std::string>& lines);
 
 /// Runs the teacher's command. `in` is standard input for the file "-".
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,

@@ -562,10 +562,15 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(start, end - start + 1));
 }
 
+constexpr int kMaxWrappedLines = 20;
+
 // Whether `next` (a line that names no method) carries on the answer of `claim` that an editor
 // wrapped: the claim stops inside its answer, or it lists fewer alternatives than it must and
 // the next line lists the rest, in the same kind (with scores or without).
 bool Continues(const Claim& claim, const std::optional<ParsedLine>& next, int alternatives) {
+  // An editor wraps a line of at most 20 alternatives into a few; a report of endless arrows is
+  // not read again and again as one line.
+  if (claim.lastLine - claim.lineNumber >= kMaxWrappedLines) return false;
   if (claim.parsed.open) return true;
   if (!next || claim.parsed.items.empty() || next->items.empty()) return false;
   const std::size_t limit = claim.parsed.method == Analysis::Pareto

@@ -51,6 +51,8 @@ def main():
         if made.returncode != 0:
             print("--generate failed: " + made.stderr)
             return 1
+        if "столько, сколько коэффициентов --weights (--criteria 3-5 сужен до 3)" not in made.stdout:
+            failures.append("--criteria 3-5 narrowed by the weights without a word: " + made.stdout)
         folder = os.path.join(top, "группа")
         with open(os.path.join(folder, "answers.jsonl"), encoding="utf-8") as f:
             keys = [json.loads(line) for line in f]
