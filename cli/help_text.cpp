@@ -72,9 +72,12 @@ std::string Synopsis() {
   const std::string next = "\n       " + std::string(kProgram) + " ";
   const std::string indented = "\n" + Spaces(indent);
   return text + next + "--generate N [--alternatives ЧИСЛО] [--criteria ЧИСЛО] [--seed ЗЕРНО]" +
-         indented + "[--out ПАПКА] [--force] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]" + next +
-         "--check [--json] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ ФАЙЛ..." + next +
-         "--check-list СПИСОК_ПАР [--json] [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]" + next +
+         indented + "--out ПАПКА [--force] [--class СПИСОК_ГРУППЫ] [--weights СПИСОК]" + indented +
+         "[--hurwitz ЗНАЧЕНИЕ]" + next +
+         "--check [--json] [--methods СПИСОК] [--weights СПИСОК]" + indented +
+         "[--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ ФАЙЛ..." + next +
+         "--check-list СПИСОК_ПАР [--json | --csv] [--methods СПИСОК]" + indented +
+         "[--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]" + next +
          "--csv [--method МЕТОД]... [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ФАЙЛ..." + next +
          "--help | --version\n";
 }
