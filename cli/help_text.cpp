@@ -73,9 +73,8 @@ std::string Synopsis() {
   const std::string indented = "\n" + Spaces(indent);
   return text + next + "--generate N [--alternatives ЧИСЛО] [--criteria ЧИСЛО] [--seed ЗЕРНО]" +
          indented + "--out ПАПКА [--force] [--class СПИСОК_ГРУППЫ] [--weights СПИСОК]" + indented +
-         "[--hurwitz ЗНАЧЕНИЕ]" + next +
-         "--check [--json] [--methods СПИСОК] [--weights СПИСОК]" + indented +
-         "[--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ ФАЙЛ..." + next +
+         "[--hurwitz ЗНАЧЕНИЕ]" + next + "--check [--json] [--methods СПИСОК] [--weights СПИСОК]" +
+         indented + "[--hurwitz ЗНАЧЕНИЕ] ОТЧЕТ ФАЙЛ..." + next +
          "--check-list СПИСОК_ПАР [--json | --csv] [--methods СПИСОК]" + indented +
          "[--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ]" + next +
          "--csv [--method МЕТОД]... [--weights СПИСОК] [--hurwitz ЗНАЧЕНИЕ] ФАЙЛ..." + next +
