@@ -162,7 +162,8 @@ std::pair<std::string, std::string> ClassFiles(const std::vector<std::string>& s
     }
     const std::string report = std::string(kReportsFolder) + "/" + file + ".txt";
     const std::string variant = VariantName(static_cast<int>(i) + 1, count);
-    pairs += report + "\t" + variant + "\t" + VisibleText(students[i]) + "\n";
+    pairs.append(report).append("\t").append(variant).append("\t");
+    pairs.append(VisibleText(students[i])).append("\n");
     table += CsvRecord({students[i], variant, report});
   }
   return {pairs, table};

@@ -285,10 +285,8 @@ Answer ReadAnswer(std::string_view folded) {
       continue;
     }
     const std::string_view rest = folded.substr(pos);
-    if (rest.starts_with("->") || rest.starts_with("=>")) {
-      pos += 2;
-      afterArrow = true;
-    } else if (rest.starts_with("\xD0\xB8")) {  // и
+    // An arrow, "=>" or "и" (two bytes each) joins two items.
+    if (rest.starts_with("->") || rest.starts_with("=>") || rest.starts_with("\xD0\xB8")) {
       pos += 2;
       afterArrow = true;
     } else if (rest[0] == '-' || rest[0] == '>' || rest[0] == ';' || rest[0] == '|' ||
