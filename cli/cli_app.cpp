@@ -23,6 +23,8 @@ namespace {
 TeacherRun TeacherRunOf(const Options& options, const RunSettings& settings) {
   TeacherRun run;
   run.selected = settings.selected;
+  run.required = options.requested;
+  if (!options.anyRequested) run.required.fill(true);
   run.weights = settings.weights;
   run.hurwitz = settings.hurwitz;
   run.weightsText = options.weights;
@@ -68,10 +70,12 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     return kExitOk;
   }
   if (TeacherCommandGiven(options.teacher)) {
-    auto settled = Settle(options, localeSeparator);
+    Options withCourse = options;
+    if (const auto refusal = ApplyCourse(withCourse)) return usage(*refusal, false);
+    auto settled = Settle(withCourse, localeSeparator);
     if (const auto* error = std::get_if<UsageError>(&settled)) return usage(error->message, false);
-    return RunTeacher(options.teacher, TeacherRunOf(options, std::get<RunSettings>(settled)), in,
-                      out, err, usage);
+    return RunTeacher(withCourse.teacher, TeacherRunOf(withCourse, std::get<RunSettings>(settled)),
+                      in, out, err, usage);
   }
   if (options.files.empty()) return usage("не указан ни один файл оценок", true);
   auto settled = Settle(options, localeSeparator);

@@ -63,12 +63,13 @@ inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
 // The keys of --check's objects, one per report and its file; --check's help names them all.
 inline constexpr const char* kReport = "report";
 inline constexpr const char* kPassed = "passed";
+inline constexpr const char* kOutcome = "outcome";
 inline constexpr const char* kVerdict = "verdict";
 inline constexpr const char* kLineNumber = "line_number";
 inline constexpr const char* kExpected = "expected";
 inline constexpr const char* kDifference = "difference";
-inline constexpr std::array<const char*, 10> kCheckKeys = {
-    kReport, kFile,       kPassed,   kMethods,    kVerdict,
+inline constexpr std::array<const char*, 11> kCheckKeys = {
+    kReport, kFile,       kPassed,   kOutcome,    kMethods, kVerdict,
     kLine,   kLineNumber, kExpected, kDifference, kError};
 
 }  // namespace ocenium::cli::json_keys

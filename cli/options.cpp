@@ -68,6 +68,19 @@ std::optional<UsageError> SetValue(Options& options, OptionId id, const std::str
       options.anyRequested = true;
       break;
     }
+    case OptionId::Methods: {
+      std::size_t start = 0;
+      while (start <= value.size()) {
+        std::size_t end = value.find_first_of(",;", start);
+        if (end == std::string::npos) end = value.size();
+        std::string name = value.substr(start, end - start);
+        name.erase(0, name.find_first_not_of(' '));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (auto error = SetValue(options, OptionId::Method, name)) return error;
+        start = end + 1;
+      }
+      break;
+    }
     case OptionId::Weights:
       options.weights = value;
       break;
@@ -107,6 +120,9 @@ std::optional<UsageError> SetValue(Options& options, OptionId id, const std::str
       break;
     case OptionId::CheckList:
       options.teacher.checkList = value;
+      break;
+    case OptionId::Class:
+      options.teacher.classList = value;
       break;
     default:
       if (value != "," && value != ".") {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -13,11 +14,14 @@
 #include "cli/cli_app.h"
 #include "cli/json_keys.h"
 #include "cli/run.h"
+#include "cli/variant_set.h"
 #include "core/analyses.h"
 #include "core/class_csv.h"
 #include "core/conversions.h"
 #include "core/document_limits.h"
 #include "core/document_reader.h"
+#include "core/estimates_file.h"
+#include "core/estimates_table.h"
 #include "core/file_answers.h"
 #include "core/file_io.h"
 #include "core/report_check.h"
@@ -86,6 +90,85 @@ std::optional<KeyEntry> KeyOf(const std::string& name, const std::string& bytes,
   return entry;
 }
 
+// The class's settings as --check-list reads them back.
+std::string CourseJson(const TeacherOptions& options, const TeacherRun& run, std::uint64_t seed) {
+  Json doc;
+  doc["seed"] = seed;
+  doc["variants"] = *options.generate;
+  if (options.alternatives) doc["alternatives"] = *options.alternatives;
+  if (options.criteria) doc["criteria"] = *options.criteria;
+  doc["decimal_separator"] = std::string(1, run.separator);
+  if (run.weightsText) doc["weights"] = *run.weightsText;
+  if (run.hurwitzText) doc["hurwitz"] = *run.hurwitzText;
+  Json methods = Json::array();
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (run.selected[static_cast<std::size_t>(method.analysis)]) {
+      methods.push_back(std::string(method.name));
+    }
+  }
+  doc["methods"] = std::move(methods);
+  return doc.dump(2) + "\n";
+}
+
+// The names of a class list, one a line; blank lines and lines starting with '#' are skipped.
+std::variant<std::vector<std::string>, std::string> ReadClassList(const std::string& list) {
+  std::vector<std::string> lines;
+  try {
+    lines = ReadReportLines(ReadWholeFile(list, std::chrono::seconds(10)));
+  } catch (const std::exception& e) {
+    return "список группы " + QuotedStart(list) + ": " + e.what();
+  }
+  std::vector<std::string> names;
+  for (std::string line : lines) {
+    if (names.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const auto end = line.find_last_not_of(" \t");
+    names.push_back(line.substr(start, end - start + 1));
+  }
+  if (names.empty()) return "список группы " + QuotedStart(list) + " пуст";
+  return names;
+}
+
+// A student's name as a file name: no folder separators, no control characters, no leading dot.
+std::string FileNameOf(const std::string& name) {
+  std::string safe = VisibleText(name);
+  for (char& c : safe) {
+    if (c == '/' || c == '\\' || c == '?' || c == '*' || c == ':' || c == '"' || c == '<' ||
+        c == '>' || c == '|') {
+      c = '_';
+    }
+  }
+  if (safe.starts_with('.')) safe.insert(0, "_");
+  // "Иванов И. И." is "Иванов И. И.txt", not "…И..txt".
+  while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
+  return safe.empty() ? "_" : safe;
+}
+
+constexpr const char* kPairsList = "отчеты.txt";
+constexpr const char* kNamesTable = "варианты.csv";
+constexpr const char* kReportsFolder = "отчеты";
+
+// The pairs list for --check-list and the table of names, for the students of --class in order.
+std::pair<std::string, std::string> ClassFiles(const std::vector<std::string>& students,
+                                               int count) {
+  std::string pairs = "отчет\tвариант\tстудент\n";
+  std::string table = CsvRecord({"student", "variant", "report"});
+  std::set<std::string> used;
+  for (std::size_t i = 0; i < students.size(); ++i) {
+    std::string file = FileNameOf(students[i]);
+    for (int copy = 2; !used.insert(file).second; ++copy) {
+      file = FileNameOf(students[i]) + " (" + std::to_string(copy) + ")";
+    }
+    const std::string report = std::string(kReportsFolder) + "/" + file + ".txt";
+    const std::string variant = VariantName(static_cast<int>(i) + 1, count);
+    pairs.append(report).append("\t").append(variant).append("\t");
+    pairs.append(VisibleText(students[i])).append("\n");
+    table += CsvRecord({students[i], variant, report});
+  }
+  return {pairs, table};
+}
+
 int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream& out,
              std::ostream& err, const UsageReport& usage) {
   if (!run.files.empty()) {
@@ -96,6 +179,18 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
     return usage("параметр --generate не сочетается с " +
                      (run.json ? std::string("--json") : run.otherFlags[0]),
                  true);
+  }
+  std::vector<std::string> students;
+  if (options.classList) {
+    auto read = ReadClassList(*options.classList);
+    if (auto* error = std::get_if<std::string>(&read)) return usage(*error, false);
+    students = std::get<std::vector<std::string>>(std::move(read));
+    if (std::ssize(students) > *options.generate) {
+      return usage("в списке группы " + IntToStr(std::ssize(students)) +
+                       " студентов, а вариантов " + IntToStr(*options.generate) +
+                       ": каждому нужен свой вариант",
+                   false);
+    }
   }
   VariantRequest request;
   request.count = *options.generate;
@@ -126,9 +221,9 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   if (auto* error = std::get_if<std::string>(&generated)) return usage(*error, false);
   const auto& variants = std::get<std::vector<Variant>>(generated);
 
-  // Everything is made and checked in memory first: a refusal leaves the folder as it was.
+  // Everything is made and checked in memory first, then put in place as one set.
   const fs::path folder = options.out.value_or(".");
-  std::vector<std::pair<fs::path, std::string>> files;
+  std::vector<SetFile> files;
   std::string keyText;
   std::string keyJson;
   for (std::size_t v = 0; v < variants.size(); ++v) {
@@ -138,43 +233,40 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
     if (!key) return usage("не удалось получить ответы для " + name, false);
     keyText += (v == 0 ? "" : "\n") + ("==> " + name + " <==\n") + key->text;
     keyJson += key->json;
-    files.emplace_back(folder / name, std::move(bytes));
+    files.push_back({name, std::move(bytes)});
   }
-  files.emplace_back(folder / kKeyText, std::move(keyText));
-  files.emplace_back(folder / kKeyJson, std::move(keyJson));
+  files.push_back({kKeyText, std::move(keyText)});
+  files.push_back({kKeyJson, std::move(keyJson)});
+  files.push_back({kCourseFile, CourseJson(options, run, request.seed)});
+  if (!students.empty()) {
+    auto [pairs, table] = ClassFiles(students, request.count);
+    files.push_back({kPairsList, std::move(pairs)});
+    files.push_back({kNamesTable, std::move(table)});
+  }
 
-  std::error_code ec;
-  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
-    return usage("«" + QuotedStart(folder.string()) + "» — не папка", false);
-  }
-  if (!options.force) {
-    for (const auto& [path, bytes] : files) {
-      if (fs::exists(fs::symlink_status(path, ec))) {
-        return usage("файл «" + QuotedStart(path.string()) +
-                         "» уже есть; чтобы заменить файлы, добавьте --force",
-                     false);
-      }
-    }
-  }
-  fs::create_directories(folder, ec);
-  if (ec) {
-    err << "ocenium-cli: " << VisibleText("не удалось создать папку «" + folder.string() + "»")
-        << '\n';
+  if (const std::optional<SetError> error = WriteVariantSet(folder, files, options.force)) {
+    if (error->refused) return usage(error->message, false);
+    err << "ocenium-cli: " << VisibleText(error->message) << '\n';
     return kExitWriteFailed;
-  }
-  for (const auto& [path, bytes] : files) {
-    try {
-      WriteFileAtomically(path, bytes);
-    } catch (const FileError& e) {
-      err << "ocenium-cli: " << VisibleText(e.what()) << '\n';
-      return kExitWriteFailed;
-    }
   }
   out << "Записано вариантов: " << variants.size() << " (" << VariantName(1, request.count);
   if (variants.size() > 1) out << " … " << VariantName(request.count, request.count);
   out << ") в папку «" << VisibleText(folder.string()) << "», ответы: " << kKeyText << " и "
-      << kKeyJson << ".\n"
+      << kKeyJson << ", настройки группы: " << kCourseFile << ".\n"
       << "Зерно: " << request.seed << " (те же варианты снова: --seed " << request.seed << ").\n";
+  // A range of criteria that the weights narrow to their count is said, not done silently.
+  if (!run.weights.empty() && options.criteria &&
+      (request.criteria.low != request.criteria.high ||
+       request.criteria.low != std::ssize(run.weights))) {
+    out << "Критериев в каждом варианте: " << run.weights.size()
+        << " — столько, сколько коэффициентов --weights (--criteria " << *options.criteria
+        << " сужен до " << run.weights.size() << ").\n";
+  }
+  if (!students.empty()) {
+    out << "Студентов: " << students.size() << "; их варианты — в " << kNamesTable
+        << ", список пар для --check-list — " << kPairsList << " (отчеты кладите в подпапку «"
+        << kReportsFolder << "» под именами из списка).\n";
+  }
   out.flush();
   return out ? kExitOk : kExitWriteFailed;
 }
@@ -187,6 +279,7 @@ struct CheckPair {
   std::string file;
   fs::path reportPath;
   fs::path filePath;
+  std::string student;  ///< the list's name column; empty when it has none
 };
 
 AnswerSettings SettingsOf(const TeacherRun& run) {
@@ -226,6 +319,30 @@ const char* VerdictText(Verdict verdict) {
   return "";
 }
 
+const char* OutcomeText(ReportOutcome outcome) {
+  switch (outcome) {
+    case ReportOutcome::Passed:
+      return "все строки отчета верны";
+    case ReportOutcome::Failed:
+      return "есть ошибки";
+    case ReportOutcome::Incomplete:
+      return "проверен не полностью";
+  }
+  return "";
+}
+
+const char* OutcomeName(ReportOutcome outcome) {
+  switch (outcome) {
+    case ReportOutcome::Passed:
+      return "passed";
+    case ReportOutcome::Failed:
+      return "failed";
+    case ReportOutcome::Incomplete:
+      return "incomplete";
+  }
+  return "";
+}
+
 std::string Capitalized(std::string_view title) {
   // Every title starts with a Cyrillic small letter of two bytes, or with ASCII.
   std::string text(title);
@@ -243,16 +360,35 @@ std::string Capitalized(std::string_view title) {
 struct PairResult {
   std::string error;
   std::vector<MethodVerdict> verdicts;
+  ReportOutcome outcome = ReportOutcome::Failed;
   bool passed = false;
 };
 
-PairResult CheckPairOf(const CheckPair& pair, const TeacherRun& run) {
+// Lines that Open takes for a table: two counts, then the estimates.
+bool LooksLikeEstimates(const std::vector<std::string>& lines) {
+  AnalysisState state;
+  EstimatesTable table;
+  try {
+    return lines.size() >= 2 && OpenEstimatesLines(state, table, lines).empty() &&
+           lines.size() - 2 >= static_cast<std::size_t>(state.AlternativeCount) *
+                                   static_cast<std::size_t>(state.CriterionCount);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+PairResult CheckPairOnce(const CheckPair& pair, const TeacherRun& run) {
   PairResult result;
   std::vector<std::string> lines;
   try {
-    lines = ReadDocumentLines(ReadWholeFile(pair.reportPath, std::chrono::seconds(10)));
+    lines = ReadReportLines(ReadWholeFile(pair.reportPath, std::chrono::seconds(10)));
   } catch (const std::exception& e) {
     result.error = "отчет: " + std::string(e.what());
+    return result;
+  }
+  // A report and its estimates file given the other way round.
+  if (LooksLikeEstimates(lines)) {
+    result.error = "первым указан файл оценок, а не отчет: пары идут так — ОТЧЕТ ФАЙЛ_ОЦЕНОК";
     return result;
   }
   const FileAnswers answers = AnswersOfFile(pair.filePath, SettingsOf(run));
@@ -260,12 +396,28 @@ PairResult CheckPairOf(const CheckPair& pair, const TeacherRun& run) {
     result.error = "файл оценок: " + answers.error;
     return result;
   }
-  result.verdicts = CheckReport(lines, answers, run.separator);
-  result.passed = ReportPasses(result.verdicts);
+  result.verdicts = CheckReport(lines, answers, run.separator, run.required);
+  result.outcome = OutcomeOf(result.verdicts);
+  result.passed = result.outcome == ReportOutcome::Passed;
   const bool anyLine = std::any_of(result.verdicts.begin(), result.verdicts.end(),
-                                   [](const auto& v) { return v.verdict != Verdict::Missing; });
+                                   [](const auto& v) { return v.lineNumber > 0; });
   if (!anyLine) result.error = "в отчете нет ни одной строки метода";
   return result;
+}
+
+// Whatever goes wrong with one pair is that pair's error: the class goes on to the next report.
+PairResult CheckPairOf(const CheckPair& pair, const TeacherRun& run) {
+  try {
+    return CheckPairOnce(pair, run);
+  } catch (const std::exception& e) {
+    PairResult result;
+    result.error = "отчет не проверен: " + std::string(e.what());
+    return result;
+  } catch (...) {
+    PairResult result;
+    result.error = "отчет не проверен: непредвиденная ошибка";
+    return result;
+  }
 }
 
 void WritePairText(std::ostream& out, const PairResult& result) {
@@ -288,8 +440,8 @@ void WritePairText(std::ostream& out, const PairResult& result) {
     }
   }
   if (!result.error.empty()) out << VisibleText(result.error) << '\n';
-  out << "Итог: " << (result.passed ? "все строки отчета верны" : "есть ошибки") << " (верно "
-      << counts[0] << ", неверно " << counts[1] << ", нет строки " << counts[2];
+  out << "Итог: " << OutcomeText(result.outcome) << " (верно " << counts[0] << ", неверно "
+      << counts[1] << ", нет строки " << counts[2];
   if (counts[3] > 0) out << ", не проверено " << counts[3];
   out << ")\n";
 }
@@ -300,6 +452,7 @@ Json PairJson(const CheckPair& pair, const PairResult& result) {
   doc[keys::kReport] = pair.report;
   doc[keys::kFile] = pair.file;
   doc[keys::kPassed] = result.passed;
+  doc[keys::kOutcome] = result.verdicts.empty() ? "error" : OutcomeName(result.outcome);
   if (!result.error.empty()) doc[keys::kError] = VisibleText(result.error);
   Json methods = Json::object();
   for (const MethodVerdict& verdict : result.verdicts) {
@@ -317,43 +470,150 @@ Json PairJson(const CheckPair& pair, const PairResult& result) {
   return doc;
 }
 
-// One pair a line: REPORT and FILE separated by a tab, or by blanks when neither name has one.
-// Blank lines and lines starting with '#' are skipped. Names are relative to the list's folder.
+// The fields of a list line as a spreadsheet saves it: separated by tabs, semicolons or commas
+// (the first of them the line holds, in that order), a field in double quotes as RFC 4180 has
+// it; a line with none of them is split at blanks, for names without blanks.
+std::vector<std::string> ListFields(const std::string& line) {
+  char separator = 0;
+  for (const char candidate : {'\t', ';', ','}) {
+    if (line.find(candidate) != std::string::npos) {
+      separator = candidate;
+      break;
+    }
+  }
+  std::vector<std::string> fields;
+  if (separator == 0) {
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    return fields;
+  }
+  std::string field;
+  bool quoted = false;
+  bool started = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"' && !started) {
+      quoted = true;
+      started = true;
+    } else if (c == separator) {
+      fields.push_back(field);
+      field.clear();
+      started = false;
+    } else {
+      if (c != ' ' || started) started = true;
+      if (started) field += c;
+    }
+  }
+  fields.push_back(field);
+  for (std::string& f : fields) {
+    while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.pop_back();
+  }
+  return fields;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return text;
+}
+
+// Which column of a header row holds what: the report, the estimates file, the student's name.
+struct ListColumns {
+  std::size_t report = 0;
+  std::size_t file = 1;
+  std::optional<std::size_t> student;
+};
+
+std::optional<ListColumns> HeaderColumns(const std::vector<std::string>& fields) {
+  ListColumns columns;
+  bool report = false;
+  bool file = false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string name = LowerAscii(fields[i]);
+    if (name == "отчет" || name == "отчёт" || name == "Отчет" || name == "Отчёт" ||
+        name == "report") {
+      columns.report = i;
+      report = true;
+    } else if (name == "вариант" || name == "Вариант" || name == "файл" || name == "Файл" ||
+               name == "файл оценок" || name == "Файл оценок" || name == "file" ||
+               name == "variant") {
+      columns.file = i;
+      file = true;
+    } else if (name == "студент" || name == "Студент" || name == "фио" || name == "ФИО" ||
+               name == "имя" || name == "Имя" || name == "student" || name == "name") {
+      columns.student = i;
+    }
+  }
+  if (!report || !file) return std::nullopt;
+  return columns;
+}
+
+// The grade sheet's columns: who, which report and variant, each required method's verdict, the
+// number right of the number asked for, whether it passed and how it came out, and the error.
+std::vector<std::string> GradeSheetHeader(const std::array<bool, kAnalysisCount>& required) {
+  std::vector<std::string> header = {"student", "report", "variant"};
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (required[static_cast<std::size_t>(method.analysis)]) header.emplace_back(method.name);
+  }
+  header.insert(header.end(), {"right", "methods", "passed", "outcome", "error"});
+  return header;
+}
+
+std::vector<std::string> GradeSheetRow(const CheckPair& pair, const PairResult& result,
+                                       const std::array<bool, kAnalysisCount>& required) {
+  std::vector<std::string> row = {VisibleText(pair.student.empty() ? pair.report : pair.student),
+                                  VisibleText(pair.report), VisibleText(pair.file)};
+  int right = 0;
+  int asked = 0;
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (!required[static_cast<std::size_t>(method.analysis)]) continue;
+    ++asked;
+    const auto found =
+        std::find_if(result.verdicts.begin(), result.verdicts.end(),
+                     [&method](const auto& v) { return v.method == method.analysis; });
+    if (found == result.verdicts.end()) {
+      row.emplace_back();
+      continue;
+    }
+    right += found->verdict == Verdict::Right ? 1 : 0;
+    row.emplace_back(VerdictName(found->verdict));
+  }
+  row.insert(row.end(), {IntToStr(right), IntToStr(asked), result.passed ? "yes" : "no",
+                         result.verdicts.empty() ? "error" : OutcomeName(result.outcome),
+                         VisibleText(result.error)});
+  return row;
+}
+
+// Its pairs, with the names taken relative to the list's folder.
 std::variant<std::vector<CheckPair>, std::string> ReadCheckList(const std::string& list) {
   std::vector<std::string> lines;
   try {
-    lines = ReadDocumentLines(ReadWholeFile(list, std::chrono::seconds(10)));
+    lines = ReadReportLines(ReadWholeFile(list, std::chrono::seconds(10)));
   } catch (const std::exception& e) {
     return "список " + QuotedStart(list) + ": " + e.what();
   }
+  auto parsed = ParseCheckList(lines);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    return "список " + QuotedStart(list) + (error->starts_with("строка") ? ", " : " ") + *error;
+  }
   const fs::path base = fs::path(list).parent_path();
   std::vector<CheckPair> pairs;
-  for (std::size_t number = 0; number < lines.size(); ++number) {
-    std::string line = lines[number];
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    line.erase(0, start);
-    std::vector<std::string> fields;
-    if (const auto tab = line.find('\t'); tab != std::string::npos) {
-      std::string second = line.substr(tab + 1);
-      second.erase(0, second.find_first_not_of(" \t"));
-      fields = {line.substr(0, tab), second};
-      while (!fields[0].empty() && fields[0].back() == ' ') fields[0].pop_back();
-      if (fields[1].find('\t') != std::string::npos) fields.push_back({});
-    } else {
-      std::istringstream words(line);
-      for (std::string word; words >> word;) fields.push_back(word);
-    }
-    if (fields.size() != 2 || fields[0].empty() || fields[1].empty()) {
-      return "список " + QuotedStart(list) + ", строка " +
-             IntToStr(static_cast<std::int64_t>(number) + 1) +
-             ": нужны два имени — отчет и файл оценок, через табуляцию (или пробел, если в "
-             "именах нет пробелов)";
-    }
-    pairs.push_back({fields[0], fields[1], base / fields[0], base / fields[1]});
+  for (ListedPair& listed : std::get<std::vector<ListedPair>>(parsed)) {
+    const fs::path report = base / listed.report;
+    const fs::path file = base / listed.file;
+    pairs.push_back({std::move(listed.report), std::move(listed.file), report, file,
+                     std::move(listed.student)});
   }
-  if (pairs.empty()) return "список " + QuotedStart(list) + " пуст";
   return pairs;
 }
 
@@ -377,21 +637,27 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
       return usage("--check ждет пары: ОТЧЕТ ФАЙЛ [ОТЧЕТ ФАЙЛ]...", true);
     }
     for (std::size_t i = 0; i < run.files.size(); i += 2) {
-      pairs.push_back({run.files[i], run.files[i + 1], run.files[i], run.files[i + 1]});
+      pairs.push_back({run.files[i], run.files[i + 1], run.files[i], run.files[i + 1], {}});
     }
   }
+  if (options.csv && run.json) return usage("--csv и --json — разные виды вывода", true);
+  // The grade sheet: a row per student.
+  if (options.csv) out << CsvRecord(GradeSheetHeader(run.required));
   int status = kExitOk;
-  int passed = 0;
+  // Passed, failed, checked in part, not checked at all.
+  int tally[4] = {};
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const CheckPair& pair = pairs[i];
     const PairResult result = CheckPairOf(pair, run);
     if (!result.passed) status = kExitFileFailed;
-    passed += result.passed ? 1 : 0;
+    ++tally[result.verdicts.empty() ? 3 : static_cast<int>(result.outcome)];
     if (!result.error.empty()) {
       err << VisibleText(pair.report) << ", " << VisibleText(pair.file) << ": "
           << VisibleText(result.error) << '\n';
     }
-    if (run.json) {
+    if (options.csv) {
+      out << CsvRecord(GradeSheetRow(pair, result, run.required));
+    } else if (run.json) {
       out << Dump(PairJson(pair, result)) << '\n';
     } else {
       if (pairs.size() > 1) {
@@ -403,8 +669,10 @@ int Check(const TeacherOptions& options, const TeacherRun& run, std::ostream& ou
     out.flush();
     if (!out) return status;
   }
-  if (!run.json && pairs.size() > 1) {
-    out << "\nОтчетов: " << pairs.size() << ", все строки верны в " << passed << ".\n";
+  if (!run.json && !options.csv && pairs.size() > 1) {
+    out << "\nОтчетов: " << pairs.size() << ", все строки верны в " << tally[0] << ", с ошибками "
+        << tally[1] << ", проверены не полностью " << tally[2] << ", не проверены " << tally[3]
+        << ".\n";
   }
   return status;
 }
@@ -450,20 +718,131 @@ int Csv(const TeacherRun& run, std::istream& in, std::ostream& out, std::ostream
 
 }  // namespace
 
+std::variant<std::vector<ListedPair>, std::string> ParseCheckList(
+    const std::vector<std::string>& lines) {
+  std::vector<ListedPair> pairs;
+  ListColumns columns;
+  bool first = true;
+  for (std::size_t number = 0; number < lines.size(); ++number) {
+    std::string line = lines[number];
+    if (number == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const std::vector<std::string> fields = ListFields(line.substr(start));
+    if (first) {
+      first = false;
+      if (const std::optional<ListColumns> header = HeaderColumns(fields)) {
+        columns = *header;
+        continue;
+      }
+    }
+    const auto field = [&fields](std::size_t at) {
+      return at < fields.size() ? fields[at] : std::string();
+    };
+    const std::size_t used =
+        std::max({columns.report, columns.file, columns.student.value_or(0)}) + 1;
+    const bool extra = !columns.student && fields.size() == 3;  // REPORT FILE NAME
+    if (field(columns.report).empty() || field(columns.file).empty() ||
+        (fields.size() > used && !extra)) {
+      return "строка " + IntToStr(static_cast<std::int64_t>(number) + 1) +
+             ": нужны два имени — отчет и файл оценок (и, если нужно, имя студента), через "
+             "табуляцию, «;» или «,» (или пробел, если в именах нет пробелов)";
+    }
+    pairs.push_back({field(columns.report), field(columns.file),
+                     columns.student ? field(*columns.student) : (extra ? fields[2] : "")});
+  }
+  if (pairs.empty()) return std::string("пуст");
+  return pairs;
+}
+
+namespace {
+
+// A coefficient as a value: blanks dropped, either separator as '.'.
+std::string CoefficientKey(std::string text) {
+  std::erase(text, ' ');
+  std::replace(text.begin(), text.end(), ',', '.');
+  return text;
+}
+
+// `text` written with `from` as the decimal separator, rewritten with `to`.
+std::string WithSeparator(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyCourse(Options& options) {
+  if (!options.teacher.checkList) return std::nullopt;
+  const fs::path path = fs::path(*options.teacher.checkList).parent_path() / kCourseFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path, std::chrono::seconds(10));
+  } catch (const std::exception& e) {
+    return std::string(kCourseFile) + ": " + e.what();
+  }
+  const Json course = Json::parse(bytes, nullptr, false);
+  if (course.is_discarded() || !course.is_object()) {
+    return "«" + QuotedStart(path.string()) + "» — не файл настроек группы (JSON)";
+  }
+  const auto text = [&course](const char* key) -> std::optional<std::string> {
+    const auto found = course.find(key);
+    if (found == course.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+  };
+  const std::string separatorText = text("decimal_separator").value_or(",");
+  const char courseSeparator = separatorText == "." ? '.' : ',';
+  const char separator = options.separator.value_or(courseSeparator);
+  for (const auto& [key, option, given] : {std::tuple{"weights", "--weights", &options.weights},
+                                           std::tuple{"hurwitz", "--hurwitz", &options.hurwitz}}) {
+    const std::optional<std::string> value = text(key);
+    if (!value) continue;
+    if (!*given) {
+      *given = WithSeparator(*value, courseSeparator, separator);
+      continue;
+    }
+    if (CoefficientKey(**given) != CoefficientKey(*value)) {
+      return std::string("варианты группы составлены с ") + option + " " + *value + " (" +
+             kCourseFile + " рядом со списком), а указано " + option + " " + QuotedStart(**given) +
+             "; уберите " + option + ", чтобы проверять с коэффициентами группы";
+    }
+  }
+  if (!options.separator) options.separator = courseSeparator;
+  if (!options.anyRequested) {
+    if (const auto methods = course.find("methods");
+        methods != course.end() && methods->is_array()) {
+      for (const Json& name : *methods) {
+        if (!name.is_string()) continue;
+        if (const std::optional<Analysis> method = AnalysisByName(name.get<std::string>())) {
+          options.requested[Index(*method)] = true;
+          options.anyRequested = true;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool TeacherCommandGiven(const TeacherOptions& options) {
   return options.generate || options.check || options.checkList || options.csv ||
-         options.alternatives || options.criteria || options.seed || options.out || options.force;
+         options.alternatives || options.criteria || options.seed || options.out || options.force ||
+         options.classList;
 }
 
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,
                std::ostream& out, std::ostream& err, const UsageReport& usage) {
+  // --csv after --check-list is the grade sheet, not a command of its own.
   const int commands = (options.generate ? 1 : 0) + (options.check || options.checkList ? 1 : 0) +
-                       (options.csv ? 1 : 0);
+                       (options.csv && !options.checkList ? 1 : 0);
   if (commands > 1) return usage("--generate, --check и --csv — отдельные команды", true);
   if (options.generate) return Generate(options, run, out, err, usage);
-  if (options.alternatives || options.criteria || options.seed || options.out || options.force) {
-    return usage("--alternatives, --criteria, --seed, --out и --force относятся к --generate",
-                 true);
+  if (options.alternatives || options.criteria || options.seed || options.out || options.force ||
+      options.classList) {
+    return usage(
+        "--alternatives, --criteria, --seed, --out, --force и --class относятся к --generate",
+        true);
   }
   if (options.check || options.checkList) return Check(options, run, out, err, usage);
   return Csv(run, in, out, err, usage);

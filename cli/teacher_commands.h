@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/options.h"
@@ -24,6 +25,9 @@ bool TeacherCommandGiven(const TeacherOptions& options);
 /// What the analyses are run with, as RunCli settled it, and the rest of its command line.
 struct TeacherRun {
   std::array<bool, kAnalysisCount> selected{};
+  /// What a report must hold: the methods of --method, or every method (those whose
+  /// coefficients are not given are then unchecked).
+  std::array<bool, kAnalysisCount> required{};
   std::vector<double> weights;
   std::optional<double> hurwitz;
   std::optional<std::string> weightsText;  ///< --weights and --hurwitz as typed
@@ -37,6 +41,32 @@ struct TeacherRun {
 /// Prints "ocenium-cli: <message>" (with the hint to --help when asked) and returns the usage
 /// exit status.
 using UsageReport = std::function<int(const std::string& message, bool withHelp)>;
+
+/// The name of the class folder's settings: --generate writes there the coefficients, the
+/// methods and the seed the variants were made with, and --check-list of a list in that folder
+/// checks with them.
+inline constexpr const char* kCourseFile = "course.json";
+
+/// For --check-list, the class folder's course.json (if any) beside the list fills in what the
+/// command line leaves out: the coefficients, their separator, the methods. A coefficient given
+/// on the command line that differs from the class's is refused: the message, else none.
+std::optional<std::string> ApplyCourse(Options& options);
+
+/// One line of a --check-list list: the report, its estimates file, the student's name (empty
+/// when the list has no such column), as typed.
+struct ListedPair {
+  std::string report;
+  std::string file;
+  std::string student;
+  bool operator==(const ListedPair&) const = default;
+};
+
+/// The pairs of a list's lines: tab-, semicolon- or comma-separated as a spreadsheet saves it
+/// (fields in double quotes as RFC 4180 has them), or blank-separated; a header row that names
+/// the columns may come first. The message of the first bad line (from "строка N: "), or of an
+/// empty list, when it is not a list.
+std::variant<std::vector<ListedPair>, std::string> ParseCheckList(
+    const std::vector<std::string>& lines);
 
 /// Runs the teacher's command. `in` is standard input for the file "-".
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,

@@ -30,7 +30,15 @@ const char* StageName(AnswerStage stage) {
 
 }  // namespace
 
-std::string CsvField(std::string_view text) {
+std::string CsvField(std::string_view raw) {
+  // A spreadsheet takes a cell that starts so for a formula; a leading apostrophe makes Calc and
+  // Excel show it as the text it is (a file name a student chose, "=HYPERLINK(...)").
+  std::string guarded;
+  if (!raw.empty() && std::string_view("=+-@\t\r").find(raw.front()) != std::string_view::npos) {
+    guarded = "'" + std::string(raw);
+    raw = guarded;
+  }
+  const std::string_view text = raw;
   const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);

@@ -13,7 +13,9 @@
 namespace ocenium {
 
 /// A field quoted as RFC 4180 wants: in double quotes, with each quote doubled, when it holds a
-/// comma, a quote, a line break or a blank at either end; otherwise as it is.
+/// comma, a quote, a line break or a blank at either end; otherwise as it is. A text that starts
+/// with '=', '+', '-', '@', a tab or a carriage return gets a leading apostrophe first, so that
+/// a spreadsheet shows it as text and never runs it as a formula.
 std::string CsvField(std::string_view text);
 
 /// The fields joined by commas and ended by CR LF.

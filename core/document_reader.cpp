@@ -74,19 +74,19 @@ bool IsRtf(std::string_view bytes) {
 
 // A line of more bytes than this is too long in any encoding (a UTF-16 unit takes at most three
 // bytes), so a hostile file is refused before it is decoded.
-bool HasOverlongRawLine(std::string_view bytes) {
+bool HasOverlongRawLine(std::string_view bytes, std::size_t maxLineChars) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    if (end - start > 3 * (kMaxLineChars + 1)) return true;
+    if (end - start > 3 * (maxLineChars + 1)) return true;
     start = end + 1;
   }
   return false;
 }
 
-std::vector<std::string> ReadPlainLines(std::string_view bytes) {
+std::vector<std::string> ReadPlainLines(std::string_view bytes, std::size_t maxLineChars) {
   if (bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
-  if (HasOverlongRawLine(bytes)) throw DocumentRefused(kTooLongLine);
+  if (HasOverlongRawLine(bytes, maxLineChars)) throw DocumentRefused(kTooLongLine);
   // Text that is not UTF-8 as a whole is taken for the Cyrillic code page of old files.
   std::string decoded;
   if (!rtf::IsValidUtf8(bytes)) {
@@ -99,13 +99,13 @@ std::vector<std::string> ReadPlainLines(std::string_view bytes) {
     const std::size_t end = bytes.find_first_of("\r\n", start);
     if (lines.size() >= kMaxDocumentLines) throw DocumentRefused(kTooManyLines);
     if (end == std::string_view::npos) {
-      if (rtf::CharCount(bytes.substr(start)) > kMaxLineChars) {
+      if (rtf::CharCount(bytes.substr(start)) > maxLineChars) {
         throw DocumentRefused(kTooLongLine);
       }
       lines.emplace_back(bytes.substr(start));
       break;
     }
-    if (rtf::CharCount(bytes.substr(start, end - start)) > kMaxLineChars) {
+    if (rtf::CharCount(bytes.substr(start, end - start)) > maxLineChars) {
       throw DocumentRefused(kTooLongLine);
     }
     lines.emplace_back(bytes.substr(start, end - start));
@@ -117,7 +117,7 @@ std::vector<std::string> ReadPlainLines(std::string_view bytes) {
 
 }  // namespace
 
-DocumentText ReadDocument(std::string_view bytes) {
+DocumentText ReadDocument(std::string_view bytes, std::size_t maxLineChars) {
   if (bytes.size() > kMaxDocumentBytes) throw DocumentRefused(kTooLarge);
   std::string decoded;
   for (const WideForm& form : kWideForms) {
@@ -129,10 +129,10 @@ DocumentText ReadDocument(std::string_view bytes) {
   }
   if (IsRtf(bytes)) {
     const std::size_t start = bytes.find('{');
-    rtf::RtfLines rtf = rtf::ReadRtfDocument(bytes.substr(start), kMaxDocumentLines);
+    rtf::RtfLines rtf = rtf::ReadRtfDocument(bytes.substr(start), kMaxDocumentLines, maxLineChars);
     return {std::move(rtf.lines), !rtf.closed};
   }
-  return {ReadPlainLines(bytes), false};
+  return {ReadPlainLines(bytes, maxLineChars), false};
 }
 
 std::vector<std::string> ReadDocumentLines(std::string_view bytes) {

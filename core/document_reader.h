@@ -21,6 +21,7 @@ struct DocumentText {
   std::vector<std::string> lines;
   bool cutOff = false;
 };
-DocumentText ReadDocument(std::string_view bytes);
+/// `maxLineChars` is kMaxLineChars for an estimates file; a report's paragraphs are longer.
+DocumentText ReadDocument(std::string_view bytes, std::size_t maxLineChars = kMaxLineChars);
 
 }  // namespace ocenium

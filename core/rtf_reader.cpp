@@ -101,7 +101,8 @@ int CharsetCodePage(std::int64_t charset) {
 
 class Reader {
  public:
-  Reader(std::string_view src, std::size_t maxLines) : src_(src), maxLines_(maxLines) {}
+  Reader(std::string_view src, std::size_t maxLines, std::size_t maxLineChars)
+      : src_(src), maxLines_(maxLines), maxLineChars_(maxLineChars) {}
 
   RtfLines Run() {
     while (pos_ < src_.size()) {
@@ -357,20 +358,21 @@ class Reader {
   // least a third of a unit: past this size a line is too long for sure, and is refused before
   // the rest of a hostile document is decoded.
   void RefuseLongLine() const {
-    if (line_.size() + bytes_.size() > 3 * (kMaxLineChars + 1)) throw DocumentRefused(kTooLongLine);
+    if (line_.size() + bytes_.size() > 3 * (maxLineChars_ + 1)) throw DocumentRefused(kTooLongLine);
   }
 
   void EndLine() {
     FlushBytes();
     FlushSurrogate();
     if (lines_.size() >= maxLines_) throw DocumentRefused(kTooManyLines);
-    if (CharCount(line_) > kMaxLineChars) throw DocumentRefused(kTooLongLine);
+    if (CharCount(line_) > maxLineChars_) throw DocumentRefused(kTooLongLine);
     lines_.push_back(std::move(line_));
     line_.clear();
   }
 
   std::string_view src_;
   std::size_t maxLines_;
+  std::size_t maxLineChars_;
   std::size_t pos_ = 0;
   std::vector<Group> stack_;
   int skip_ = 0;  // characters still to skip after \uN
@@ -399,11 +401,11 @@ std::size_t CharCount(std::string_view utf8) {
 }
 
 std::vector<std::string> ReadRtfLines(std::string_view bytes, std::size_t maxLines) {
-  return Reader(bytes, maxLines).Run().lines;
+  return Reader(bytes, maxLines, kMaxLineChars).Run().lines;
 }
 
-RtfLines ReadRtfDocument(std::string_view bytes, std::size_t maxLines) {
-  return Reader(bytes, maxLines).Run();
+RtfLines ReadRtfDocument(std::string_view bytes, std::size_t maxLines, std::size_t maxLineChars) {
+  return Reader(bytes, maxLines, maxLineChars).Run();
 }
 
 }  // namespace ocenium::rtf

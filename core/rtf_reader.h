@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document_limits.h"
+
 namespace ocenium::rtf {
 
 /// Characters of UTF-8 text as the window counts them: UTF-16 units, so a character beyond
@@ -24,6 +26,9 @@ struct RtfLines {
   std::vector<std::string> lines;
   bool closed = false;
 };
-RtfLines ReadRtfDocument(std::string_view bytes, std::size_t maxLines);
+/// Lines of up to `maxLineChars` characters are accepted (a report's paragraphs are longer than
+/// any estimates file's line).
+RtfLines ReadRtfDocument(std::string_view bytes, std::size_t maxLines,
+                         std::size_t maxLineChars = kMaxLineChars);
 
 }  // namespace ocenium::rtf

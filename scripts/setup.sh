@@ -65,6 +65,8 @@ test_packages=(
   libglib2.0-bin
   # The Wayland test's compositor, headless.
   weston
+  # The class table and the grade sheet opened in Calc, headless (tests/cli/csv_calc_check.py).
+  libreoffice-calc-nogui
   # The core on other processors (scripts/cross-test.sh): arm64 under qemu-user, WebAssembly
   # under node (emscripten takes any node 12 or later, Debian's nodejs only if none is there).
   g++-aarch64-linux-gnu

@@ -23,9 +23,11 @@ def main():
         if not condition:
             failures.append(what)
 
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as top:
+        # The set goes into a folder of its own: it is put in place whole.
+        folder = os.path.join(top, "group")
         made = run(cli, ["--generate", "4", "--seed", "5", "--alternatives", "4",
-                         "--criteria", "3", "--out", "."], folder)
+                         "--criteria", "3", "--out", "group"], top)
         expect(made.returncode == 0, f"--generate failed: {made.stderr.decode()}")
         odd = 'работа "Иванова", вариант 1.ocm'
         os.rename(os.path.join(folder, "variant-01.ocm"), os.path.join(folder, odd))

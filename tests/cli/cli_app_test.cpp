@@ -981,7 +981,7 @@ TEST(CliHelp, ListsEveryMethodAndOption) {
            "weighted-product  взвешанное произведение",
            "--decimal-separator РАЗДЕЛИТЕЛЬ",
            "--help, -h",
-           "\n       ocenium-cli --check [--json] [--weights СПИСОК]",
+           "\n       ocenium-cli --check [--json] [--methods СПИСОК] [--weights СПИСОК]",
            "для --generate 2 — еще и невыполнимый запрос",
            "\n  --                  конец параметров",
            "0 — все файлы обработаны; 1 — какой-то файл не прочитан или не прошел",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,7 +93,7 @@ TEST_F(Teacher, GenerateWritesTheVariantsAndAKeyEqualToTheCompanionsOwnOutput) {
   EXPECT_EQ(made.err, "");
   EXPECT_NE(made.out.find("Зерно: 7"), std::string::npos) << made.out;
   const auto files = Files(dir_ / "класс");
-  ASSERT_EQ(files.size(), 32U);
+  ASSERT_EQ(files.size(), 33U);
   ASSERT_TRUE(files.contains("variant-01.ocm"));
   ASSERT_TRUE(files.contains("variant-30.ocm"));
   EXPECT_EQ(files.at("variant-01.ocm").rfind("{\\rtf1", 0), 0U);
@@ -168,20 +169,36 @@ TEST_F(Teacher, CheckSaysRightWrongAndMissingAndSetsTheStatus) {
            "Альт.1 -> Альт.2 -> Альт.3\n"
            "Осторожный игрок: Альт.2(20) -> Альт.1(10) -> Альт.3(5)\n");
 
+  // Every method is asked for: a missing line fails the report, and the methods whose
+  // coefficients are not given leave it unchecked, not passed.
   CliRun run = Cli({"--check", "right.txt", "t.ocm"}, dir_);
-  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.out,
             "Лексикографический анализ: нет строки\n"
             "Множество Парето: нет строки\n"
             "Обобщенный критерий: верно\n"
+            "Взвешанная сумма: не проверена — метод не выполнялся: нужен --weights\n"
+            "Взвешанное произведение: не проверена — метод не выполнялся: нужен --weights\n"
             "Азартный игрок: верно\n"
             "Осторожный игрок: нет строки\n"
-            "Итог: все строки отчета верны (верно 2, неверно 0, нет строки 3)\n");
+            "Критерий Гурвица: не проверена — метод не выполнялся: нужен --hurwitz\n"
+            "Итог: есть ошибки (верно 2, неверно 0, нет строки 3, не проверено 3)\n");
+  // --methods narrows what the report must hold.
+  const std::vector<std::string> narrowed = {"--check", "--methods", "generalized,gambler",
+                                             "right.txt", "t.ocm"};
+  run = Cli(narrowed, dir_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Обобщенный критерий: верно\n"
+            "Азартный игрок: верно\n"
+            "Итог: все строки отчета верны (верно 2, неверно 0, нет строки 0)\n");
 
   // The same report saved by a Windows editor as "Unicode" is read as text, not as bytes.
   for (const bool bigEndian : {false, true}) {
     WriteAll(dir_ / "utf16.txt", Utf16(ReadAll(dir_ / "right.txt"), bigEndian));
-    const CliRun unicode = Cli({"--check", "utf16.txt", "t.ocm"}, dir_);
+    std::vector<std::string> args = narrowed;
+    args[3] = "utf16.txt";
+    const CliRun unicode = Cli(args, dir_);
     EXPECT_EQ(unicode.status, 0) << unicode.err;
     EXPECT_EQ(unicode.out, run.out) << (bigEndian ? "UTF-16BE" : "UTF-16LE");
   }
@@ -199,14 +216,15 @@ TEST_F(Teacher, CheckSaysRightWrongAndMissingAndSetsTheStatus) {
   // A class: pairs from a list, one JSON line each; a missing report fails its own pair only.
   WriteAll(dir_ / "class.txt",
            "# отчет\tфайл\nright.txt\tt.ocm\n\nwrong.txt t.ocm\nnone.txt\tt.ocm\n");
-  run = Cli({"--json", "--check-list", "class.txt"}, dir_);
+  run = Cli({"--json", "--methods", "generalized,gambler", "--check-list", "class.txt"}, dir_);
   EXPECT_EQ(run.status, 1);
   std::istringstream lines(run.out);
   std::vector<std::string> objects;
   for (std::string line; std::getline(lines, line);) objects.push_back(line);
   ASSERT_EQ(objects.size(), 3U) << run.out;
   EXPECT_NE(objects[0].find("\"passed\":true"), std::string::npos) << objects[0];
-  EXPECT_NE(objects[1].find("\"lex\":{\"verdict\":\"wrong\""), std::string::npos) << objects[1];
+  EXPECT_NE(objects[1].find("\"generalized\":{\"verdict\":\"missing\""), std::string::npos)
+      << objects[1];
   EXPECT_NE(objects[2].find("\"error\":\"отчет: Cannot open file"), std::string::npos)
       << objects[2];
   EXPECT_NE(run.err.find("none.txt, t.ocm: отчет: Cannot open file"), std::string::npos) << run.err;
@@ -218,6 +236,104 @@ TEST_F(Teacher, CheckSaysRightWrongAndMissingAndSetsTheStatus) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("строка 2"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
+}
+
+TEST_F(Teacher, NoReportStopsTheClass) {
+  WriteAll(dir_ / "t.ocm", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n");
+  WriteAll(dir_ / "right.txt", "Альт.1 -> Альт.3 -> Альт.2\n");
+  WriteAll(dir_ / "typo.txt", "Альт.11111111111 -> Альт.3 -> Альт.2\n");
+  WriteAll(dir_ / "class.txt", "right.txt\tt.ocm\ntypo.txt\tt.ocm\nright.txt\tt.ocm\n");
+  const CliRun json = Cli({"--json", "--check-list", "class.txt"}, dir_);
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 3) << json.out;
+  EXPECT_NE(json.out.find("«Альт.11111111111» вместо «Альт.1»"), std::string::npos) << json.out;
+  const CliRun text = Cli({"--check-list", "class.txt"}, dir_);
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.out.find("\nОтчетов: 3,"), std::string::npos) << text.out;
+}
+
+TEST_F(Teacher, AReportOfAnotherKindIsRefusedWithItsKindNamed) {
+  WriteAll(dir_ / "t.ocm", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n");
+  const std::string zip = std::string("PK\x03\x04", 4) + std::string(26, '\0');
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"r.docx", zip + "[Content_Types].xml word/document.xml", "документ Word (DOCX)"},
+      {"r.odt", zip + "mimetypeapplication/vnd.oasis.opendocument.text", "OpenDocument (ODT)"},
+      {"r.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", "документ PDF"},
+      {"r.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(100, '\0'),
+       "(DOC)"},
+      {"r.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "рисунок PNG"},
+      {"r.bin", std::string("\x01\x02\0\0\x03", 5), "не текстовый файл"},
+      {"swapped.txt", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n",
+       "первым указан файл оценок, а не отчет"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir_ / c.file, c.bytes);
+    const CliRun run = Cli({"--check", c.file, "t.ocm"}, dir_);
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << c.file << ": " << run.out;
+    if (std::string(c.file) != "swapped.txt") {
+      EXPECT_NE(run.out.find("сохраните отчет как текст (TXT) или RTF"), std::string::npos)
+          << run.out;
+    }
+  }
+  // A paragraph far longer than any line of an estimates file is an ordinary report, as text
+  // and as RTF.
+  std::string paragraph;
+  while (paragraph.size() < 2500) paragraph += "альтернативы сравнены по всем критериям ";
+  WriteAll(dir_ / "long.txt", paragraph + "\nАльт.1 -> Альт.3 -> Альт.2\n");
+  // As a word processor saves it: every Cyrillic letter as \uN?.
+  std::string rtf = "{\\rtf1\\ansi ";
+  const std::string body = Utf16(paragraph + "\n" + "Альт.1 -> Альт.3 -> Альт.2", false);
+  for (std::size_t i = 2; i + 1 < body.size(); i += 2) {
+    const unsigned unit = static_cast<unsigned char>(body[i]) |
+                          (static_cast<unsigned>(static_cast<unsigned char>(body[i + 1])) << 8U);
+    if (unit == '\n') {
+      rtf += "\\par ";
+    } else if (unit < 0x80) {
+      rtf += static_cast<char>(unit);
+    } else {
+      rtf += "\\u" + std::to_string(unit) + "?";
+    }
+  }
+  WriteAll(dir_ / "long.rtf", rtf + "}");
+  for (const char* file : {"long.txt", "long.rtf"}) {
+    const CliRun run = Cli({"--check", "--methods", "lex", file, "t.ocm"}, dir_);
+    EXPECT_EQ(run.status, 0) << file << ": " << run.out << run.err;
+  }
+}
+
+TEST_F(Teacher, ListsAreReadAsASpreadsheetSavesThemAndGiveAGradeSheet) {
+  WriteAll(dir_ / "t.ocm", "3\n3\n90\n10\n50\n20\n70\n30\n30\n5\n6\n");
+  WriteAll(dir_ / "right.txt",
+           "Азартный игрок: Альт.1(90) -> Альт.2(70) -> Альт.3(30)\n"
+           "Обобщ. критерий:  Альт.1(50) -> Альт.2(40) -> Альт.3(13,6666666666667)\n");
+  struct Case {
+    const char* name;
+    const char* list;
+    const char* student;  // the grade sheet's first field
+  };
+  const std::vector<Case> cases = {
+      {"TabsAndAName", "right.txt\tt.ocm\tИванов И. И.\n", "Иванов И. И."},
+      {"SemicolonsWithAHeader", "Отчет;Вариант\nright.txt;t.ocm\n", "right.txt"},
+      {"CommasQuotedAndReordered", "Студент,Файл оценок,Отчет\n\"Петров, П.\",t.ocm,right.txt\r\n",
+       "\"Петров, П.\""},
+      {"BlanksAsBefore", "right.txt t.ocm\n", "right.txt"},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir_ / "list.txt", c.list);
+    const CliRun run =
+        Cli({"--check-list", "list.txt", "--csv", "--methods", "generalized,gambler"}, dir_);
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out,
+              "student,report,variant,generalized,gambler,right,methods,passed,outcome,error\r\n" +
+                  std::string(c.student) + ",right.txt,t.ocm,right,right,2,2,yes,passed,\r\n")
+        << c.name;
+  }
 }
 
 }  // namespace

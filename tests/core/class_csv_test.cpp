@@ -24,18 +24,22 @@ TEST_P(CsvFields, AreQuotedOnlyWhereRfc4180NeedsIt) {
   EXPECT_EQ(CsvField(GetParam().text), GetParam().field);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CsvFields,
-                         ::testing::Values(FieldCase{"Plain", "variant-01.ocm", "variant-01.ocm"},
-                                           FieldCase{"Empty", "", ""},
-                                           FieldCase{"Cyrillic", "работа Иванова.ocm",
-                                                     "работа Иванова.ocm"},
-                                           FieldCase{"Comma", "a,b", "\"a,b\""},
-                                           FieldCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
-                                           FieldCase{"LineFeed", "a\nb", "\"a\nb\""},
-                                           FieldCase{"CarriageReturn", "a\rb", "\"a\rb\""},
-                                           FieldCase{"LeadingBlank", " a", "\" a\""},
-                                           FieldCase{"TrailingBlank", "a ", "\"a \""},
-                                           FieldCase{"Semicolon", "0,25;0,75", "\"0,25;0,75\""}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvFields,
+    ::testing::Values(
+        FieldCase{"Plain", "variant-01.ocm", "variant-01.ocm"}, FieldCase{"Empty", "", ""},
+        FieldCase{"Cyrillic", "работа Иванова.ocm", "работа Иванова.ocm"},
+        FieldCase{"Comma", "a,b", "\"a,b\""},
+        FieldCase{"Quote", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        FieldCase{"LineFeed", "a\nb", "\"a\nb\""}, FieldCase{"CarriageReturn", "a\rb", "\"a\rb\""},
+        FieldCase{"LeadingBlank", " a", "\" a\""}, FieldCase{"TrailingBlank", "a ", "\"a \""},
+        FieldCase{"Semicolon", "0,25;0,75", "\"0,25;0,75\""},
+        FieldCase{"Formula", "=HYPERLINK(\"http://x\";\"a\")",
+                  "\"'=HYPERLINK(\"\"http://x\"\";\"\"a\"\")\""},
+        FieldCase{"Plus", "+7 999", "'+7 999"}, FieldCase{"Minus", "-1+2", "'-1+2"},
+        FieldCase{"At", "@SUM(A1)", "'@SUM(A1)"}, FieldCase{"LeadingTab", "\t=1", "'\t=1"},
+        FieldCase{"LeadingReturn", "\r=1", "\"'\r=1\""},
+        FieldCase{"FormulaSignInside", "a=b-c", "a=b-c"}));
 
 TEST(CsvRecordTest, JoinsByCommasAndEndsWithCrLf) {
   EXPECT_EQ(CsvRecord({"a", "b,c", ""}), "a,\"b,c\",\r\n");
