@@ -344,13 +344,14 @@ class ChartTest : public QObject {
       QCOMPARE(positive.low.y, zero.low.y);
       QVERIFY(negative.low.y < zero.low.y);
       QCOMPARE(zero.low.y, zero.high.y);
-      // A zero bar has no front face; the others do.
+      // A zero bar has no front face in 3D (its top shows it); in 2D its front is seen edge on,
+      // as its base line. The others have one.
       int zeroFronts = 0, fronts = 0;
       for (const Face& f : scene.faces) {
         if (f.kind != FaceKind::Front) continue;
         (f.bar == 1 ? zeroFronts : fronts)++;
       }
-      QCOMPARE(zeroFronts, 0);
+      QCOMPARE(zeroFronts, view == QLatin1String("2d") ? 1 : 0);
       QCOMPARE(fronts, 2);
       // Every mark shows, the negative one below its bar.
       QCOMPARE(scene.marks.size(), std::size_t(3));
@@ -361,6 +362,99 @@ class ChartTest : public QObject {
         } else {
           QVERIFY(m.box.bottom() < scene.bars[static_cast<std::size_t>(m.bar)].anchor.y());
         }
+      }
+    }
+  }
+
+  // A value of 0 keeps its bar and its mark (#33: a bar whose head lay at the foot of the axis
+  // was dropped, so an alternative of zeros lost all its marks): in 3D its top shows, in 2D its
+  // base line, and its mark stands above the base. Also in a zoomed window whose foot is zero.
+  void zeroValuesKeepTheirBarsAndMarks_data() {
+    QTest::addColumn<QList<QList<int>>>("table");  // rows: alternatives, columns: criteria
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QRectF>("zoom");
+    const QList<QList<int>> zeros{
+        {95, 90, 92, 70}, {0, 0, 0, 0}, {55, 57, 56, 80}, {30, 33, 100, 31}, {75, 74, 20, 76}};
+    const QList<QList<int>> cautious{{41}, {0}, {44}, {43}, {41}};
+    const QList<QList<int>> allZero{{0, 0}, {0, 0}, {0, 0}};
+    for (const char* view : {"2d", "ortho", "r345e345", "r45e330"}) {
+      QTest::addRow("5x4, an alternative of zeros, %s", view)
+          << zeros << QString::fromLatin1(view) << QRectF(0, 0, 1, 1);
+      QTest::addRow("one score of 0, %s", view)
+          << cautious << QString::fromLatin1(view) << QRectF(0, 0, 1, 1);
+      QTest::addRow("every value 0, %s", view)
+          << allZero << QString::fromLatin1(view) << QRectF(0, 0, 1, 1);
+      // The window's foot is the axis's zero: its zero bars lie on the window's edge.
+      QTest::addRow("zoomed to alternatives 2 and 3, whole height, %s", view)
+          << zeros << QString::fromLatin1(view) << QRectF(0.2, 0, 0.4, 1);
+    }
+  }
+  void zeroValuesKeepTheirBarsAndMarks() {
+    QFETCH(QList<QList<int>>, table);
+    QFETCH(QString, view);
+    QFETCH(QRectF, zoom);
+    ChartModel model = Model(static_cast<int>(table.front().size()), 0);
+    SetView(model, view);
+    model.zoom = zoom;
+    for (int i = 0; i < table.size(); ++i)
+      for (int k = 0; k < table[i].size(); ++k)
+        model.series[static_cast<std::size_t>(k)].points.push_back(
+            {double(i + 1), double(table[i][k]), QString::number(table[i][k])});
+    const QSize size(545, 250);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    int zeroBars = 0;
+    for (std::size_t bi = 0; bi < scene.bars.size(); ++bi) {
+      const BarGeometry& bar = scene.bars[bi];
+      const BarPoint& p = model.series[std::size_t(bar.series)].points[std::size_t(bar.point)];
+      if (p.y != 0.0) continue;
+      ++zeroBars;
+      QCOMPARE(bar.low.y, bar.high.y);
+      const bool flat = view == QLatin1String("2d");
+      const auto face = std::find_if(scene.faces.begin(), scene.faces.end(), [&](const Face& f) {
+        return f.bar == int(bi) && f.kind == (flat ? FaceKind::Front : FaceKind::Top);
+      });
+      QVERIFY2(face != scene.faces.end(), qPrintable(QString::number(p.x)));
+      const auto mark = std::find_if(scene.marks.begin(), scene.marks.end(),
+                                     [&](const Mark& m) { return m.bar == int(bi); });
+      QVERIFY2(mark != scene.marks.end(), qPrintable(QString::number(p.x)));
+      QCOMPARE(mark->text, QStringLiteral("0"));
+      QCOMPARE(mark->arrow.p1(), bar.anchor);
+      QVERIFY(mark->box.bottom() <= bar.anchor.y() + 1e-9);
+    }
+    int expected = 0;
+    const double count = static_cast<double>(table.size());
+    const double from = zoom.left() * count, to = zoom.right() * count;
+    for (int i = 0; i < table.size(); ++i)
+      for (const int v : table[i]) expected += v == 0 && i + 1 > from && i < to ? 1 : 0;
+    QCOMPARE(zeroBars, expected);
+    // Every point in view has its mark, the zeros included.
+    QCOMPARE(scene.marks.size(), scene.bars.size());
+    if (zoom == QRectF(0, 0, 1, 1)) {
+      std::size_t points = 0;
+      for (const SeriesData& s : model.series) points += s.points.size();
+      QCOMPARE(scene.bars.size(), points);
+    }
+    // In 2D the base line shows in the bar's outline colour.
+    if (view == QLatin1String("2d") && zeroBars > 0) {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      DrawScene(painter, scene);
+      painter.end();
+      for (const Face& f : scene.faces) {
+        const BarGeometry& bar = scene.bars[std::size_t(f.bar)];
+        if (bar.low.y != bar.high.y) continue;
+        // A quarter along the base, clear of the mark's arrow in the middle.
+        const QPointF at = f.polygon[0] + (f.polygon[1] - f.polygon[0]) / 4;
+        const QColor edge = bar.color.darker(170);
+        bool seen = false;
+        for (int dy = -1; dy <= 1 && !seen; ++dy)
+          seen = image.pixel(QPoint(int(at.x()), int(at.y()) + dy)) == edge.rgb();
+        QVERIFY2(seen, qPrintable(QStringLiteral("bar %1 at %2,%3: %4 not %5")
+                                      .arg(bar.point + 1)
+                                      .arg(at.x())
+                                      .arg(at.y())
+                                      .arg(image.pixelColor(at.toPoint()).name(), edge.name())));
       }
     }
   }
@@ -409,7 +503,8 @@ class ChartTest : public QObject {
     for (const Face& f : scene.faces) {
       QVERIFY(!f.polygon.boundingRect().intersects(scene.legendBox));
       QVERIFY(!f.polygon.boundingRect().intersects(scene.title.rect));
-      QVERIFY(rect.contains(f.polygon.boundingRect()));
+      // Corner by corner: the base line of a bar of height 0 has an empty bounding box.
+      for (const QPointF& corner : f.polygon) QVERIFY(rect.contains(corner));
     }
   }
 

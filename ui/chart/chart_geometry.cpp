@@ -648,10 +648,11 @@ void LayOutBars(Scene& scene, Layout& layout) {
       double left = centreX - group / 2 + ordinal * barWidth;
       double right = left + barWidth;
       const double y = layout.ValueY(p.y);
-      // Cut to the zoom's window; a bar outside it is not drawn, and a bar whose end lies
-      // outside it shows no mark.
+      // Cut to the zoom's window; a bar wholly outside it is not drawn, and a bar whose end
+      // lies outside it shows no mark. A bar of height 0 on the window's edge is in it (#33:
+      // every zero at the foot of the axis lost its bar and its mark).
       double foot = std::min(zero, y), head = std::max(zero, y);
-      if (right <= 0.0 || left >= box.x || head <= 0.0 || foot >= box.y) continue;
+      if (right <= 0.0 || left >= box.x || head < 0.0 || foot > box.y) continue;
       const bool endCut = p.y < 0 ? foot < 0.0 : head > box.y;
       left = std::max(left, 0.0);
       right = std::min(right, box.x);
@@ -774,7 +775,8 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
         const bool gradient =
             model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
         if (!depth) {
-          if (set == 2 && tall)
+          // A bar of height 0 is its front seen edge on: its outline draws it as a base line.
+          if (set == 2)
             addFace(bi, FaceKind::Front,
                     layout.Polygon(
                         {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}),
