@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -455,6 +456,83 @@ class ChartTest : public QObject {
                                       .arg(at.x())
                                       .arg(at.y())
                                       .arg(image.pixelColor(at.toPoint()).name(), edge.name())));
+      }
+    }
+  }
+
+  // A mark belongs to its own bar (#33: at 20 alternatives 3 to 6 of 20 marks stood over
+  // another alternative's bar, "58,2" of Альт.4 over Альт.3's). Over random tables of every
+  // size, as "Все критерии" (estimates) and as a method's chart (scores with decimals), in every
+  // view: no mark's centre is nearer, across, to the middle of another alternative's bar than
+  // to its own bar's, its arrow starts at its own bar, it stays in the plot, and marks that
+  // found a free place cover no other mark.
+  void marksStandOverTheirOwnBars_data() {
+    QTest::addColumn<QString>("view");
+    for (const char* view : {"2d", "ortho", "r345e345", "turned at random"})
+      QTest::newRow(view) << QString::fromLatin1(view);
+  }
+  void marksStandOverTheirOwnBars() {
+    QFETCH(QString, view);
+    QRandomGenerator random(33);
+    for (int trial = 0; trial < 1000; ++trial) {
+      const bool scores = trial % 2 == 1;  // a method's chart: one series
+      const int n = random.bounded(1, 21);
+      const int m = scores ? 1 : random.bounded(1, 21);
+      ChartModel model = Model(m, 0);
+      if (scores) model.legendStyle = LegendStyle::Automatic;
+      if (view == QLatin1String("turned at random")) {
+        model.view3DOptions.orthogonal = false;
+        model.view3DOptions.rotation = random.bounded(0, 361);
+        model.view3DOptions.elevation = random.bounded(0, 361);
+        model.chart3DPercent = random.bounded(1, 101);
+      } else {
+        SetView(model, view);
+      }
+      for (int i = 1; i <= n; ++i)
+        for (int k = 0; k < m; ++k) {
+          // Zeros and equal values are common in students' tables.
+          const int whole = random.bounded(10) == 0 ? 0 : random.bounded(0, 101);
+          double y = whole;
+          if (scores && random.bounded(2) == 0) y += random.bounded(0, 100) / 100.0;
+          model.series[std::size_t(k)].points.push_back({double(i), y, NumberText(y)});
+        }
+      const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+      const QString where = QStringLiteral("trial %1: %2 x %3, r%4 e%5")
+                                .arg(trial)
+                                .arg(n)
+                                .arg(m)
+                                .arg(model.view3DOptions.rotation)
+                                .arg(model.view3DOptions.elevation);
+      QCOMPARE(scene.marks.size(), std::size_t(n * m));
+      for (const Mark& mark : scene.marks) {
+        const BarGeometry& own = scene.bars[std::size_t(mark.bar)];
+        const double alternative =
+            model.series[std::size_t(own.series)].points[std::size_t(own.point)].x;
+        const double centre = mark.box.center().x();
+        const double distance = std::fabs(centre - own.anchor.x());
+        // Seen from the side the bars crowd against the plot's edge: a mark held inside the plot
+        // there stands as near its bar as the edge lets it.
+        const bool pinned =
+            (own.anchor.x() > centre && mark.box.right() >= scene.plotArea.right() - 1e-9) ||
+            (own.anchor.x() < centre && mark.box.left() <= scene.plotArea.left() + 1e-9);
+        for (const BarGeometry& other : scene.bars) {
+          if (pinned) break;
+          if (model.series[std::size_t(other.series)].points[std::size_t(other.point)].x ==
+              alternative)
+            continue;
+          QVERIFY2(std::fabs(centre - other.anchor.x()) >= distance - 1e-6,
+                   qPrintable(QStringLiteral("%1: \"%2\" of %3 is over %4's bar")
+                                  .arg(where, mark.text)
+                                  .arg(alternative)
+                                  .arg(other.point + 1)));
+        }
+        QCOMPARE(mark.arrow.p1(), own.anchor);
+        QVERIFY2(scene.plotArea.contains(mark.box), qPrintable(where));
+        if (mark.crowded) continue;
+        for (const Mark& other : scene.marks)
+          QVERIFY2(&other == &mark || other.crowded || !other.box.intersects(mark.box),
+                   qPrintable(
+                       QStringLiteral("%1: \"%2\" and \"%3\"").arg(where, mark.text, other.text)));
       }
     }
   }
