@@ -856,6 +856,13 @@ void JoinRuns(Scene& scene, const Layout& layout) {
     run.gradientStart = head.gradientStart;
     run.gradientEnd = head.gradientEnd;
     run.edgeColor = head.color.darker(170);
+    {
+      const BarGeometry& b = scene.bars[static_cast<std::size_t>(head.bar)];
+      const double z = head.kind == FaceKind::Back ? b.high.z : b.low.z;
+      run.smoothFill =
+          QLineF(layout.ToScreen({b.low.x, b.low.y, z}), layout.ToScreen({b.high.x, b.low.y, z}))
+              .length() >= sliver;
+    }
     std::size_t j = i;
     ++j;
     // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
