@@ -891,6 +891,32 @@ class ChartTest : public QObject {
     QCOMPARE(chart.BarAt(QPointF(1, 1)), std::pair(-1, -1));
   }
 
+  // A tooltip, a zoom's reading of the plot and a repaint of an unchanged chart reuse its
+  // layout (#33: each tooltip laid out 400 bars afresh, about 9 ms); every change lays it out
+  // again, so what shows is never stale.
+  void anUnchangedChartKeepsItsLayout() {
+    BarChart chart(2);
+    chart.resize(545, 250);
+    for (int s = 0; s < 2; ++s)
+      for (int i = 1; i <= 5; ++i) chart.Series(s).AddXY(i, 20 * i - 7 * s, QString::number(i));
+    const QImage first = chart.grab().toImage();
+    const int count = chart.LayoutCount();
+    const Scene scene = chart.Layout(QRectF(chart.rect()), &chart);
+    for (const BarGeometry& bar : scene.bars) chart.BarAt(bar.anchor + QPointF(0, 3));
+    QCOMPARE(chart.grab().toImage(), first);
+    QCOMPARE(chart.LayoutCount(), count);
+    // A change: laid out once more, and the tooltip finds the bar where it now stands.
+    chart.Series(0).AddXY(6, 200, QStringLiteral("200"));
+    const Scene changed = chart.Layout(QRectF(chart.rect()), &chart);
+    QCOMPARE(chart.LayoutCount(), count + 1);
+    const BarGeometry& tallest = changed.bars[5];
+    QCOMPARE(chart.BarAt(tallest.anchor + QPointF(0, 3)), std::pair(0, 5));
+    QVERIFY(chart.grab().toImage() != first);
+    // Another rectangle is laid out for itself.
+    const Scene large = chart.Layout(QRectF(0, 0, 1090, 500));
+    QCOMPARE(large.rect, QRectF(0, 0, 1090, 500));
+  }
+
   void layoutKeepsItsProportions() {
     BarChart chart(2);
     chart.resize(545, 250);
