@@ -87,6 +87,29 @@ std::vector<QPoint> InnerPixels(const QPolygonF& polygon, double margin) {
   return pixels;
 }
 
+/// Whether the picture shows `mark` readable: inside its box its own fill and dark text,
+/// and no bar's or panel's colour painted over them.
+bool MarkShows(const QImage& image, const Mark& mark) {
+  const QColor fill(0xff, 0xff, 0xe1);
+  const QRect inside = mark.box.toAlignedRect().adjusted(2, 2, -2, -2);
+  int filled = 0, dark = 0, other = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c == fill)
+        ++filled;
+      else if (c.lightness() < 200 && std::abs(c.red() - c.blue()) < 40)
+        ++dark;
+      else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
+        ++other;  // a bar's or the panel's colour: something covers the mark
+    }
+  if (filled <= inside.width() * inside.height() / 5 || dark <= 3 || other >= 3) {
+    qWarning("%s: %d filled, %d dark, %d other", qPrintable(mark.text), filled, dark, other);
+    return false;
+  }
+  return true;
+}
+
 QPointF Centroid(const QPolygonF& polygon) {
   QPointF sum;
   for (const QPointF& p : polygon) sum += p;
@@ -510,11 +533,12 @@ class ChartTest : public QObject {
             model.series[std::size_t(own.series)].points[std::size_t(own.point)].x;
         const double centre = mark.box.center().x();
         const double distance = std::fabs(centre - own.anchor.x());
-        // Seen from the side the bars crowd against the plot's edge: a mark held inside the plot
-        // there stands as near its bar as the edge lets it.
+        // Seen from the side the bars crowd against the plot's edge (on the left, the value axis's
+        // labels): a mark held inside there stands as near its bar as the edge lets it.
         const bool pinned =
             (own.anchor.x() > centre && mark.box.right() >= scene.plotArea.right() - 1e-9) ||
-            (own.anchor.x() < centre && mark.box.left() <= scene.plotArea.left() + 1e-9);
+            (own.anchor.x() < centre &&
+             mark.box.left() <= std::max(scene.plotArea.left(), scene.boxArea.left()) + 1e-9);
         for (const BarGeometry& other : scene.bars) {
           if (pinned) break;
           if (model.series[std::size_t(other.series)].points[std::size_t(other.point)].x ==
@@ -534,6 +558,56 @@ class ChartTest : public QObject {
                    qPrintable(
                        QStringLiteral("%1: \"%2\" and \"%3\"").arg(where, mark.text, other.text)));
       }
+    }
+  }
+
+  // Zoom reads a dense chart (#33): "Все критерии" at 20 x 20 cannot be read whole, so the
+  // student zooms into a few alternatives. Then every mark of the bars in view is readable (the
+  // usual size or the next), separate from every other mark and from the value axis's labels,
+  // and over its own bar, in every view; the value axis shows the zoomed window.
+  void zoomedDenseChartReadsEveryMark_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("from");  // the alternatives after `from` up to `to`
+    QTest::addColumn<int>("to");
+    for (const char* view : {"2d", "ortho", "r345e345", "r320e340"})
+      for (const auto& [from, to] : {std::pair{0, 3}, {3, 6}, {17, 20}, {9, 11}, {4, 5}})
+        QTest::addRow("%s, alternatives %d to %d", view, from + 1, to)
+            << QString::fromLatin1(view) << from << to;
+  }
+  void zoomedDenseChartReadsEveryMark() {
+    QFETCH(QString, view);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    ChartModel model = Model(20, 20);
+    SetView(model, view);
+    model.zoom = QRectF(from / 20.0, 0, (to - from) / 20.0, 1);
+    const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+    QCOMPARE(scene.bars.size(), std::size_t(20 * (to - from)));
+    QCOMPARE(scene.marks.size(), scene.bars.size());
+    int crowded = 0, small = 0;
+    for (const Mark& m : scene.marks) {
+      crowded += m.crowded ? 1 : 0;
+      small += m.font.pixelSize() < 9 ? 1 : 0;
+    }
+    QVERIFY2(crowded == 0 && small == 0, qPrintable(QStringLiteral("%1 crowded, %2 small of %3")
+                                                        .arg(crowded)
+                                                        .arg(small)
+                                                        .arg(scene.marks.size())));
+    // The picture: every mark shows whole, as the window draws the chart.
+    QImage image(545, 250, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawScene(painter, scene);
+    painter.end();
+    for (const Mark& m : scene.marks) {
+      QVERIFY2(MarkShows(image, m), qPrintable(m.text));
+      QVERIFY(scene.plotArea.contains(m.box));
+      for (const Mark& other : scene.marks)
+        QVERIFY2(&other == &m || !other.box.intersects(m.box),
+                 qPrintable(m.text + QLatin1Char(' ') + other.text));
+      for (const TextItem& label : scene.axisLabels)
+        QVERIFY2(!label.rect.intersects(m.box),
+                 qPrintable(m.text + QStringLiteral(" over ") + label.text));
     }
   }
 
@@ -653,7 +727,6 @@ class ChartTest : public QObject {
     const Scene scene = chart.Layout(QRectF(QPointF(0, 0), QSizeF(size)));
     const QImage image = Draw(chart, size);
     QCOMPARE(scene.marks.size(), scene.bars.size());
-    const QColor fill(0xff, 0xff, 0xe1);
     for (const Mark& m : scene.marks) {
       const BarGeometry& bar = scene.bars[static_cast<std::size_t>(m.bar)];
       QCOMPARE(m.arrow.p1(), bar.anchor);
@@ -665,21 +738,7 @@ class ChartTest : public QObject {
       for (const BarGeometry& b : scene.bars)
         QVERIFY2(&b == &bar || !m.box.contains(b.anchor), qPrintable(m.text));
       // Pixels: the mark's own fill and dark text, nothing painted over them.
-      const QRect inside = m.box.toAlignedRect().adjusted(2, 2, -2, -2);
-      int filled = 0, dark = 0, other = 0;
-      for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-          const QColor c = image.pixelColor(x, y);
-          if (c == fill)
-            ++filled;
-          else if (c.lightness() < 200 && std::abs(c.red() - c.blue()) < 40)
-            ++dark;
-          else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
-            ++other;  // a bar's or the panel's colour: something covers the mark
-        }
-      QVERIFY2(filled > inside.width() * inside.height() / 5, qPrintable(m.text));
-      QVERIFY2(dark > 3, qPrintable(m.text));
-      QVERIFY2(other < 3, qPrintable(QStringLiteral("%1: %2").arg(m.text).arg(other)));
+      QVERIFY2(MarkShows(image, m), qPrintable(m.text));
     }
   }
 

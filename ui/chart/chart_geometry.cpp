@@ -999,6 +999,9 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
   });
   const std::vector<std::pair<double, double>> cells = OwnCells(scene, model);
+  // Marks stay right of the value axis's labels: one beside them reads as a value of the axis
+  // (#33: zoomed into a dense chart, the first bars' marks stood among the axis's labels).
+  const double markLeft = std::max(plot.left(), layout.inner.left());
   const double gap = std::max(1.0, scale);
   const double cell = std::max(8.0, 2 * layout.markHeight);
   RectGrid placed(plot, cell);   // marks already placed
@@ -1016,7 +1019,8 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
       if (!seen[i].isNull()) bodies.Add(seen[i], static_cast<int>(i));
-    for (const TextItem& label : scene.axisLabels) bodies.Add(label.rect, -1);
+    // The value axis's labels are kept clear as marks are: a mark over one hides the scale.
+    for (const TextItem& label : scene.axisLabels) placed.Add(label.rect, -1);
   }
   // Places beside the usual one, nearest first: a short lift costs less than a move aside. The
   // order is the same for every mark of one size, so it is made once per size, up to the
@@ -1106,7 +1110,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
       const double tip = b.anchor.y() + direction * (length + lift);
       QRectF at(b.anchor.x() - width / 2 + shift * width, b.negative ? tip : tip - height, width,
                 height);
-      at.moveLeft(std::clamp(at.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
+      at.moveLeft(std::clamp(at.left(), markLeft, std::max(markLeft, plot.right() - width)));
       at.moveTop(std::clamp(at.top(), plot.top(), std::max(plot.top(), plot.bottom() - height)));
       return at;
     };
@@ -1115,7 +1119,9 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
       return centre >= cellLo && centre <= cellHi;
     };
     const bool full = tried >= 16 && crowdedCount * 2 > tried;
-    const std::size_t nearest = full ? kNearestWhenFull : kNearest;
+    // A zoomed view looks farther: its marks are there to be read, and each stays over its
+    // own bar wherever it goes.
+    const std::size_t nearest = full ? kNearestWhenFull : layout.zoomed ? 3 * kNearest : kNearest;
     bool done = false;
     for (std::size_t step = 0; step < markFonts.size() && !done; ++step) {
       MarkFont& markFont = markFonts[step];
@@ -1232,13 +1238,22 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   auto crowded = [](const Scene& s) {
     return std::count_if(s.marks.begin(), s.marks.end(), [](const Mark& m) { return m.crowded; });
   };
+  // A zoomed view is there to be read: it also takes rows for marks that had to be set in the
+  // smallest size (#33).
+  const bool zoomed = model.zoom.isValid() && model.zoom != QRectF(0, 0, 1, 1);
+  auto unreadable = [&](const Scene& s) {
+    if (!zoomed) return crowded(s);
+    return std::count_if(s.marks.begin(), s.marks.end(), [&](const Mark& m) {
+      return m.crowded || m.font.pixelSize() < s.markFont.pixelSize() * 0.7;
+    });
+  };
   // Where most marks are crowded (every estimate of a large table at once) rows above the bars
   // would not make room for them, and each try lays the whole chart out again.
-  for (int rows = 1; rows <= 3 && crowded(scene) > 0 &&
+  for (int rows = 1; rows <= 3 && unreadable(scene) > 0 &&
                      crowded(scene) * 4 <= static_cast<std::ptrdiff_t>(scene.marks.size());
        ++rows) {
     Scene roomier = LayOut(model, rect, scale, device, rows);
-    if (crowded(roomier) >= crowded(scene)) break;
+    if (unreadable(roomier) >= unreadable(scene)) break;
     scene = std::move(roomier);
   }
   return scene;
