@@ -3,11 +3,13 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
+#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/number_text.h"
@@ -56,6 +58,34 @@ QFont PixelFont(double pixels, bool bold) {
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   font.setBold(bold);
   return font;
+}
+
+/// The width of `text` in `metrics` (made for `font` on `device`), measured once per font size
+/// and device and kept: a layout measures every mark and label, and most texts come back in the
+/// next layout, at every step of a turn (#33).
+double TextWidth(const QFontMetricsF& metrics, const QFont& font, const QPaintDevice* device,
+                 const QString& text) {
+  struct Key {
+    QString text;
+    int pixels;
+    bool bold;
+    int deviceType;
+    int dpiX;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return qHashMulti(0, k.text, k.pixels, k.bold, k.deviceType, k.dpiX);
+    }
+  };
+  static std::unordered_map<Key, double, KeyHash> widths;
+  const Key key{text, font.pixelSize(), font.bold(), device ? device->devType() : -1,
+                device ? device->logicalDpiX() : -1};
+  if (const auto at = widths.find(key); at != widths.end()) return at->second;
+  if (widths.size() > 20000) widths.clear();
+  const double width = metrics.horizontalAdvance(text);
+  widths.emplace(key, width);
+  return width;
 }
 
 /// The panel's colour at a point, for choosing a readable text colour over it.
@@ -305,6 +335,7 @@ struct Layout {
         scale(sizeScale),
         device(paintDevice),
         margin(kMargin * sizeScale),
+        textFont(scene.textFont),
         textMetrics(scene.textFont, paintDevice),
         markMetrics(scene.markFont, paintDevice) {}
 
@@ -312,6 +343,7 @@ struct Layout {
   double scale;
   const QPaintDevice* device;
   double margin;
+  QFont textFont;
   QFontMetricsF textMetrics;
   QFontMetricsF markMetrics;
   QRectF plot;
@@ -411,7 +443,7 @@ double LayOutLegend(Scene& scene, const Layout& layout, double top, double botto
   const double boxHeight = textMetrics.height() * 0.7;
   double textWidth = 0.0;
   for (const LegendEntry& e : entries)
-    textWidth = std::max(textWidth, textMetrics.horizontalAdvance(e.text));
+    textWidth = std::max(textWidth, TextWidth(textMetrics, scene.textFont, layout.device, e.text));
   const double columnWidth = boxWidth + pad + textWidth;
   const int count = static_cast<int>(entries.size());
   const int fit = std::max(1, static_cast<int>(std::floor((bottom - top - 2 * pad) / itemHeight)));
@@ -490,7 +522,8 @@ void LayOutValueAxis(Layout& layout, int extraRows) {
   layout.ticks = layout.axis.Ticks();
   if (model.leftAxisVisible) {
     for (const double t : layout.ticks)
-      layout.labelWidth = std::max(layout.labelWidth, textMetrics.horizontalAdvance(NumberText(t)));
+      layout.labelWidth = std::max(
+          layout.labelWidth, TextWidth(textMetrics, layout.textFont, layout.device, NumberText(t)));
     layout.labelWidth += (kTickLength + 2) * scale;
   }
 }
@@ -608,7 +641,8 @@ void LayOutAxes(Scene& scene, const Layout& layout) {
       scene.tickLines.emplace_back(at, end);
       TextItem label;
       label.text = NumberText(t);
-      const double w = layout.textMetrics.horizontalAdvance(label.text) + scale;
+      const double w =
+          TextWidth(layout.textMetrics, layout.textFont, layout.device, label.text) + scale;
       const double h = layout.textMetrics.height();
       label.rect = side < 0 ? QRectF(end.x() - scale - w, at.y() - h / 2, w, h)
                             : QRectF(end.x() + scale, at.y() - h / 2, w, h);
@@ -1060,9 +1094,10 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     const double height = metrics.height() + 2 * pad;
     markFonts.push_back({font, metrics, pad, height, (height + gap) / 2, {}});
   }
-  auto widthOf = [](MarkFont& f, const QString& text) {
+  auto widthOf = [&](MarkFont& f, const QString& text) {
     auto at = f.widths.find(text);
-    if (at == f.widths.end()) at = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+    if (at == f.widths.end())
+      at = f.widths.insert(text, TextWidth(f.metrics, f.font, layout.device, text));
     return *at + 2 * f.pad;
   };
   // The order of the lifts and moves aside for a mark of `width`: by cost, then by shift.
