@@ -1135,7 +1135,9 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     if (!s.marksVisible) continue;
     if (b.endCut) continue;  // its value lies outside the zoom's window
     const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
-    const auto [cellLo, cellHi] = cells[bi];
+    // Not a structured binding: the lambdas below capture them, which clang 14 refuses.
+    const double cellLo = cells[bi].first;
+    const double cellHi = cells[bi].second;
     Mark mark;
     mark.bar = static_cast<int>(bi);
     mark.text = p.label;
