@@ -957,7 +957,12 @@ void JoinRuns(Scene& scene, const Layout& layout) {
       }
       sky << layout.ToScreen({barAt(m - 1).high.x, base, z});
       run.polygons.push_back(sky);
-      addEdges(run, sky);
+      // The front of a lone bar narrower than two pixels is all outline: in the free view its
+      // fill shows it, between the sides' outlines (#33: 1,600 smooth lines a repaint at
+      // 20 x 20). A bar of height 0 keeps its outline, the base line that shows it.
+      const bool thinFront =
+          m == k + 1 && !run.smoothFill && scene.smoothEdges && std::fabs(end(k) - base) > 1e-9;
+      if (!thinFront) addEdges(run, sky);
       k = m;
     }
     scene.runs.push_back(std::move(run));
