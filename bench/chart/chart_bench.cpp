@@ -65,6 +65,9 @@ void BM_Chart1Repaint(benchmark::State& st) {
   chart.SetDoubleBuffered(false);
   QImage target(chart.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : st) {
+    // A change that shows nothing new, so that the chart lays itself out again, as after any
+    // change: an unchanged chart keeps its layout.
+    chart.SetPerspective(chart.Perspective());
     chart.render(&target);
     benchmark::DoNotOptimize(target.constBits());
   }
@@ -78,19 +81,38 @@ BENCHMARK(BM_Chart1Repaint)
 
 void BM_Chart1Layout(benchmark::State& st) {
   Fixture f(static_cast<View>(st.range(0)));
+  ocenium::chart::BarChart& chart = *Child<ocenium::chart::BarChart>(&f.form, "Chart1");
   for (auto _ : st) {
-    const ocenium::chart::Scene scene =
-        Child<ocenium::chart::BarChart>(&f.form, "Chart1")->Layout(QRectF(0, 0, 545, 250));
+    chart.SetPerspective(chart.Perspective());
+    const ocenium::chart::Scene scene = chart.Layout(QRectF(0, 0, 545, 250));
     benchmark::DoNotOptimize(scene.faces.data());
   }
   st.SetLabel(ViewName(static_cast<int>(st.range(0))));
 }
 BENCHMARK(BM_Chart1Layout)->Arg(kFree)->Arg(kOrthogonal)->Arg(kFlat)->Unit(benchmark::kMillisecond);
 
+// A tooltip over a bar of an unchanged chart: it finds the bar in the kept layout.
+void BM_Chart1Tooltip(benchmark::State& st) {
+  Fixture f(static_cast<View>(st.range(0)));
+  ocenium::chart::BarChart& chart = *Child<ocenium::chart::BarChart>(&f.form, "Chart1");
+  const ocenium::chart::Scene scene = chart.Layout(QRectF(chart.rect()), &chart);
+  const QPointF at = scene.bars[scene.bars.size() / 2].anchor + QPointF(0, 3);
+  for (auto _ : st) benchmark::DoNotOptimize(chart.BarAt(at));
+  st.SetLabel(ViewName(static_cast<int>(st.range(0))));
+}
+BENCHMARK(BM_Chart1Tooltip)
+    ->Arg(kFree)
+    ->Arg(kOrthogonal)
+    ->Arg(kFlat)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_RenderBothInto545x500(benchmark::State& st) {
   Fixture f(static_cast<View>(st.range(0)));
   QImage image(545, 500, QImage::Format_RGB32);
+  ocenium::chart::BarChart* charts[] = {Child<ocenium::chart::BarChart>(&f.form, "Chart1"),
+                                        Child<ocenium::chart::BarChart>(&f.form, "Chart2")};
   for (auto _ : st) {
+    for (ocenium::chart::BarChart* chart : charts) chart->SetPerspective(chart->Perspective());
     image.fill(Qt::white);
     QPainter painter(&image);
     Child<ocenium::chart::BarChart>(&f.form, "Chart1")->Render(painter, QRectF(0, 0, 545, 250));

@@ -61,6 +61,14 @@ void Apply(TGraphForm& form, const View& view) {
   }
 }
 
+/// Zooms `chart` into the alternatives after `from` up to `to` of `n`, at the whole height, as
+/// a drag across their slots would.
+void ZoomIntoAlternatives(ocenium::chart::BarChart& chart, int n, int from, int to) {
+  const QRectF box = chart.Layout(QRectF(chart.rect()), &chart).boxArea;
+  chart.ZoomInto(QRectF(box.left() + box.width() * from / n, box.top(),
+                        box.width() * (to - from) / n, box.height()));
+}
+
 int failures = 0;
 
 void Save(ocenium::chart::BarChart& chart, const QString& path, QSize size = {545, 250}) {
@@ -105,6 +113,17 @@ int main(int argc, char** argv) {
       Save(*Child<ocenium::chart::BarChart>(&form, "Chart1"),
            dir.filePath(QStringLiteral("chart1-%1-%2.png")
                             .arg(QLatin1String(d.name), QLatin1String(view.name))));
+      if (d.n == 20 && d.m == 20 && d.entry == 0 && (view.rotation < 0 || view.rotation == 345)) {
+        // Zoomed into three alternatives (4 to 6), the whole height: the way to read them.
+        ocenium::chart::BarChart& chart = *Child<ocenium::chart::BarChart>(&form, "Chart1");
+        const bool animated = chart.AnimatedZoom();
+        chart.SetAnimatedZoom(false);
+        ZoomIntoAlternatives(chart, 20, 3, 6);
+        Save(chart, dir.filePath(QStringLiteral("chart1-%1-zoom-4-6-%2.png")
+                                     .arg(QLatin1String(d.name), QLatin1String(view.name))));
+        chart.UndoZoom();
+        chart.SetAnimatedZoom(animated);
+      }
       if (d.entry == 1)
         Save(*Child<ocenium::chart::BarChart>(&form, "Chart2"),
              dir.filePath(

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,29 @@ std::vector<QPoint> InnerPixels(const QPolygonF& polygon, double margin) {
         pixels.emplace_back(x, y);
     }
   return pixels;
+}
+
+/// Whether the picture shows `mark` readable: inside its box its own fill and dark text,
+/// and no bar's or panel's colour painted over them.
+bool MarkShows(const QImage& image, const Mark& mark) {
+  const QColor fill(0xff, 0xff, 0xe1);
+  const QRect inside = mark.box.toAlignedRect().adjusted(2, 2, -2, -2);
+  int filled = 0, dark = 0, other = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c == fill)
+        ++filled;
+      else if (c.lightness() < 200 && std::abs(c.red() - c.blue()) < 40)
+        ++dark;
+      else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
+        ++other;  // a bar's or the panel's colour: something covers the mark
+    }
+  if (filled <= inside.width() * inside.height() / 5 || dark <= 3 || other >= 3) {
+    qWarning("%s: %d filled, %d dark, %d other", qPrintable(mark.text), filled, dark, other);
+    return false;
+  }
+  return true;
 }
 
 QPointF Centroid(const QPolygonF& polygon) {
@@ -344,13 +368,14 @@ class ChartTest : public QObject {
       QCOMPARE(positive.low.y, zero.low.y);
       QVERIFY(negative.low.y < zero.low.y);
       QCOMPARE(zero.low.y, zero.high.y);
-      // A zero bar has no front face; the others do.
+      // A zero bar has no front face in 3D (its top shows it); in 2D its front is seen edge on,
+      // as its base line. The others have one.
       int zeroFronts = 0, fronts = 0;
       for (const Face& f : scene.faces) {
         if (f.kind != FaceKind::Front) continue;
         (f.bar == 1 ? zeroFronts : fronts)++;
       }
-      QCOMPARE(zeroFronts, 0);
+      QCOMPARE(zeroFronts, view == QLatin1String("2d") ? 1 : 0);
       QCOMPARE(fronts, 2);
       // Every mark shows, the negative one below its bar.
       QCOMPARE(scene.marks.size(), std::size_t(3));
@@ -362,6 +387,227 @@ class ChartTest : public QObject {
           QVERIFY(m.box.bottom() < scene.bars[static_cast<std::size_t>(m.bar)].anchor.y());
         }
       }
+    }
+  }
+
+  // A value of 0 keeps its bar and its mark (#33: a bar whose head lay at the foot of the axis
+  // was dropped, so an alternative of zeros lost all its marks): in 3D its top shows, in 2D its
+  // base line, and its mark stands above the base. Also in a zoomed window whose foot is zero.
+  void zeroValuesKeepTheirBarsAndMarks_data() {
+    QTest::addColumn<QList<QList<int>>>("table");  // rows: alternatives, columns: criteria
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QRectF>("zoom");
+    const QList<QList<int>> zeros{
+        {95, 90, 92, 70}, {0, 0, 0, 0}, {55, 57, 56, 80}, {30, 33, 100, 31}, {75, 74, 20, 76}};
+    const QList<QList<int>> cautious{{41}, {0}, {44}, {43}, {41}};
+    const QList<QList<int>> allZero{{0, 0}, {0, 0}, {0, 0}};
+    for (const char* view : {"2d", "ortho", "r345e345", "r45e330"}) {
+      QTest::addRow("5x4, an alternative of zeros, %s", view)
+          << zeros << QString::fromLatin1(view) << QRectF(0, 0, 1, 1);
+      QTest::addRow("one score of 0, %s", view)
+          << cautious << QString::fromLatin1(view) << QRectF(0, 0, 1, 1);
+      QTest::addRow("every value 0, %s", view)
+          << allZero << QString::fromLatin1(view) << QRectF(0, 0, 1, 1);
+      // The window's foot is the axis's zero: its zero bars lie on the window's edge.
+      QTest::addRow("zoomed to alternatives 2 and 3, whole height, %s", view)
+          << zeros << QString::fromLatin1(view) << QRectF(0.2, 0, 0.4, 1);
+    }
+  }
+  void zeroValuesKeepTheirBarsAndMarks() {
+    QFETCH(QList<QList<int>>, table);
+    QFETCH(QString, view);
+    QFETCH(QRectF, zoom);
+    ChartModel model = Model(static_cast<int>(table.front().size()), 0);
+    SetView(model, view);
+    model.zoom = zoom;
+    for (int i = 0; i < table.size(); ++i)
+      for (int k = 0; k < table[i].size(); ++k)
+        model.series[static_cast<std::size_t>(k)].points.push_back(
+            {double(i + 1), double(table[i][k]), QString::number(table[i][k])});
+    const QSize size(545, 250);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    int zeroBars = 0;
+    for (std::size_t bi = 0; bi < scene.bars.size(); ++bi) {
+      const BarGeometry& bar = scene.bars[bi];
+      const BarPoint& p = model.series[std::size_t(bar.series)].points[std::size_t(bar.point)];
+      if (p.y != 0.0) continue;
+      ++zeroBars;
+      QCOMPARE(bar.low.y, bar.high.y);
+      const bool flat = view == QLatin1String("2d");
+      const auto face = std::find_if(scene.faces.begin(), scene.faces.end(), [&](const Face& f) {
+        return f.bar == int(bi) && f.kind == (flat ? FaceKind::Front : FaceKind::Top);
+      });
+      QVERIFY2(face != scene.faces.end(), qPrintable(QString::number(p.x)));
+      const auto mark = std::find_if(scene.marks.begin(), scene.marks.end(),
+                                     [&](const Mark& m) { return m.bar == int(bi); });
+      QVERIFY2(mark != scene.marks.end(), qPrintable(QString::number(p.x)));
+      QCOMPARE(mark->text, QStringLiteral("0"));
+      QCOMPARE(mark->arrow.p1(), bar.anchor);
+      QVERIFY(mark->box.bottom() <= bar.anchor.y() + 1e-9);
+    }
+    int expected = 0;
+    const double count = static_cast<double>(table.size());
+    const double from = zoom.left() * count, to = zoom.right() * count;
+    for (int i = 0; i < table.size(); ++i)
+      for (const int v : table[i]) expected += v == 0 && i + 1 > from && i < to ? 1 : 0;
+    QCOMPARE(zeroBars, expected);
+    // Every point in view has its mark, the zeros included.
+    QCOMPARE(scene.marks.size(), scene.bars.size());
+    if (zoom == QRectF(0, 0, 1, 1)) {
+      std::size_t points = 0;
+      for (const SeriesData& s : model.series) points += s.points.size();
+      QCOMPARE(scene.bars.size(), points);
+    }
+    // In 2D the base line shows in the bar's outline colour.
+    if (view == QLatin1String("2d") && zeroBars > 0) {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      DrawScene(painter, scene);
+      painter.end();
+      for (const Face& f : scene.faces) {
+        const BarGeometry& bar = scene.bars[std::size_t(f.bar)];
+        if (bar.low.y != bar.high.y) continue;
+        // A quarter along the base, clear of the mark's arrow in the middle.
+        const QPointF at = f.polygon[0] + (f.polygon[1] - f.polygon[0]) / 4;
+        const QColor edge = bar.color.darker(170);
+        bool seen = false;
+        for (int dy = -1; dy <= 1 && !seen; ++dy)
+          seen = image.pixel(QPoint(int(at.x()), int(at.y()) + dy)) == edge.rgb();
+        QVERIFY2(seen, qPrintable(QStringLiteral("bar %1 at %2,%3: %4 not %5")
+                                      .arg(bar.point + 1)
+                                      .arg(at.x())
+                                      .arg(at.y())
+                                      .arg(image.pixelColor(at.toPoint()).name(), edge.name())));
+      }
+    }
+  }
+
+  // A mark belongs to its own bar (#33: at 20 alternatives 3 to 6 of 20 marks stood over
+  // another alternative's bar, "58,2" of Альт.4 over Альт.3's). Over random tables of every
+  // size, as "Все критерии" (estimates) and as a method's chart (scores with decimals), in every
+  // view: no mark's centre is nearer, across, to the middle of another alternative's bar than
+  // to its own bar's, its arrow starts at its own bar, it stays in the plot, and marks that
+  // found a free place cover no other mark.
+  void marksStandOverTheirOwnBars_data() {
+    QTest::addColumn<QString>("view");
+    for (const char* view : {"2d", "ortho", "r345e345", "turned at random"})
+      QTest::newRow(view) << QString::fromLatin1(view);
+  }
+  void marksStandOverTheirOwnBars() {
+    QFETCH(QString, view);
+    QRandomGenerator random(33);
+    for (int trial = 0; trial < 1000; ++trial) {
+      const bool scores = trial % 2 == 1;  // a method's chart: one series
+      const int n = random.bounded(1, 21);
+      const int m = scores ? 1 : random.bounded(1, 21);
+      ChartModel model = Model(m, 0);
+      if (scores) model.legendStyle = LegendStyle::Automatic;
+      if (view == QLatin1String("turned at random")) {
+        model.view3DOptions.orthogonal = false;
+        model.view3DOptions.rotation = random.bounded(0, 361);
+        model.view3DOptions.elevation = random.bounded(0, 361);
+        model.chart3DPercent = random.bounded(1, 101);
+      } else {
+        SetView(model, view);
+      }
+      for (int i = 1; i <= n; ++i)
+        for (int k = 0; k < m; ++k) {
+          // Zeros and equal values are common in students' tables.
+          const int whole = random.bounded(10) == 0 ? 0 : random.bounded(0, 101);
+          double y = whole;
+          if (scores && random.bounded(2) == 0) y += random.bounded(0, 100) / 100.0;
+          model.series[std::size_t(k)].points.push_back({double(i), y, NumberText(y)});
+        }
+      const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+      const QString where = QStringLiteral("trial %1: %2 x %3, r%4 e%5")
+                                .arg(trial)
+                                .arg(n)
+                                .arg(m)
+                                .arg(model.view3DOptions.rotation)
+                                .arg(model.view3DOptions.elevation);
+      QCOMPARE(scene.marks.size(), std::size_t(n * m));
+      for (const Mark& mark : scene.marks) {
+        const BarGeometry& own = scene.bars[std::size_t(mark.bar)];
+        const double alternative =
+            model.series[std::size_t(own.series)].points[std::size_t(own.point)].x;
+        const double centre = mark.box.center().x();
+        const double distance = std::fabs(centre - own.anchor.x());
+        // Seen from the side the bars crowd against the plot's edge (on the left, the value axis's
+        // labels): a mark held inside there stands as near its bar as the edge lets it.
+        const bool pinned =
+            (own.anchor.x() > centre && mark.box.right() >= scene.plotArea.right() - 1e-9) ||
+            (own.anchor.x() < centre &&
+             mark.box.left() <= std::max(scene.plotArea.left(), scene.boxArea.left()) + 1e-9);
+        for (const BarGeometry& other : scene.bars) {
+          if (pinned) break;
+          if (model.series[std::size_t(other.series)].points[std::size_t(other.point)].x ==
+              alternative)
+            continue;
+          QVERIFY2(std::fabs(centre - other.anchor.x()) >= distance - 1e-6,
+                   qPrintable(QStringLiteral("%1: \"%2\" of %3 is over %4's bar")
+                                  .arg(where, mark.text)
+                                  .arg(alternative)
+                                  .arg(other.point + 1)));
+        }
+        QCOMPARE(mark.arrow.p1(), own.anchor);
+        QVERIFY2(scene.plotArea.contains(mark.box), qPrintable(where));
+        if (mark.crowded) continue;
+        for (const Mark& other : scene.marks)
+          QVERIFY2(&other == &mark || other.crowded || !other.box.intersects(mark.box),
+                   qPrintable(
+                       QStringLiteral("%1: \"%2\" and \"%3\"").arg(where, mark.text, other.text)));
+      }
+    }
+  }
+
+  // Zoom reads a dense chart (#33): "Все критерии" at 20 x 20 cannot be read whole, so the
+  // student zooms into a few alternatives. Then every mark of the bars in view is readable (the
+  // usual size or the next), separate from every other mark and from the value axis's labels,
+  // and over its own bar, in every view; the value axis shows the zoomed window.
+  void zoomedDenseChartReadsEveryMark_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("from");  // the alternatives after `from` up to `to`
+    QTest::addColumn<int>("to");
+    for (const char* view : {"2d", "ortho", "r345e345", "r320e340"})
+      for (const auto& [from, to] : {std::pair{0, 3}, {3, 6}, {17, 20}, {9, 11}, {4, 5}})
+        QTest::addRow("%s, alternatives %d to %d", view, from + 1, to)
+            << QString::fromLatin1(view) << from << to;
+  }
+  void zoomedDenseChartReadsEveryMark() {
+    QFETCH(QString, view);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    ChartModel model = Model(20, 20);
+    SetView(model, view);
+    model.zoom = QRectF(from / 20.0, 0, (to - from) / 20.0, 1);
+    const Scene scene = BuildScene(model, QRectF(0, 0, 545, 250), 1.0);
+    QCOMPARE(scene.bars.size(), std::size_t(20 * (to - from)));
+    QCOMPARE(scene.marks.size(), scene.bars.size());
+    int crowded = 0, small = 0;
+    for (const Mark& m : scene.marks) {
+      crowded += m.crowded ? 1 : 0;
+      small += m.font.pixelSize() < 9 ? 1 : 0;
+    }
+    QVERIFY2(crowded == 0 && small == 0, qPrintable(QStringLiteral("%1 crowded, %2 small of %3")
+                                                        .arg(crowded)
+                                                        .arg(small)
+                                                        .arg(scene.marks.size())));
+    // The picture: every mark shows whole, as the window draws the chart.
+    QImage image(545, 250, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawScene(painter, scene);
+    painter.end();
+    for (const Mark& m : scene.marks) {
+      QVERIFY2(MarkShows(image, m), qPrintable(m.text));
+      QVERIFY(scene.plotArea.contains(m.box));
+      for (const Mark& other : scene.marks)
+        QVERIFY2(&other == &m || !other.box.intersects(m.box),
+                 qPrintable(m.text + QLatin1Char(' ') + other.text));
+      for (const TextItem& label : scene.axisLabels)
+        QVERIFY2(!label.rect.intersects(m.box),
+                 qPrintable(m.text + QStringLiteral(" over ") + label.text));
     }
   }
 
@@ -409,7 +655,8 @@ class ChartTest : public QObject {
     for (const Face& f : scene.faces) {
       QVERIFY(!f.polygon.boundingRect().intersects(scene.legendBox));
       QVERIFY(!f.polygon.boundingRect().intersects(scene.title.rect));
-      QVERIFY(rect.contains(f.polygon.boundingRect()));
+      // Corner by corner: the base line of a bar of height 0 has an empty bounding box.
+      for (const QPointF& corner : f.polygon) QVERIFY(rect.contains(corner));
     }
   }
 
@@ -480,7 +727,6 @@ class ChartTest : public QObject {
     const Scene scene = chart.Layout(QRectF(QPointF(0, 0), QSizeF(size)));
     const QImage image = Draw(chart, size);
     QCOMPARE(scene.marks.size(), scene.bars.size());
-    const QColor fill(0xff, 0xff, 0xe1);
     for (const Mark& m : scene.marks) {
       const BarGeometry& bar = scene.bars[static_cast<std::size_t>(m.bar)];
       QCOMPARE(m.arrow.p1(), bar.anchor);
@@ -492,21 +738,7 @@ class ChartTest : public QObject {
       for (const BarGeometry& b : scene.bars)
         QVERIFY2(&b == &bar || !m.box.contains(b.anchor), qPrintable(m.text));
       // Pixels: the mark's own fill and dark text, nothing painted over them.
-      const QRect inside = m.box.toAlignedRect().adjusted(2, 2, -2, -2);
-      int filled = 0, dark = 0, other = 0;
-      for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-          const QColor c = image.pixelColor(x, y);
-          if (c == fill)
-            ++filled;
-          else if (c.lightness() < 200 && std::abs(c.red() - c.blue()) < 40)
-            ++dark;
-          else if (std::abs(c.red() - c.green()) > 60 || std::abs(c.green() - c.blue()) > 60)
-            ++other;  // a bar's or the panel's colour: something covers the mark
-        }
-      QVERIFY2(filled > inside.width() * inside.height() / 5, qPrintable(m.text));
-      QVERIFY2(dark > 3, qPrintable(m.text));
-      QVERIFY2(other < 3, qPrintable(QStringLiteral("%1: %2").arg(m.text).arg(other)));
+      QVERIFY2(MarkShows(image, m), qPrintable(m.text));
     }
   }
 
@@ -716,6 +948,32 @@ class ChartTest : public QObject {
     }
     QCOMPARE(chart.BarText(0, 0), QStringLiteral("Альт.1, Критерий 1: 79,3989417347667"));
     QCOMPARE(chart.BarAt(QPointF(1, 1)), std::pair(-1, -1));
+  }
+
+  // A tooltip, a zoom's reading of the plot and a repaint of an unchanged chart reuse its
+  // layout (#33: each tooltip laid out 400 bars afresh, about 9 ms); every change lays it out
+  // again, so what shows is never stale.
+  void anUnchangedChartKeepsItsLayout() {
+    BarChart chart(2);
+    chart.resize(545, 250);
+    for (int s = 0; s < 2; ++s)
+      for (int i = 1; i <= 5; ++i) chart.Series(s).AddXY(i, 20 * i - 7 * s, QString::number(i));
+    const QImage first = chart.grab().toImage();
+    const int count = chart.LayoutCount();
+    const Scene scene = chart.Layout(QRectF(chart.rect()), &chart);
+    for (const BarGeometry& bar : scene.bars) chart.BarAt(bar.anchor + QPointF(0, 3));
+    QCOMPARE(chart.grab().toImage(), first);
+    QCOMPARE(chart.LayoutCount(), count);
+    // A change: laid out once more, and the tooltip finds the bar where it now stands.
+    chart.Series(0).AddXY(6, 200, QStringLiteral("200"));
+    const Scene changed = chart.Layout(QRectF(chart.rect()), &chart);
+    QCOMPARE(chart.LayoutCount(), count + 1);
+    const BarGeometry& tallest = changed.bars[5];
+    QCOMPARE(chart.BarAt(tallest.anchor + QPointF(0, 3)), std::pair(0, 5));
+    QVERIFY(chart.grab().toImage() != first);
+    // Another rectangle is laid out for itself.
+    const Scene large = chart.Layout(QRectF(0, 0, 1090, 500));
+    QCOMPARE(large.rect, QRectF(0, 0, 1090, 500));
   }
 
   void layoutKeepsItsProportions() {

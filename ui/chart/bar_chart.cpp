@@ -139,7 +139,22 @@ BarSeries& BarChart::Series(int index) { return *series_.at(static_cast<std::siz
 
 void BarChart::Changed() {
   bufferValid_ = false;
+  kept_.reset();
   update();
+}
+
+const Scene& BarChart::SceneFor(const QRectF& rect, double scale,
+                                const QPaintDevice* device) const {
+  // The fonts' metrics follow the device's resolution; no device means the screen's.
+  const int dpiX = device ? device->logicalDpiX() : -1;
+  const int dpiY = device ? device->logicalDpiY() : -1;
+  if (!kept_ || kept_->rect != rect || kept_->scale != scale || kept_->dpiX != dpiX ||
+      kept_->dpiY != dpiY) {
+    ++layoutCount_;
+    kept_ = std::make_unique<KeptScene>(
+        KeptScene{BuildScene(model_, rect, scale, device), rect, scale, dpiX, dpiY});
+  }
+  return kept_->scene;
 }
 
 void BarChart::SetTitle(const QString& title) {
@@ -239,7 +254,7 @@ bool BarChart::Zooming() const { return zoomAnimation_->state() == QAbstractAnim
 
 void BarChart::ZoomInto(const QRectF& area) {
   // Fractions of the box the data is drawn in, which shows the current window.
-  const QRectF plot = BuildScene(model_, QRectF(rect()), 1.0, this).boxArea;
+  const QRectF plot = SceneFor(QRectF(rect()), 1.0, this).boxArea;
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const QRectF part = area.normalized().intersected(plot);
   if (part.width() < 1 || part.height() < 1) return;
@@ -312,7 +327,7 @@ QString BarChart::TextEquivalent() const {
 }
 
 std::pair<int, int> BarChart::BarAt(const QPointF& at) const {
-  const Scene scene = BuildScene(model_, QRectF(rect()), 1.0, this);
+  const Scene& scene = SceneFor(QRectF(rect()), 1.0, this);
   const BarGeometry* hit = nullptr;
   // Marks are painted last, then faces back to front: look from the top down.
   for (auto m = scene.marks.rbegin(); m != scene.marks.rend() && !hit; ++m)
@@ -342,19 +357,23 @@ bool BarChart::event(QEvent* event) {
 // Drawing
 
 Scene BarChart::Layout(const QRectF& rect, const QPaintDevice* device) const {
+  return LaidOut(rect, device);
+}
+
+const Scene& BarChart::LaidOut(const QRectF& rect, const QPaintDevice* device) const {
   QSizeF surface = SurfaceSize();
   if (surface.isEmpty()) surface = kDefaultSurface;
   if (printResolution_ > 0) {
     const QSizeF logical = surface * (printResolution_ / 100.0);
-    return BuildScene(model_, QRectF(QPointF(0, 0), logical), printResolution_ / 100.0, device);
+    return SceneFor(QRectF(QPointF(0, 0), logical), printResolution_ / 100.0, device);
   }
   const double scale = std::min(rect.width() / surface.width(), rect.height() / surface.height());
-  return BuildScene(model_, rect, std::max(scale, 0.05), device);
+  return SceneFor(rect, std::max(scale, 0.05), device);
 }
 
 void BarChart::Render(QPainter& painter, const QRectF& rect) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  const Scene scene = Layout(rect, painter.device());
+  const Scene& scene = LaidOut(rect, painter.device());
   // Everything is laid out inside `rect` (marks are kept in, the zoom clips itself), so no clip
   // is needed here: clipping every fill would slow the raster engine down.
   painter.save();
@@ -368,6 +387,7 @@ void BarChart::Render(QPainter& painter, const QRectF& rect) {
 }
 
 void BarChart::resizeEvent(QResizeEvent* event) {
+  // The kept layout is for the old rectangle and so is not used for the new one.
   bufferValid_ = false;
   QWidget::resizeEvent(event);
 }
@@ -381,13 +401,16 @@ void BarChart::paintEvent(QPaintEvent*) {
     if (!bufferValid_ || buffer_.size() != pixels) {
       buffer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
       buffer_.setDevicePixelRatio(ratio);
+      // The widget's resolution, so that painting and tooltips share one layout.
+      buffer_.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+      buffer_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
       QPainter image(&buffer_);
-      DrawScene(image, BuildScene(model_, area, 1.0, &buffer_));
+      DrawScene(image, SceneFor(area, 1.0, &buffer_));
       bufferValid_ = true;
     }
     painter.drawImage(QPointF(0, 0), buffer_);
   } else {
-    DrawScene(painter, BuildScene(model_, area, 1.0, this));
+    DrawScene(painter, SceneFor(area, 1.0, this));
   }
   if (dragging_) {
     painter.setPen(QPen(Qt::black, 1, Qt::DashLine));

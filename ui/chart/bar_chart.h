@@ -139,6 +139,9 @@ class BarChart : public QWidget, public ChartSurface {
 
   /// The chart laid out in `rect` as Render draws it there.
   Scene Layout(const QRectF& rect, const QPaintDevice* device = nullptr) const;
+  /// How many times the chart has been laid out: the last layout is kept until something that
+  /// shows changes, so a repaint, a tooltip or a zoom of an unchanged chart lays out nothing.
+  int LayoutCount() const { return layoutCount_; }
 
   // ChartSurface
   QSize SurfaceSize() const override { return size(); }
@@ -165,6 +168,10 @@ class BarChart : public QWidget, public ChartSurface {
   /// Something that shows changed: drop the buffered picture and redraw.
   void Changed();
   void SetZoomWindow(const QRectF& window);
+  /// The chart laid out in `rect` at `scale` with `device`'s fonts: the kept layout where it
+  /// was made for the same, a new one otherwise.
+  const Scene& SceneFor(const QRectF& rect, double scale, const QPaintDevice* device) const;
+  const Scene& LaidOut(const QRectF& rect, const QPaintDevice* device) const;
   void MoveZoomTo(const QRectF& window);
 
   ChartModel model_;
@@ -173,6 +180,15 @@ class BarChart : public QWidget, public ChartSurface {
   bool doubleBuffered_ = true;
   int printResolution_ = 0;
   bool animatedZoom_ = false;
+  struct KeptScene {
+    Scene scene;
+    QRectF rect;
+    double scale = 0.0;
+    int dpiX = 0;
+    int dpiY = 0;
+  };
+  mutable std::unique_ptr<KeptScene> kept_;
+  mutable int layoutCount_ = 0;
   QImage buffer_;
   bool bufferValid_ = false;
   bool dragging_ = false;

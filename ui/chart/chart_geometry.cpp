@@ -3,11 +3,13 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLocale>
+#include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/number_text.h"
@@ -58,6 +60,34 @@ QFont PixelFont(double pixels, bool bold) {
   return font;
 }
 
+/// The width of `text` in `metrics` (made for `font` on `device`), measured once per font size
+/// and device and kept: a layout measures every mark and label, and most texts come back in the
+/// next layout, at every step of a turn (#33).
+double TextWidth(const QFontMetricsF& metrics, const QFont& font, const QPaintDevice* device,
+                 const QString& text) {
+  struct Key {
+    QString text;
+    int pixels;
+    bool bold;
+    int deviceType;
+    int dpiX;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return qHashMulti(0, k.text, k.pixels, k.bold, k.deviceType, k.dpiX);
+    }
+  };
+  static std::unordered_map<Key, double, KeyHash> widths;
+  const Key key{text, font.pixelSize(), font.bold(), device ? device->devType() : -1,
+                device ? device->logicalDpiX() : -1};
+  if (const auto at = widths.find(key); at != widths.end()) return at->second;
+  if (widths.size() > 20000) widths.clear();
+  const double width = metrics.horizontalAdvance(text);
+  widths.emplace(key, width);
+  return width;
+}
+
 /// The panel's colour at a point, for choosing a readable text colour over it.
 QColor PanelColorAt(const Scene& scene, const QPointF& at) {
   if (!scene.gradientVisible) return scene.panelColor;
@@ -67,6 +97,14 @@ QColor PanelColorAt(const Scene& scene, const QPointF& at) {
   const QPointF v = at - scene.gradientFrom;
   const double t = std::clamp((v.x() * d.x() + v.y() * d.y()) / length2, 0.0, 1.0);
   return Mix(scene.gradientStart, scene.gradientEnd, t);
+}
+
+/// QRectF::intersects for the rectangles of a layout (never of negative size), inline: the mark
+/// search asks it hundreds of thousands of times.
+inline bool Overlaps(const QRectF& a, const QRectF& b) {
+  return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 &&
+         a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
+         b.top() < a.bottom();
 }
 
 /// Rectangles in a coarse grid of cells, for asking quickly whether a rectangle meets any of
@@ -93,7 +131,7 @@ class RectGrid {
     return Visit(r, [&](std::size_t c) {
       return std::any_of(cells_[c].begin(), cells_[c].end(), [&](int i) {
         const Entry& e = rects_[static_cast<std::size_t>(i)];
-        return e.tag != skip && e.rect.intersects(r);
+        return e.tag != skip && Overlaps(e.rect, r);
       });
     });
   }
@@ -297,6 +335,7 @@ struct Layout {
         scale(sizeScale),
         device(paintDevice),
         margin(kMargin * sizeScale),
+        textFont(scene.textFont),
         textMetrics(scene.textFont, paintDevice),
         markMetrics(scene.markFont, paintDevice) {}
 
@@ -304,6 +343,7 @@ struct Layout {
   double scale;
   const QPaintDevice* device;
   double margin;
+  QFont textFont;
   QFontMetricsF textMetrics;
   QFontMetricsF markMetrics;
   QRectF plot;
@@ -403,7 +443,7 @@ double LayOutLegend(Scene& scene, const Layout& layout, double top, double botto
   const double boxHeight = textMetrics.height() * 0.7;
   double textWidth = 0.0;
   for (const LegendEntry& e : entries)
-    textWidth = std::max(textWidth, textMetrics.horizontalAdvance(e.text));
+    textWidth = std::max(textWidth, TextWidth(textMetrics, scene.textFont, layout.device, e.text));
   const double columnWidth = boxWidth + pad + textWidth;
   const int count = static_cast<int>(entries.size());
   const int fit = std::max(1, static_cast<int>(std::floor((bottom - top - 2 * pad) / itemHeight)));
@@ -482,7 +522,8 @@ void LayOutValueAxis(Layout& layout, int extraRows) {
   layout.ticks = layout.axis.Ticks();
   if (model.leftAxisVisible) {
     for (const double t : layout.ticks)
-      layout.labelWidth = std::max(layout.labelWidth, textMetrics.horizontalAdvance(NumberText(t)));
+      layout.labelWidth = std::max(
+          layout.labelWidth, TextWidth(textMetrics, layout.textFont, layout.device, NumberText(t)));
     layout.labelWidth += (kTickLength + 2) * scale;
   }
 }
@@ -600,7 +641,8 @@ void LayOutAxes(Scene& scene, const Layout& layout) {
       scene.tickLines.emplace_back(at, end);
       TextItem label;
       label.text = NumberText(t);
-      const double w = layout.textMetrics.horizontalAdvance(label.text) + scale;
+      const double w =
+          TextWidth(layout.textMetrics, layout.textFont, layout.device, label.text) + scale;
       const double h = layout.textMetrics.height();
       label.rect = side < 0 ? QRectF(end.x() - scale - w, at.y() - h / 2, w, h)
                             : QRectF(end.x() + scale, at.y() - h / 2, w, h);
@@ -648,10 +690,11 @@ void LayOutBars(Scene& scene, Layout& layout) {
       double left = centreX - group / 2 + ordinal * barWidth;
       double right = left + barWidth;
       const double y = layout.ValueY(p.y);
-      // Cut to the zoom's window; a bar outside it is not drawn, and a bar whose end lies
-      // outside it shows no mark.
+      // Cut to the zoom's window; a bar wholly outside it is not drawn, and a bar whose end
+      // lies outside it shows no mark. A bar of height 0 on the window's edge is in it (#33:
+      // every zero at the foot of the axis lost its bar and its mark).
       double foot = std::min(zero, y), head = std::max(zero, y);
-      if (right <= 0.0 || left >= box.x || head <= 0.0 || foot >= box.y) continue;
+      if (right <= 0.0 || left >= box.x || head < 0.0 || foot > box.y) continue;
       const bool endCut = p.y < 0 ? foot < 0.0 : head > box.y;
       left = std::max(left, 0.0);
       right = std::min(right, box.x);
@@ -774,7 +817,8 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
         const bool gradient =
             model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
         if (!depth) {
-          if (set == 2 && tall)
+          // A bar of height 0 is its front seen edge on: its outline draws it as a base line.
+          if (set == 2)
             addFace(bi, FaceKind::Front,
                     layout.Polygon(
                         {{lo.x, lo.y, 0}, {hi.x, lo.y, 0}, {hi.x, hi.y, 0}, {lo.x, hi.y, 0}}),
@@ -846,6 +890,13 @@ void JoinRuns(Scene& scene, const Layout& layout) {
     run.gradientStart = head.gradientStart;
     run.gradientEnd = head.gradientEnd;
     run.edgeColor = head.color.darker(170);
+    {
+      const BarGeometry& b = scene.bars[static_cast<std::size_t>(head.bar)];
+      const double z = head.kind == FaceKind::Back ? b.high.z : b.low.z;
+      run.smoothFill =
+          QLineF(layout.ToScreen({b.low.x, b.low.y, z}), layout.ToScreen({b.high.x, b.low.y, z}))
+              .length() >= sliver;
+    }
     std::size_t j = i;
     ++j;
     // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
@@ -906,7 +957,12 @@ void JoinRuns(Scene& scene, const Layout& layout) {
       }
       sky << layout.ToScreen({barAt(m - 1).high.x, base, z});
       run.polygons.push_back(sky);
-      addEdges(run, sky);
+      // The front of a lone bar narrower than two pixels is all outline: in the free view its
+      // fill shows it, between the sides' outlines (#33: 1,600 smooth lines a repaint at
+      // 20 x 20). A bar of height 0 keeps its outline, the base line that shows it.
+      const bool thinFront =
+          m == k + 1 && !run.smoothFill && scene.smoothEdges && std::fabs(end(k) - base) > 1e-9;
+      if (!thinFront) addEdges(run, sky);
       k = m;
     }
     scene.runs.push_back(std::move(run));
@@ -914,11 +970,59 @@ void JoinRuns(Scene& scene, const Layout& layout) {
   }
 }
 
-/// Marks above their bars (below for negative values), kept inside the plot area. No value is
-/// hidden: a mark that would cover another mark, the top of another bar or, while there is
-/// room, another bar is lifted along a longer arrow or moved aside; where even that finds no
-/// place it is set smaller, and as a last resort it overlaps at its usual place (`crowded`).
-/// The bars farthest from zero place theirs first.
+// A mark's moves aside, in widths of the mark.
+constexpr std::array<double, 9> kShifts{0.0, 0.55, -0.55, 1.1, -1.1, 1.65, -1.65, 2.2, -2.2};
+
+/// Where the centre of each bar's mark may stand across: nearer to its own bar's anchor than to
+/// the anchor of any bar of another alternative (#33: at 20 alternatives a mark moved aside
+/// stood over the next alternative's bar, and a student read the wrong value). Bars of the same
+/// alternative (the criteria of "Все критерии") share their place, so a mark may stand over a
+/// neighbour of its own group.
+std::vector<std::pair<double, double>> OwnCells(const Scene& scene, const ChartModel& model) {
+  const std::size_t count = scene.bars.size();
+  auto alternative = [&](std::size_t i) {
+    const BarGeometry& b = scene.bars[i];
+    return model.series[static_cast<std::size_t>(b.series)]
+        .points[static_cast<std::size_t>(b.point)]
+        .x;
+  };
+  std::vector<std::size_t> byX(count);
+  for (std::size_t i = 0; i < count; ++i) byX[i] = i;
+  std::sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) {
+    return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
+  });
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::vector<std::pair<double, double>> cells(count, {-kInfinity, kInfinity});
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = byX[k];
+    const double x = scene.bars[i].anchor.x();
+    const double own = alternative(i);
+    // The nearest anchors of other alternatives on either side; one at the very same x is never
+    // nearer, so it bounds nothing.
+    for (std::size_t j = k; j-- > 0;) {
+      const double other = scene.bars[byX[j]].anchor.x();
+      if (alternative(byX[j]) != own && other < x) {
+        cells[i].first = (other + x) / 2;
+        break;
+      }
+    }
+    for (std::size_t j = k + 1; j < count; ++j) {
+      const double other = scene.bars[byX[j]].anchor.x();
+      if (alternative(byX[j]) != own && other > x) {
+        cells[i].second = (other + x) / 2;
+        break;
+      }
+    }
+  }
+  return cells;
+}
+
+/// Marks above their bars (below for negative values), kept inside the plot area, each over its
+/// own bar (OwnCells). No value is hidden: a mark that would cover another mark, the top of
+/// another bar or, while there is room, another bar is lifted along a longer arrow or moved
+/// aside within its bar's place; where even that finds no place it is set smaller, and as a
+/// last resort it overlaps at its usual place (`crowded`). The bars farthest from zero place
+/// theirs first.
 void PlaceMarks(Scene& scene, const Layout& layout) {
   const ChartModel& model = layout.model;
   const double scale = layout.scale;
@@ -933,6 +1037,10 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     if (outward(a) != outward(b)) return outward(a) > outward(b);
     return scene.bars[a].anchor.x() < scene.bars[b].anchor.x();
   });
+  const std::vector<std::pair<double, double>> cells = OwnCells(scene, model);
+  // Marks stay right of the value axis's labels: one beside them reads as a value of the axis
+  // (#33: zoomed into a dense chart, the first bars' marks stood among the axis's labels).
+  const double markLeft = std::max(plot.left(), layout.inner.left());
   const double gap = std::max(1.0, scale);
   const double cell = std::max(8.0, 2 * layout.markHeight);
   RectGrid placed(plot, cell);   // marks already placed
@@ -950,12 +1058,22 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
       if (!seen[i].isNull()) bodies.Add(seen[i], static_cast<int>(i));
-    for (const TextItem& label : scene.axisLabels) bodies.Add(label.rect, -1);
+    // The value axis's labels are kept clear as marks are: a mark over one hides the scale.
+    for (const TextItem& label : scene.axisLabels) placed.Add(label.rect, -1);
   }
+  // Places beside the usual one, nearest first: a short lift costs less than a move aside. The
+  // order is the same for every mark of one size, so it is made once per size, up to the
+  // highest lift any mark can take; each mark then skips the lifts beyond its own reach.
+  // The nearest places only: a mark farther off than these reads as another bar's.
+  constexpr std::size_t kNearest = 60;
+  // Once most marks so far found no free place the plot is plainly full (every estimate of a
+  // large table at once): the rest try only their nearest few places before they overlap,
+  // where the whole search would cost a frame and find nothing (#33).
+  constexpr std::size_t kNearestWhenFull = 6;
   struct Candidate {
     double cost;
-    double shift;  ///< across, in mark widths
-    double lift;   ///< along the arrow beyond its length, pixels
+    int shift;  ///< index into kShifts
+    int lift;   ///< in rises
   };
   // Fonts tried in turn where the usual size finds no place, with their metrics and the widths
   // of the few texts marks repeat.
@@ -964,84 +1082,151 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
     QFont font;
     QFontMetricsF metrics;
     double pad;
+    double height;
+    double rise;
     QHash<QString, double> widths;
   };
+  double highest = 0.0;  // the longest lift any mark can take: from its bar to the plot's edge
+  for (const BarGeometry& b : scene.bars)
+    highest =
+        std::max(highest, b.negative ? plot.bottom() - b.anchor.y() : b.anchor.y() - plot.top());
   std::vector<MarkFont> markFonts;
   for (const double f : fontSteps) {
     QFont font = scene.markFont;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(scene.markFont.pixelSize() * f))));
-    markFonts.push_back({font, QFontMetricsF(font, layout.device), kMarkPadding * scale * f, {}});
+    QFontMetricsF metrics(font, layout.device);
+    const double pad = kMarkPadding * scale * f;
+    const double height = metrics.height() + 2 * pad;
+    markFonts.push_back({font, metrics, pad, height, (height + gap) / 2, {}});
   }
-  auto widthOf = [](MarkFont& f, const QString& text) {
+  auto widthOf = [&](MarkFont& f, const QString& text) {
     auto at = f.widths.find(text);
-    if (at == f.widths.end()) at = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+    if (at == f.widths.end())
+      at = f.widths.insert(text, TextWidth(f.metrics, f.font, layout.device, text));
     return *at + 2 * f.pad;
   };
-  std::vector<Candidate> candidates;
+  // The order of the lifts and moves aside for a mark of `width`: by cost, then by shift.
+  std::vector<Candidate> order;
+  auto orderFor = [&](double width, double rise) {
+    order.clear();
+    const int lifts = static_cast<int>(std::floor(highest / rise)) + 1;
+    for (int lift = 0; lift <= lifts; ++lift)
+      for (int k = 0; k < static_cast<int>(kShifts.size()); ++k)
+        order.push_back(
+            {lift * rise + std::fabs(kShifts[static_cast<std::size_t>(k)]) * width * 1.2, k, lift});
+    std::sort(order.begin(), order.end(), [](const Candidate& x, const Candidate& y) {
+      if (x.cost != y.cost) return x.cost < y.cost;
+      return kShifts[static_cast<std::size_t>(x.shift)] >
+             kShifts[static_cast<std::size_t>(y.shift)];
+    });
+  };
+  // Orders made so far, by size and text width: marks repeat a few widths.
+  struct OrderKey {
+    std::size_t step;
+    double width;
+  };
+  std::vector<std::pair<OrderKey, std::vector<Candidate>>> orders;
+  auto ordered = [&](std::size_t step, double width) -> const std::vector<Candidate>& {
+    for (const auto& [key, list] : orders)
+      if (key.step == step && key.width == width) return list;
+    orderFor(width, markFonts[step].rise);
+    orders.push_back({{step, width}, order});
+    return orders.back().second;
+  };
+  std::size_t tried = 0, crowdedCount = 0;
   for (const std::size_t bi : byOutward) {
     const BarGeometry& b = scene.bars[bi];
     const SeriesData& s = model.series[static_cast<std::size_t>(b.series)];
     if (!s.marksVisible) continue;
     if (b.endCut) continue;  // its value lies outside the zoom's window
     const BarPoint& p = s.points[static_cast<std::size_t>(b.point)];
+    // Not a structured binding: the lambdas below capture them, which clang 14 refuses.
+    const double cellLo = cells[bi].first;
+    const double cellHi = cells[bi].second;
     Mark mark;
     mark.bar = static_cast<int>(bi);
     mark.text = p.label;
     const double length = s.arrowLength * scale;
     const double direction = b.negative ? 1.0 : -1.0;
-    auto boxAt = [&](double width, double height, const Candidate& c) {
-      const double tip = b.anchor.y() + direction * (length + c.lift);
-      QRectF at(b.anchor.x() - width / 2 + c.shift * width, b.negative ? tip : tip - height, width,
+    auto boxAt = [&](double width, double height, double shift, double lift) {
+      const double tip = b.anchor.y() + direction * (length + lift);
+      QRectF at(b.anchor.x() - width / 2 + shift * width, b.negative ? tip : tip - height, width,
                 height);
-      at.moveLeft(std::clamp(at.left(), plot.left(), std::max(plot.left(), plot.right() - width)));
+      at.moveLeft(std::clamp(at.left(), markLeft, std::max(markLeft, plot.right() - width)));
       at.moveTop(std::clamp(at.top(), plot.top(), std::max(plot.top(), plot.bottom() - height)));
       return at;
     };
+    auto own = [&](const QRectF& at) {
+      const double centre = at.center().x();
+      return centre >= cellLo && centre <= cellHi;
+    };
+    const bool full = tried >= 16 && crowdedCount * 2 > tried;
+    // A zoomed view looks farther: its marks are there to be read, and each stays over its
+    // own bar wherever it goes.
+    const std::size_t nearest = full ? kNearestWhenFull : layout.zoomed ? 3 * kNearest : kNearest;
     bool done = false;
     for (std::size_t step = 0; step < markFonts.size() && !done; ++step) {
       MarkFont& markFont = markFonts[step];
-      const QFont& font = markFont.font;
       const double width = widthOf(markFont, mark.text);
-      const double height = markFont.metrics.height() + 2 * markFont.pad;
-      // Nearest places first: a short lift costs less than a move aside.
-      candidates.clear();
-      const double rise = (height + gap) / 2;
+      const double height = markFont.height;
+      const double rise = markFont.rise;
       // Lifts up to the edge of the plot: beyond it a mark is held at the edge anyway.
       const double reach = std::max(0.0, b.negative ? plot.bottom() - b.anchor.y() - length - height
                                                     : b.anchor.y() - length - height - plot.top());
-      for (double lift = 0; lift <= reach; lift += rise)
-        for (const double shift : {0.0, 0.55, -0.55, 1.1, -1.1, 1.65, -1.65, 2.2, -2.2})
-          candidates.push_back({lift + std::fabs(shift) * width * 1.2, shift, lift});
-      if (length > 0) candidates.push_back({length * 0.75, 0.0, -length * 0.5});
-      // The nearest places only: a mark farther off than these reads as another bar's.
-      const std::size_t keep = std::min<std::size_t>(candidates.size(), 60);
-      std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep),
-                        candidates.end(), [](const Candidate& x, const Candidate& y) {
-                          return x.cost < y.cost || (x.cost == y.cost && x.shift > y.shift);
-                        });
-      candidates.resize(keep);
+      // Which moves aside keep the mark over its own bar (they depend on its width only).
+      std::array<bool, kShifts.size()> allowed{};
+      for (std::size_t k = 0; k < kShifts.size(); ++k)
+        allowed[k] = own(boxAt(width, height, kShifts[k], 0.0));
+      const std::vector<Candidate>& places = ordered(step, width);
+      // A shorter arrow, where the bar has one, is one place more among the nearest.
+      const Candidate shorter{length * 0.75, 0, -1};
+      auto test = [&](double shift, double lift, bool strict) {
+        const QRectF place = boxAt(width, height, shift, lift);
+        const QRectF guard = place.adjusted(-gap, -gap, gap, gap);
+        if (placed.Meets(guard, -2) || anchors.Meets(guard, mark.bar) ||
+            (strict && bodies.Meets(place, mark.bar)))
+          return false;
+        mark.box = place;
+        mark.font = markFont.font;
+        return true;
+      };
       // First keep clear of other bars too; then only of marks and bar tops.
-      for (int strict = step == 0 ? 1 : 0; strict >= 0 && !done; --strict) {
-        for (const Candidate& c : candidates) {
-          const QRectF place = boxAt(width, height, c);
-          const QRectF guard = place.adjusted(-gap, -gap, gap, gap);
-          if (placed.Meets(guard, -2) || anchors.Meets(guard, mark.bar) ||
-              (strict != 0 && bodies.Meets(place, mark.bar)))
-            continue;
-          mark.box = place;
-          mark.font = font;
-          done = true;
-          break;
+      for (int strict = step == 0 && !full ? 1 : 0; strict >= 0 && !done; --strict) {
+        std::size_t counted = 0;
+        bool shorterDone = length <= 0;
+        for (const Candidate& c : places) {
+          if (counted >= nearest) break;
+          if (!shorterDone &&
+              (shorter.cost < c.cost ||
+               (shorter.cost == c.cost && kShifts[static_cast<std::size_t>(c.shift)] < 0.0))) {
+            shorterDone = true;
+            ++counted;
+            if (test(0.0, -length * 0.5, strict != 0)) {
+              done = true;
+              break;
+            }
+            if (counted >= nearest) break;
+          }
+          if (c.lift * rise > reach) continue;
+          ++counted;
+          if (!allowed[static_cast<std::size_t>(c.shift)]) continue;
+          if (test(kShifts[static_cast<std::size_t>(c.shift)], c.lift * rise, strict != 0)) {
+            done = true;
+            break;
+          }
         }
+        if (!done && !shorterDone && counted < nearest && test(0.0, -length * 0.5, strict != 0))
+          done = true;
       }
     }
+    ++tried;
     if (!done) {
       // Nowhere free: the smallest size at the usual place, over whatever is there.
       MarkFont& smallest = markFonts.back();
-      mark.box = boxAt(widthOf(smallest, mark.text), smallest.metrics.height() + 2 * smallest.pad,
-                       Candidate{0, 0, 0});
+      mark.box = boxAt(widthOf(smallest, mark.text), smallest.height, 0.0, 0.0);
       mark.font = smallest.font;
       mark.crowded = true;
+      ++crowdedCount;
     }
     placed.Add(mark.box, mark.bar);
     const double tipX = std::clamp(b.anchor.x(), mark.box.left(), mark.box.right());
@@ -1095,13 +1280,22 @@ Scene BuildScene(const ChartModel& model, const QRectF& rect, double scale,
   auto crowded = [](const Scene& s) {
     return std::count_if(s.marks.begin(), s.marks.end(), [](const Mark& m) { return m.crowded; });
   };
+  // A zoomed view is there to be read: it also takes rows for marks that had to be set in the
+  // smallest size (#33).
+  const bool zoomed = model.zoom.isValid() && model.zoom != QRectF(0, 0, 1, 1);
+  auto unreadable = [&](const Scene& s) {
+    if (!zoomed) return crowded(s);
+    return std::count_if(s.marks.begin(), s.marks.end(), [&](const Mark& m) {
+      return m.crowded || m.font.pixelSize() < s.markFont.pixelSize() * 0.7;
+    });
+  };
   // Where most marks are crowded (every estimate of a large table at once) rows above the bars
   // would not make room for them, and each try lays the whole chart out again.
-  for (int rows = 1; rows <= 3 && crowded(scene) > 0 &&
+  for (int rows = 1; rows <= 3 && unreadable(scene) > 0 &&
                      crowded(scene) * 4 <= static_cast<std::ptrdiff_t>(scene.marks.size());
        ++rows) {
     Scene roomier = LayOut(model, rect, scale, device, rows);
-    if (crowded(roomier) >= crowded(scene)) break;
+    if (unreadable(roomier) >= unreadable(scene)) break;
     scene = std::move(roomier);
   }
   return scene;

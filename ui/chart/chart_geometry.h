@@ -112,6 +112,10 @@ struct FaceRun {
   QPointF gradientEnd;
   std::vector<QLineF> edges;
   QColor edgeColor;
+  /// Filled smooth where the scene's edges are: a bar narrower than two pixels is filled on the
+  /// pixel grid, its outline smooth (#33: smoothing the fills of 400 such bars cost a frame
+  /// and showed no smoother edge than their outlines do).
+  bool smoothFill = true;
 };
 
 struct TextItem {

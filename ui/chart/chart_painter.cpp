@@ -99,7 +99,13 @@ void DrawScene(QPainter& painter, const Scene& scene) {
       painter.setBrush(run.color);
     }
     painter.setPen(Qt::NoPen);
-    painter.drawPath(path);
+    if (!run.smoothFill && scene.smoothEdges) {
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      painter.drawPath(path);
+      painter.setRenderHint(QPainter::Antialiasing, true);
+    } else {
+      painter.drawPath(path);
+    }
     outline.setColor(run.edgeColor);
     painter.setPen(outline);
     painter.drawLines(run.edges.data(), static_cast<int>(run.edges.size()));
