@@ -25,6 +25,7 @@
 #include "core/estimates_table.h"
 #include "core/messages.h"
 #include "core/names.h"
+#include "core/pareto_plot.h"
 #include "core/rtf_writer.h"
 #include "core/share_link.h"
 #include "core/table_commands.h"
@@ -180,8 +181,9 @@ class Session {
     });
   }
 
-  // The Pareto plot: {warning} or {points: [{alternative, x, y}]}; a bad cell ends the list
-  // with {error} beside the points placed before it, as the desktop's plot keeps them.
+  // The Pareto plot: {warning} or {points: [{alternative, name, estimates, label corner}]}; a bad
+  // cell ends the list with {error} beside the points placed before it, as the desktop's plot keeps
+  // them.
   val ParetoPlot() {
     val out = Object();
     const std::string guard = ParetoPlotGuard(state_);
@@ -195,8 +197,13 @@ class Session {
       for (int a = 1; a <= state_.AlternativeCount; ++a) {
         val point = Object();
         point.set("alternative", a);
-        point.set("x", CellValue(table_, 1, a));
-        point.set("y", CellValue(table_, 2, a));
+        const std::int32_t estimate1 = CellValue(table_, 1, a);
+        const std::int32_t estimate2 = CellValue(table_, 2, a);
+        const PlotPoint corner = ParetoLabelCorner(estimate1, estimate2);
+        point.set("estimate1", estimate1);
+        point.set("estimate2", estimate2);
+        point.set("left", corner.x);
+        point.set("top", corner.y);
         point.set("name", AlternativeName(a));
         points.call<void>("push", point);
       }
@@ -556,6 +563,21 @@ val Limits() {
   return out;
 }
 
+// The Pareto plot's picture: its size, background and axes.
+val ParetoPicture() {
+  val out = Object();
+  out.set("size", kParetoPictureSize);
+  out.set("background", static_cast<double>(kParetoBackground));
+  val lines = val::array();
+  for (const PlotLine& line : ParetoAxes()) {
+    val one = val::array();
+    one.call<void>("push", line.from.x, line.from.y, line.to.x, line.to.y);
+    lines.call<void>("push", one);
+  }
+  out.set("lines", lines);
+  return out;
+}
+
 std::string CriterionName(int criterion) { return CriterionHeading(criterion); }
 
 EMSCRIPTEN_BINDINGS(ocenium) {
@@ -611,6 +633,7 @@ EMSCRIPTEN_BINDINGS(ocenium) {
   emscripten::function("methods", &Methods);
   emscripten::function("limits", &Limits);
   emscripten::function("criterionName", &CriterionName);
+  emscripten::function("paretoPicture", &ParetoPicture);
 }
 
 }  // namespace ocenium::web
