@@ -181,6 +181,14 @@ class Session {
     });
   }
 
+  /// The guard of an analysis (the warning it would give before computing), or empty.
+  std::string Guard(int analysis) const {
+    if (analysis < 0 || analysis >= static_cast<int>(kAnalysisCount)) return {};
+    const auto which = static_cast<Analysis>(analysis);
+    const char* guard = AnalysisGuard(which, state_, which == Analysis::Hurwitz && hurwitzEntered_);
+    return guard != nullptr ? guard : "";
+  }
+
   // The Pareto plot: {warning} or {points: [{alternative, name, estimates, label corner}]}; a bad
   // cell ends the list with {error} beside the points placed before it, as the desktop's plot keeps
   // them.
@@ -610,6 +618,7 @@ EMSCRIPTEN_BINDINGS(ocenium) {
       .function("deleteCriterion", &Session::DeleteCriterion)
       .function("deleteAlternative", &Session::DeleteAlternative)
       .function("run", &Session::Run)
+      .function("guard", &Session::Guard)
       .function("paretoPlot", &Session::ParetoPlot)
       .function("coefficientsGuard", &Session::CoefficientsGuard)
       .function("acceptCoefficients", &Session::AcceptCoefficients)

@@ -1,0 +1,89 @@
+// Builds the web edition from the module emscripten made (scripts/web.sh runs this):
+//   site/    the page, its script, styles, module, service worker and manifest, to be served;
+//   single/  one index.html with everything inlined, wasm included, to open from disk.
+// Usage: node web/build.mjs MODULE_DIR OUT_DIR
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as esbuild from 'esbuild';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [moduleDir, outDir] = process.argv.slice(2).map((p) => resolve(p));
+if (!moduleDir || !outDir) {
+  console.error('usage: node web/build.mjs MODULE_DIR OUT_DIR');
+  process.exit(2);
+}
+const src = join(here, 'src');
+const site = join(outDir, 'site');
+const single = join(outDir, 'single');
+for (const dir of [site, single]) {
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+}
+
+const page = readFileSync(join(src, 'index.html'), 'utf8');
+const css = (
+  await esbuild.transform(readFileSync(join(src, 'style.css'), 'utf8'), { loader: 'css', minify: true })
+).code;
+
+async function bundle(moduleFile, format, singleFile) {
+  const result = await esbuild.build({
+    entryPoints: [join(src, 'main.ts')],
+    bundle: true,
+    minify: true,
+    format,
+    target: 'es2020',
+    write: false,
+    alias: { 'ocenium-module': join(moduleDir, moduleFile) },
+    define: { OCENIUM_SINGLE_FILE: String(singleFile) },
+    // The emscripten module asks for its own address, which the single file does not need.
+    logOverride: { 'empty-import-meta': 'silent' },
+    legalComments: 'none',
+  });
+  return result.outputFiles[0].text;
+}
+
+// The served site.
+const app = await bundle('ocenium.mjs', 'esm', false);
+writeFileSync(join(site, 'app.js'), app);
+writeFileSync(join(site, 'style.css'), css);
+copyFileSync(join(moduleDir, 'ocenium.wasm'), join(site, 'ocenium.wasm'));
+copyFileSync(join(src, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
+copyFileSync(join(src, 'icon.svg'), join(site, 'icon.svg'));
+const head = [
+  '<link rel="stylesheet" href="style.css">',
+  '<link rel="manifest" href="manifest.webmanifest">',
+  '<link rel="icon" href="icon.svg" type="image/svg+xml">',
+  '<link rel="modulepreload" href="app.js">',
+  '<link rel="preload" href="ocenium.wasm" as="fetch" type="application/wasm" crossorigin>',
+].join('\n');
+const index = page
+  .replace('<!--HEAD-->', head)
+  .replace('<!--BODY-->', '<script type="module" src="app.js"></script>');
+writeFileSync(join(site, 'index.html'), index);
+const files = ['./', 'index.html', 'app.js', 'style.css', 'ocenium.wasm', 'manifest.webmanifest', 'icon.svg'];
+const digest = createHash('sha256');
+for (const file of files.slice(1)) digest.update(readFileSync(join(site, file)));
+const version = digest.digest('hex').slice(0, 16);
+const worker = await esbuild.build({
+  entryPoints: [join(src, 'sw.ts')],
+  bundle: true,
+  minify: true,
+  format: 'iife',
+  target: 'es2020',
+  write: false,
+  define: { OCENIUM_FILES: JSON.stringify(files), OCENIUM_VERSION: JSON.stringify(version) },
+});
+writeFileSync(join(site, 'sw.js'), worker.outputFiles[0].text);
+
+// The single file: a classic script, since a browser refuses module scripts from disk.
+const inline = (await bundle('ocenium-single.mjs', 'iife', true)).replaceAll('</script', '<\\/script');
+const icon = `data:image/svg+xml,${encodeURIComponent(readFileSync(join(src, 'icon.svg'), 'utf8'))}`;
+writeFileSync(
+  join(single, 'index.html'),
+  page
+    .replace('<!--HEAD-->', () => `<link rel="icon" href="${icon}">\n<style>${css}</style>`)
+    .replace('<!--BODY-->', () => `<script>${inline}</script>`),
+);
+console.log(`web edition: ${site} (version ${version}), ${join(single, 'index.html')}`);
