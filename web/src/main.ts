@@ -99,6 +99,7 @@ function showTable(): void {
   const corner = document.createElement('td');
   corner.className = 'corner';
   corner.setAttribute('role', 'gridcell');
+  corner.setAttribute('aria-label', 'Альтернативы и критерии');
   headRow.append(corner);
   for (let c = 1; c < cols; ++c) {
     const th = document.createElement('th');
@@ -189,11 +190,16 @@ function onCellKey(event: KeyboardEvent): void {
 // Running commands, as the window's RunCommand: the command, then the grid shown again; a
 // command that laid out, reshaped or pointed at a cell hands the keyboard to the grid.
 
-let running = false;
+// Commands run one after another: a key pressed while the last box is closing waits its turn
+// instead of being lost.
+let queue: Promise<void> = Promise.resolve();
 
-async function runCommand(command: () => Promise<void> | void): Promise<void> {
-  if (running) return;
-  running = true;
+function runCommand(command: () => Promise<void> | void): Promise<void> {
+  queue = queue.then(() => runNow(command));
+  return queue;
+}
+
+async function runNow(command: () => Promise<void> | void): Promise<void> {
   const shape = () =>
     [S.enabled(), S.editing(), S.colCount(), S.rowCount(), S.currentCol(), S.currentRow()].join();
   const before = shape();
@@ -201,8 +207,6 @@ async function runCommand(command: () => Promise<void> | void): Promise<void> {
     await command();
   } catch (e) {
     await errorReport(e instanceof Error ? e.message : String(e));
-  } finally {
-    running = false;
   }
   showTable();
   store();
@@ -786,13 +790,19 @@ function onShortcut(event: KeyboardEvent): void {
   if (document.querySelector('dialog[open]')) return;
   const found = commands.find((c) => c.keys && matches(c.keys, event));
   if (!found) return;
-  // Ctrl+C copies a selected result; elsewhere it accepts the table, as on the desktop.
-  if (found.id === 'N20' && String(window.getSelection() ?? '') !== '') return;
-  const active = document.activeElement;
-  if (found.id === 'N20' && active instanceof HTMLTextAreaElement && active.selectionEnd > active.selectionStart) return;
+  // Ctrl+C copies a result selected in an output area; elsewhere, in the grid too, it accepts
+  // the table, as on the desktop.
+  if (found.id === 'N20' && copyingResult()) return;
   event.preventDefault();
   closeMenus();
   void found.run();
+}
+
+function copyingResult(): boolean {
+  const active = document.activeElement;
+  if (active instanceof HTMLTextAreaElement) return active.selectionEnd > active.selectionStart;
+  if (active instanceof HTMLInputElement) return false;
+  return String(window.getSelection() ?? '') !== '';
 }
 
 function closeMenus(): void {
