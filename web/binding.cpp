@@ -1,7 +1,8 @@
-// The web edition's one door into the core: a Session holds the table and the state the
+// The web edition's door into the core: a Session holds the table and the state the
 // desktop's main window holds, and each method runs the core's own command as the window's
 // handler does, returning what the page must show. The page computes nothing and words
-// nothing that the core says.
+// nothing that the core says. The teaching views live in a module of their own (teaching.cpp),
+// fetched when first asked for, so the table is ready sooner.
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -9,12 +10,8 @@
 #include <algorithm>
 #include <exception>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/run.h"
-#include "cli/text_output.h"
 #include "core/analyses.h"
 #include "core/analysis_state.h"
 #include "core/chart_palette.h"
@@ -371,16 +368,6 @@ class Session {
     return out;
   }
 
-  /// ocenium-cli's text for the current table: `args` are its options (the teaching views:
-  /// --explain, --compare, --stability with --weights and --hurwitz). {text} or {error}.
-  val CliText(const val& args) const {
-    return Guarded([&] {
-      std::vector<std::string> arguments = StringsOf(args);
-      arguments.emplace_back("-");
-      return CliOver(arguments, WriteRtfDocument(EstimatesLines(state_, table_)));
-    });
-  }
-
   /// The coefficients and the Hurwitz coefficient as accepted, for the teaching views' options.
   val AcceptedTexts() const {
     val out = Object();
@@ -504,44 +491,7 @@ class Session {
   char separator_ = ',';
   std::vector<std::string> weightTexts_;
   std::string hurwitzText_;
-
- public:
-  /// ocenium-cli over a document's bytes: ParseArguments, Settle, the run and its text output,
-  /// as the tool does for one file. {text, failed, message} or {usage}.
-  static val CliOver(const std::vector<std::string>& arguments, const std::string& bytes) {
-    val out = Object();
-    const auto parsed = cli::ParseArguments(arguments);
-    if (const auto* usage = std::get_if<cli::UsageError>(&parsed)) {
-      out.set("usage", usage->message);
-      return out;
-    }
-    const auto settled = cli::Settle(std::get<cli::Options>(parsed), ',');
-    if (const auto* usage = std::get_if<cli::UsageError>(&settled)) {
-      out.set("usage", usage->message);
-      return out;
-    }
-    const auto& settings = std::get<cli::RunSettings>(settled);
-    cli::FileReport report;
-    const auto failure = cli::AnalyseDocument([&] { return bytes; }, settings, report);
-    std::string text;
-    if (!failure) {
-      for (const std::string& line : cli::TextLines(settings, report)) text += line + '\n';
-    }
-    out.set("text", text);
-    out.set("failed", failure.has_value());
-    val failures = val::array();
-    if (failure) failures.call<void>("push", failure->message);
-    for (const cli::MethodReport& method : report.methods) {
-      if (method.failure) failures.call<void>("push", method.failure->message);
-    }
-    out.set("messages", failures);
-    return out;
-  }
 };
-
-val CliOverBytes(const val& args, const std::string& bytes) {
-  return Guarded([&] { return Session::CliOver(StringsOf(args), bytes); });
-}
 
 // What the page lists from the core's own tables: the analyses in menu order with their
 // charts entries, and the limits of a cell and of the counts.
@@ -634,11 +584,9 @@ EMSCRIPTEN_BINDINGS(ocenium) {
       .function("openShared", &Session::OpenShared)
       .function("chartCriterion", &Session::ChartCriterion)
       .function("chartMethod", &Session::ChartMethod)
-      .function("cliText", &Session::CliText)
       .function("acceptedTexts", &Session::AcceptedTexts)
       .function("snapshot", &Session::Snapshot)
       .function("restore", &Session::Restore);
-  emscripten::function("cliOverBytes", &CliOverBytes);
   emscripten::function("methods", &Methods);
   emscripten::function("limits", &Limits);
   emscripten::function("criterionName", &CriterionName);

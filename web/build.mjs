@@ -3,7 +3,7 @@
 //   single/  one index.html with everything inlined, wasm included, to open from disk.
 // Usage: node web/build.mjs MODULE_DIR OUT_DIR
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
@@ -27,28 +27,36 @@ const css = (
   await esbuild.transform(readFileSync(join(src, 'style.css'), 'utf8'), { loader: 'css', minify: true })
 ).code;
 
-async function bundle(moduleFile, format, singleFile) {
+// The served site splits the teaching views' module into a chunk of its own, fetched when first
+// asked for; the single file holds both.
+async function bundle(suffix, format, singleFile) {
   const result = await esbuild.build({
-    entryPoints: [join(src, 'main.ts')],
+    entryPoints: { app: join(src, 'main.ts') },
     bundle: true,
     minify: true,
     format,
+    splitting: !singleFile,
+    outdir: site,
+    chunkNames: 'teaching-[hash]',
     target: 'es2020',
     write: false,
-    alias: { 'ocenium-module': join(moduleDir, moduleFile) },
+    alias: {
+      'ocenium-module': join(moduleDir, `ocenium${suffix}.mjs`),
+      'ocenium-teaching': join(moduleDir, `ocenium-teaching${suffix}.mjs`),
+    },
     define: { OCENIUM_SINGLE_FILE: String(singleFile) },
     // The emscripten module asks for its own address, which the single file does not need.
     logOverride: { 'empty-import-meta': 'silent' },
     legalComments: 'none',
   });
-  return result.outputFiles[0].text;
+  return result.outputFiles;
 }
 
 // The served site.
-const app = await bundle('ocenium.mjs', 'esm', false);
-writeFileSync(join(site, 'app.js'), app);
+for (const output of await bundle('', 'esm', false)) writeFileSync(output.path, output.text);
 writeFileSync(join(site, 'style.css'), css);
 copyFileSync(join(moduleDir, 'ocenium.wasm'), join(site, 'ocenium.wasm'));
+copyFileSync(join(moduleDir, 'ocenium-teaching.wasm'), join(site, 'ocenium-teaching.wasm'));
 copyFileSync(join(src, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
 copyFileSync(join(src, 'icon.svg'), join(site, 'icon.svg'));
 const head = [
@@ -62,9 +70,11 @@ const index = page
   .replace('<!--HEAD-->', head)
   .replace('<!--BODY-->', '<script type="module" src="app.js"></script>');
 writeFileSync(join(site, 'index.html'), index);
-const files = ['./', 'index.html', 'app.js', 'style.css', 'ocenium.wasm', 'manifest.webmanifest', 'icon.svg'];
+// Every file of the site goes into the offline cache, the teaching views' too.
+const files = ['./', ...readdirSync(site).sort()];
 const digest = createHash('sha256');
 for (const file of files.slice(1)) digest.update(readFileSync(join(site, file)));
+files.push('sw.js');
 const version = digest.digest('hex').slice(0, 16);
 const worker = await esbuild.build({
   entryPoints: [join(src, 'sw.ts')],
@@ -78,7 +88,7 @@ const worker = await esbuild.build({
 writeFileSync(join(site, 'sw.js'), worker.outputFiles[0].text);
 
 // The single file: a classic script, since a browser refuses module scripts from disk.
-const inline = (await bundle('ocenium-single.mjs', 'iife', true)).replaceAll('</script', '<\\/script');
+const inline = (await bundle('-single', 'iife', true))[0].text.replaceAll('</script', '<\\/script');
 const icon = `data:image/svg+xml,${encodeURIComponent(readFileSync(join(src, 'icon.svg'), 'utf8'))}`;
 writeFileSync(
   join(single, 'index.html'),

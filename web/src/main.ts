@@ -3,7 +3,8 @@
 // carries the keyboard, the dialogs, the files and the browser's storage.
 
 import factory from 'ocenium-module';
-import type { Chart, Module, Session } from 'ocenium-module';
+import type { Chart, CliText, Module, Session } from 'ocenium-module';
+import type { TeachingModule } from 'ocenium-teaching';
 
 declare const OCENIUM_SINGLE_FILE: boolean;
 
@@ -703,6 +704,41 @@ async function openSharedLink(): Promise<void> {
 // ---------------------------------------------------------------------------------------------
 // Teaching views: ocenium-cli's explanations, comparison and stability for this table.
 
+let teachingModule: Promise<TeachingModule> | null = null;
+function teachingViews(): Promise<TeachingModule> {
+  teachingModule ??= import('ocenium-teaching').then((m) => m.default());
+  teachingModule.catch(() => {
+    teachingModule = null;
+  });
+  return teachingModule;
+}
+
+// ocenium-cli over a table's bytes: the options and the bytes go into the module's memory, its
+// answer comes back as tag and text pairs ended by NULs.
+async function cliOverBytes(args: string[], bytes: Uint8Array): Promise<CliText> {
+  const T = await teachingViews();
+  const options = new TextEncoder().encode(args.map((a) => `${a}\0`).join(''));
+  const put = (data: Uint8Array) => {
+    const at = T._malloc(Math.max(data.length, 1));
+    T.HEAPU8.set(data, at);
+    return at;
+  };
+  const optionsAt = put(options);
+  const bytesAt = put(bytes);
+  const lengthAt = T._malloc(4);
+  const out = T._ocenium_cli_over_bytes(optionsAt, options.length, bytesAt, bytes.length, lengthAt);
+  const parts = new TextDecoder().decode(T.HEAPU8.slice(out, out + T.HEAP32[lengthAt >> 2])).split('\0');
+  for (const at of [optionsAt, bytesAt, lengthAt, out]) T._free(at);
+  const result: CliText = { messages: [] };
+  for (let i = 0; i + 1 < parts.length; i += 2) {
+    const [tag, text] = [parts[i], parts[i + 1]];
+    if (tag === 'message') result.messages?.push(text);
+    else if (tag === 'failed') result.failed = text !== '';
+    else if (tag === 'text' || tag === 'usage' || tag === 'error') result[tag] = text;
+  }
+  return result;
+}
+
 async function teaching(flag: string): Promise<void> {
   const guard = S.saveGuard();
   if (guard) return warn(guard);
@@ -712,7 +748,7 @@ async function teaching(flag: string): Promise<void> {
   const args = ['--decimal-separator', S.separator(), flag];
   if (S.weightsEntered() && accepted.weights.length > 0) args.push('--weights', accepted.weights.join(';'));
   if (S.hurwitzEntered() && accepted.hurwitz) args.push('--hurwitz', accepted.hurwitz);
-  const result = S.cliText(args);
+  const result = await cliOverBytes([...args, '-'], S.saveBytes());
   const text = result.usage ?? result.error ?? [result.text ?? '', ...(result.messages ?? [])].join('\n').trim();
   byId('teaching').textContent = text;
   store();
@@ -1033,9 +1069,9 @@ async function start(): Promise<void> {
   byId('ComboBox2').addEventListener('change', () => void pickChart(1));
   byId('BitBtn2').addEventListener('click', () => void saveCharts());
   byId('BitBtn1').addEventListener('click', printCharts);
-  byId('explain').addEventListener('click', () => void teaching('--explain'));
-  byId('compare').addEventListener('click', () => void teaching('--compare'));
-  byId('stability').addEventListener('click', () => void teaching('--stability'));
+  byId('explain').addEventListener('click', () => void runCommand(() => teaching('--explain')));
+  byId('compare').addEventListener('click', () => void runCommand(() => teaching('--compare')));
+  byId('stability').addEventListener('click', () => void runCommand(() => teaching('--stability')));
   for (const radio of document.querySelectorAll<HTMLInputElement>('input[name="separator"]')) {
     radio.addEventListener('change', () => {
       S.setSeparator(radio.value);
@@ -1065,6 +1101,9 @@ async function start(): Promise<void> {
   window.addEventListener('hashchange', () => void openSharedLink());
   await openSharedLink();
   document.body.dataset.ready = 'true';
+  performance.mark('ocenium-ready');
+  // The benchmark and the tests drive the modules themselves through the page they loaded.
+  if (new URLSearchParams(location.search).has('bench')) Object.assign(window, { oceniumBench: { M, S, drawChart, charts, cliOverBytes } });
   if (!OCENIUM_SINGLE_FILE && 'serviceWorker' in navigator && location.protocol.startsWith('http')) {
     navigator.serviceWorker.register('sw.js').catch(() => undefined);
   }

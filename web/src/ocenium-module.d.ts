@@ -98,7 +98,6 @@ declare module 'ocenium-module' {
     openShared(fragment: string): Opened;
     chartCriterion(entry: number): Chart;
     chartMethod(entry: number): Chart;
-    cliText(args: string[]): CliText;
     acceptedTexts(): { weights: string[]; hurwitz: string };
     snapshot(): unknown;
     restore(snapshot: unknown): boolean;
@@ -128,8 +127,21 @@ declare module 'ocenium-module' {
     limits(): Limits;
     criterionName(criterion: number): string;
     paretoPicture(): ParetoPicture;
-    cliOverBytes(args: string[], bytes: Uint8Array): CliText;
   }
   const factory: (options?: { wasmBinary?: ArrayBuffer | Uint8Array }) => Promise<Module>;
+  export default factory;
+}
+
+// The teaching views' module (web/teaching.cpp), fetched when first asked for: one plain
+// function over the module's memory.
+declare module 'ocenium-teaching' {
+  export interface TeachingModule {
+    HEAPU8: Uint8Array;
+    HEAP32: Int32Array;
+    _malloc(size: number): number;
+    _free(pointer: number): void;
+    _ocenium_cli_over_bytes(args: number, argsSize: number, bytes: number, size: number, length: number): number;
+  }
+  const factory: (options?: { wasmBinary?: ArrayBuffer | Uint8Array }) => Promise<TeachingModule>;
   export default factory;
 }

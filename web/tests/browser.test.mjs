@@ -524,6 +524,27 @@ await t.check('served over http it installs a service worker and opens offline',
   await closePage(p);
 });
 
+await t.check('the teaching views show ocenium-cli\'s explanations, comparison and stability', async () => {
+  const p = await page();
+  await p.evaluate(() => localStorage.clear());
+  await newTable(p, 3, 2);
+  await typeTable(p, [[60, 80], [90, 40], [70, 70]]);
+  await p.keyboard.press('Control+KeyC');
+  await closeBox(p);
+  await p.click('#stability');
+  await expectWarning(p, 'Вначале необходимо ввести коэффициенты важности критериев!');
+  await coefficients(p, ['0,25', '0,75']);
+  await closeBox(p);
+  await p.waitForFunction(() => !document.querySelector('#Form3[open]'));
+  for (const [button, flag] of [['#explain', '--explain'], ['#compare', '--compare'], ['#stability', '--stability']]) {
+    await p.click(button);
+    const expected = cliLines([[60, 80], [90, 40], [70, 70]], ['--weights', '0,25;0,75', flag]).join('\n');
+    await p.waitForFunction((e) => document.querySelector('#teaching').textContent === e, expected, { timeout: 3000 }).catch(() => undefined);
+    assert.equal(await p.textContent('#teaching'), expected);
+  }
+  await closePage(p);
+});
+
 await t.check('the single index.html works opened from disk', async () => {
   const url = pathToFileURL(join(buildDir, 'single/index.html')).href;
   const p = await page({ url });
@@ -535,6 +556,9 @@ await t.check('the single index.html works opened from disk', async () => {
   await p.keyboard.press('Control+Alt+KeyO');
   await p.waitForFunction(() => document.querySelector('#Memo3').value !== '');
   assert.equal(await p.inputValue('#Memo3'), cliLines([[60, 80], [90, 40], [70, 70]])[2]);
+  // The teaching views' module is inside the file too.
+  await p.click('#compare');
+  await p.waitForFunction(() => document.querySelector('#teaching').textContent.startsWith('Альт.'));
   assert.deepEqual(p.errors, []);
   await closePage(p);
 });

@@ -13,6 +13,31 @@ const [moduleDir, cli] = process.argv.slice(2).map((p) => resolve(p));
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const factory = (await import(pathToFileURL(join(moduleDir, 'ocenium.mjs')).href)).default;
 const M = await factory({ wasmBinary: readFileSync(join(moduleDir, 'ocenium.wasm')) });
+const teachingFactory = (await import(pathToFileURL(join(moduleDir, 'ocenium-teaching.mjs')).href)).default;
+const T = await teachingFactory({ wasmBinary: readFileSync(join(moduleDir, 'ocenium-teaching.wasm')) });
+
+// The teaching module's one function, called as the page calls it (web/src/main.ts).
+function cliOverBytes(args, bytes) {
+  const options = new TextEncoder().encode(args.map((a) => `${a}\0`).join(''));
+  const put = (data) => {
+    const at = T._malloc(Math.max(data.length, 1));
+    T.HEAPU8.set(data, at);
+    return at;
+  };
+  const optionsAt = put(options);
+  const bytesAt = put(bytes);
+  const lengthAt = T._malloc(4);
+  const out = T._ocenium_cli_over_bytes(optionsAt, options.length, bytesAt, bytes.length, lengthAt);
+  const parts = new TextDecoder().decode(T.HEAPU8.slice(out, out + T.HEAP32[lengthAt >> 2])).split('\0');
+  for (const at of [optionsAt, bytesAt, lengthAt, out]) T._free(at);
+  const result = { messages: [] };
+  for (let i = 0; i + 1 < parts.length; i += 2) {
+    if (parts[i] === 'message') result.messages.push(parts[i + 1]);
+    else if (parts[i] === 'failed') result.failed = parts[i + 1] !== '';
+    else result[parts[i]] = parts[i + 1];
+  }
+  return result;
+}
 const t = harness('module');
 
 const files = [
@@ -56,7 +81,7 @@ for (const file of files) {
     await t.check(`${file}, ${set.name}: the tool's text`, () => {
       const args = set.args(m);
       const expected = native(args, file);
-      const got = M.cliOverBytes([...args, '-'], bytes);
+      const got = cliOverBytes([...args, '-'], bytes);
       assert.equal(got.usage, undefined);
       assert.equal(got.text, expected.out);
       // A file the tool refuses is refused here with the same message.
