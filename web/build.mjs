@@ -54,20 +54,22 @@ async function bundle(suffix, format, singleFile) {
 
 // The served site.
 for (const output of await bundle('', 'esm', false)) writeFileSync(output.path, output.text);
-writeFileSync(join(site, 'style.css'), css);
 copyFileSync(join(moduleDir, 'ocenium.wasm'), join(site, 'ocenium.wasm'));
 copyFileSync(join(moduleDir, 'ocenium-teaching.wasm'), join(site, 'ocenium-teaching.wasm'));
 copyFileSync(join(src, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
 copyFileSync(join(src, 'icon.svg'), join(site, 'icon.svg'));
+// The wasm and the script are asked for first, from the head, as the two things the table
+// waits for; the styles and the icon come inside the page, one request fewer on a slow line.
+const icon = `data:image/svg+xml,${encodeURIComponent(readFileSync(join(src, 'icon.svg'), 'utf8'))}`;
 const head = [
-  '<link rel="stylesheet" href="style.css">',
-  '<link rel="manifest" href="manifest.webmanifest">',
-  '<link rel="icon" href="icon.svg" type="image/svg+xml">',
+  '<link rel="preload" href="ocenium.wasm" as="fetch" type="application/wasm" crossorigin fetchpriority="high">',
   '<link rel="modulepreload" href="app.js">',
-  '<link rel="preload" href="ocenium.wasm" as="fetch" type="application/wasm" crossorigin>',
+  `<style>${css}</style>`,
+  '<link rel="manifest" href="manifest.webmanifest">',
+  `<link rel="icon" href="${icon}">`,
 ].join('\n');
 const index = page
-  .replace('<!--HEAD-->', head)
+  .replace('<!--HEAD-->', () => head)
   .replace('<!--BODY-->', '<script type="module" src="app.js"></script>');
 writeFileSync(join(site, 'index.html'), index);
 // Every file of the site goes into the offline cache, the teaching views' too.
@@ -89,7 +91,6 @@ writeFileSync(join(site, 'sw.js'), worker.outputFiles[0].text);
 
 // The single file: a classic script, since a browser refuses module scripts from disk.
 const inline = (await bundle('-single', 'iife', true))[0].text.replaceAll('</script', '<\\/script');
-const icon = `data:image/svg+xml,${encodeURIComponent(readFileSync(join(src, 'icon.svg'), 'utf8'))}`;
 writeFileSync(
   join(single, 'index.html'),
   page
