@@ -270,13 +270,15 @@ await t.check('a file the program saved opens (picker and drop) and saves to the
     assert.deepEqual(readFileSync(await download.path()), readFileSync(first));
     // A dropped file replaces the table as Open does.
     const bytes = [...readFileSync(second)];
+    const cells = () => p.$$eval('#grid td input', (inputs) => inputs.map((i) => i.value).join());
+    const before = await cells();
     await p.evaluate((data) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(data)], 'variant.ocm'));
       document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
     }, bytes);
     const expected = readFileSync(second, 'latin1');
-    await p.waitForFunction(() => document.querySelector('#grid td input') !== null);
+    await p.waitForFunction((b) => Array.from(document.querySelectorAll('#grid td input'), (i) => i.value).join() !== b, before);
     const saving2 = p.waitForEvent('download');
     await p.keyboard.press('Control+KeyS');
     assert.equal(readFileSync(await (await saving2).path(), 'latin1'), expected);
