@@ -22,6 +22,7 @@
 #include "core/file_io.h"
 #include "core/report_check.h"
 #include "core/rtf_writer.h"
+#include "core/share_link.h"
 #include "core/variant_generator.h"
 #include "core/visible_text.h"
 
@@ -32,6 +33,7 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr const char* kKeyText = "answers.txt";
+constexpr const char* kLinksText = "ссылки.txt";
 constexpr const char* kKeyJson = "answers.jsonl";
 
 std::string Dump(const Json& doc) {
@@ -84,6 +86,17 @@ std::optional<KeyEntry> KeyOf(const std::string& name, const std::string& bytes,
     entry.json = Dump(doc) + "\n";
   }
   return entry;
+}
+
+// ссылки.txt: each variant's name and the web edition's address with its table, a line each.
+std::string ShareLinksText(const std::vector<Variant>& variants, const std::string& base,
+                           int count) {
+  std::string text;
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    text += VariantName(static_cast<int>(v) + 1, count) + "\t" +
+            ShareLink(base, VariantLines(variants[v])) + "\n";
+  }
+  return text;
 }
 
 int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream& out,
@@ -142,6 +155,9 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   }
   files.emplace_back(folder / kKeyText, std::move(keyText));
   files.emplace_back(folder / kKeyJson, std::move(keyJson));
+  if (options.links)
+    files.emplace_back(folder / kLinksText,
+                       ShareLinksText(variants, *options.links, request.count));
 
   std::error_code ec;
   if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
@@ -173,7 +189,8 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   out << "Записано вариантов: " << variants.size() << " (" << VariantName(1, request.count);
   if (variants.size() > 1) out << " … " << VariantName(request.count, request.count);
   out << ") в папку «" << VisibleText(folder.string()) << "», ответы: " << kKeyText << " и "
-      << kKeyJson << ".\n"
+      << kKeyJson << (options.links ? std::string(", ссылки: ") + kLinksText : std::string())
+      << ".\n"
       << "Зерно: " << request.seed << " (те же варианты снова: --seed " << request.seed << ").\n";
   out.flush();
   return out ? kExitOk : kExitWriteFailed;
@@ -452,7 +469,8 @@ int Csv(const TeacherRun& run, std::istream& in, std::ostream& out, std::ostream
 
 bool TeacherCommandGiven(const TeacherOptions& options) {
   return options.generate || options.check || options.checkList || options.csv ||
-         options.alternatives || options.criteria || options.seed || options.out || options.force;
+         options.alternatives || options.criteria || options.seed || options.out || options.force ||
+         options.links;
 }
 
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,
@@ -461,9 +479,11 @@ int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istrea
                        (options.csv ? 1 : 0);
   if (commands > 1) return usage("--generate, --check и --csv — отдельные команды", true);
   if (options.generate) return Generate(options, run, out, err, usage);
-  if (options.alternatives || options.criteria || options.seed || options.out || options.force) {
-    return usage("--alternatives, --criteria, --seed, --out и --force относятся к --generate",
-                 true);
+  if (options.alternatives || options.criteria || options.seed || options.out || options.force ||
+      options.links) {
+    return usage(
+        "--alternatives, --criteria, --seed, --out, --force и --links относятся к --generate",
+        true);
   }
   if (options.check || options.checkList) return Check(options, run, out, err, usage);
   return Csv(run, in, out, err, usage);

@@ -168,23 +168,28 @@ console.log(`  150 ms RTT, 1.6 Mbit/s, CPU x4   ${median(slow).toFixed(0)} ms (b
     const { S, drawChart, charts } = window.oceniumBench;
     for (let a = 0; a < 8; ++a) S.run(a);
     document.querySelector('#GraphForm').showModal();
-    const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
-    const times = [];
-    for (let n = 0; n < 30; ++n) {
-      await frame();
+    // Each redraw starts in a frame's callback; it is within that frame when the next
+    // frame's callback comes one frame later (about 16.7 ms), not two or more.
+    const frame = () => new Promise((r) => requestAnimationFrame((t) => r(t)));
+    const work = [];
+    const intervals = [];
+    for (let n = 0; n < 60; ++n) {
+      const begin = await frame();
       const start = performance.now();
       charts[0].data = S.chartCriterion(0);
       charts[1].data = S.chartMethod(n % 7);
       drawChart(0);
       drawChart(1);
       document.body.getBoundingClientRect();
-      await frame();
-      times.push(performance.now() - start);
+      work.push(performance.now() - start);
+      intervals.push((await frame()) - begin);
     }
-    return times;
+    return { work, intervals };
   });
-  const sorted = [...redraws].sort((a, b) => a - b);
-  console.log(`Both charts redrawn (400 + 20 bars) to the next frame: median ${median(redraws).toFixed(1)} ms, worst ${sorted[sorted.length - 1].toFixed(1)} ms (a frame: 16.7 ms)`);
+  const { work, intervals } = redraws;
+  const dropped = intervals.filter((t) => t > 1.5 * median(intervals)).length;
+  console.log(`Both charts redrawn (400 + 20 bars): script and layout median ${median(work).toFixed(1)} ms, worst ${Math.max(...work).toFixed(1)} ms;`);
+  console.log(`  frame interval while redrawing: median ${median(intervals).toFixed(1)} ms, ${dropped} of ${intervals.length} redraws took a second frame`);
   await context.close();
 }
 
