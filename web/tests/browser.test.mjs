@@ -334,6 +334,23 @@ await t.check('a shared link opens the table ready to accept, and asks before re
   await closePage(q);
 });
 
+await t.check('a link of ocenium-cli --links opens its variant, which saves to the variant\'s bytes', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'ocenium-web-'));
+  try {
+    execFileSync(cli, ['--generate', '2', '--seed', '4', '--links', site, '--out', dir], { stdio: 'ignore' });
+    const [name, link] = readFileSync(join(dir, 'ссылки.txt'), 'utf8').split('\n')[1].split('\t');
+    const p = await page({ url: link });
+    await p.keyboard.press('Control+KeyC');
+    await expectWarning(p, 'Оценки альтернатив приняты. Теперь доступны методы анализа.');
+    const saving = p.waitForEvent('download');
+    await p.keyboard.press('Control+KeyS');
+    assert.deepEqual(readFileSync(await (await saving).path()), readFileSync(join(dir, name)));
+    await closePage(p);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 // Names in Chromium's own accessibility tree: every control a person reaches has one.
 async function unnamedControls(p) {
   const session = await p.context().newCDPSession(p);
