@@ -1054,6 +1054,7 @@ function showSeparator(): void {
 
 async function start(): Promise<void> {
   M = await factory();
+  performance.mark('ocenium-module');
   S = new M.Session();
   buildMenus();
   load();
