@@ -18,6 +18,11 @@ if [ ! -x "$cli" ]; then
   fi
 fi
 
+# The npm packages exactly as locked (scripts/web.sh installs them too when it builds).
+if [ ! -f web/node_modules/.package-lock.json ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund) || exit 1
+fi
+
 newest_source=$(find web/src web/build.mjs web/binding.cpp web/code_page_text_decoder.cpp core cli \
   -newer build-web/single/index.html -print -quit 2>/dev/null)
 if [ ! -f build-web/single/index.html ] || [ -n "$newest_source" ]; then
