@@ -805,7 +805,7 @@ const commands: Command[] = [
   { id: 'D1', menu: 'Лабораторная №2', submenu: 'Взвешанный анализ', text: 'Ввод коэффициентов...', keys: { code: 'F3' }, run: command(coefficients) },
   { id: 'N16', menu: 'Лабораторная №2', submenu: 'Взвешанный анализ', text: 'Взвешанная сумма', keys: { ctrl: true, code: 'F3' }, hint: 'Взвешанная сумма', icon: 'Σ', run: analysis(3) },
   { id: 'N17', menu: 'Лабораторная №2', submenu: 'Взвешанный анализ', text: 'Взвешанное произведение', keys: { shift: true, code: 'F3' }, hint: 'Взвешанное произведение', icon: 'Π', run: analysis(4) },
-  { id: 'N13', menu: 'Лабораторная №2', text: 'Азартный игрок', keys: { alt: true, code: 'F4' }, desktopKeys: 'Ctrl+F4', hint: 'Азартный игрок', icon: '▲', run: analysis(5) },
+  { id: 'N13', menu: 'Лабораторная №2', text: 'Азартный игрок', keys: { shift: true, code: 'F4' }, desktopKeys: 'Ctrl+F4', hint: 'Азартный игрок', icon: '▲', run: analysis(5) },
   { id: 'N14', menu: 'Лабораторная №2', text: 'Осторожный игрок', keys: { ctrl: true, code: 'F5' }, hint: 'Осторожный игрок', icon: '▼', run: analysis(6) },
   { id: 'N12', menu: 'Лабораторная №2', submenu: 'Критерий Гурвица', text: 'Ввод коэффициента Гурвица', keys: { code: 'F8' }, run: command(hurwitz) },
   { id: 'N18', menu: 'Лабораторная №2', submenu: 'Критерий Гурвица', text: 'Анализ критерием Гурвица', keys: { ctrl: true, code: 'F8' }, hint: 'Критерий Гурвица', icon: 'Г', run: analysis(7) },

@@ -158,7 +158,7 @@ await t.check('a table typed at speed gives ocenium-cli\'s line for every analys
   await p.waitForFunction(() => !document.querySelector('#Form4[open]'));
   await expectWarning(p, 'Коэффициент Гурвица введен. Теперь возможен анализ альтернатив методом Гурвица!');
   const expected = cliLines(TABLE, ['--weights', WEIGHTS.join(';'), '--hurwitz', '0,5']);
-  const keys = ['Control+F1', 'Control+F2', 'Control+Alt+KeyO', 'Control+F3', 'Shift+F3', 'Alt+F4', 'Control+F5', 'Control+F8'];
+  const keys = ['Control+F1', 'Control+F2', 'Control+Alt+KeyO', 'Control+F3', 'Shift+F3', 'Shift+F4', 'Control+F5', 'Control+F8'];
   const got = [];
   for (const [i, key] of keys.entries()) {
     await p.keyboard.press(key);
