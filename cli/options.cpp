@@ -111,6 +111,18 @@ std::optional<UsageError> SetValue(Options& options, OptionId id, const std::str
     case OptionId::Alternatives:
       options.teacher.alternatives = value;
       break;
+    case OptionId::Links:
+      // The fragment is the link's own: an address with one would lose it or break the table.
+      if (!(value.starts_with("https://") || value.starts_with("http://") ||
+            value.starts_with("file://")) ||
+          value.find_first_of("# \t\n\r") != std::string::npos) {
+        return UsageError{
+            "--links — адрес веб-версии, начинающийся с https:// или http://, без «#» и "
+            "пробелов, а не «" +
+            QuotedStart(value) + "»"};
+      }
+      options.teacher.links = value;
+      break;
     case OptionId::Criteria:
       options.teacher.criteria = value;
       break;

@@ -44,6 +44,7 @@ enum class OptionId {
   Check,
   CheckList,
   Csv,
+  Links,
 };
 
 /// Whether `id` belongs to the teacher's commands (--help lists them in their own section).
@@ -62,7 +63,7 @@ struct OptionSpec {
 };
 
 // clang-format off
-inline constexpr std::array<OptionSpec, 22> kOptions = {{
+inline constexpr std::array<OptionSpec, 23> kOptions = {{
     {OptionId::Method, "--method", "", "МЕТОД",
      "метод анализа; можно указать несколько раз. Методы:\n"
      "Без --method выполняются все методы, кроме взвешанных (если нет\n"
@@ -200,6 +201,12 @@ inline constexpr std::array<OptionSpec, 22> kOptions = {{
      "порядок альтернатив (номера через пробел, лучшая первой) и номер\n"
      "первой (для множества Парето — его альтернативы и их число).",
      "--csv работы/*.ocm > группа.csv"},
+    {OptionId::Links, "--links", "", "АДРЕС",
+     "с --generate: записать еще ссылки.txt — для каждого варианта его имя\n"
+     "и ссылку на веб-версию программы по АДРЕСУ (где преподаватель ее\n"
+     "опубликовал) с таблицей варианта в адресе: открыв ссылку, студент\n"
+     "видит таблицу, готовую к принятию. Таблица никуда не отправляется.",
+     "--generate 30 --links https://kafedra.example/ocenium/ --out группа"},
 }};
 // clang-format on
 
@@ -218,6 +225,7 @@ struct TeacherOptions {
   bool check = false;                    ///< --check: the files are REPORT FILE pairs
   std::optional<std::string> checkList;  ///< --check-list LIST
   bool csv = false;
+  std::optional<std::string> links;  ///< --links BASE_URL
 };
 
 /// What the command line asked for, before any value is checked.

@@ -80,6 +80,17 @@ std::string ReadStandardInput(std::istream& in) {
 
 std::optional<Failure> AnalyseFile(const std::string& file, std::istream& in,
                                    const RunSettings& settings, FileReport& report) {
+  // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives.
+  return AnalyseDocument(
+      [&] {
+        return file == "-" ? ReadStandardInput(in)
+                           : ReadWholeFile(std::filesystem::path(file), std::chrono::seconds(10));
+      },
+      settings, report);
+}
+
+std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readBytes,
+                                       const RunSettings& settings, FileReport& report) {
   AnalysisState& state = report.state;
   EstimatesTable table;
   AnswerSettings answerSettings;
@@ -87,13 +98,7 @@ std::optional<Failure> AnalyseFile(const std::string& file, std::istream& in,
   answerSettings.weights = settings.weights;
   answerSettings.hurwitz = settings.hurwitz;
   answerSettings.separator = settings.separator;
-  // No window freezes here: a slow pipe (a remote `cat`) gets longer than the window gives.
-  const FileAnswers answers = AnswersOfDocument(
-      [&] {
-        return file == "-" ? ReadStandardInput(in)
-                           : ReadWholeFile(std::filesystem::path(file), std::chrono::seconds(10));
-      },
-      answerSettings, state, table);
+  const FileAnswers answers = AnswersOfDocument(readBytes, answerSettings, state, table);
   if (answers.stage != AnswerStage::None) return Failure{StageOf(answers.stage), answers.error};
   report.alternatives = answers.alternatives;
   report.criteria = answers.criteria;

@@ -2,6 +2,7 @@
 // The run of one estimates file: Open, Accept's checks, then each selected method, as the
 // window does them; what the outputs print is gathered here.
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ std::string ReadStandardInput(std::istream& in);
 /// file has no results, if it has none.
 std::optional<Failure> AnalyseFile(const std::string& file, std::istream& in,
                                    const RunSettings& settings, FileReport& report);
+/// The same over the bytes `readBytes` gives (a FileError from it fails at Read): what the web
+/// edition's teaching views run, with no streams.
+std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readBytes,
+                                       const RunSettings& settings, FileReport& report);
 
 /// One method's places in the comparison, alternatives 1..n; 0 is no place.
 struct PlaceColumn {

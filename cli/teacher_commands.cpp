@@ -26,6 +26,7 @@
 #include "core/file_io.h"
 #include "core/report_check.h"
 #include "core/rtf_writer.h"
+#include "core/share_link.h"
 #include "core/variant_generator.h"
 #include "core/visible_text.h"
 
@@ -36,6 +37,7 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 constexpr const char* kKeyText = "answers.txt";
+constexpr const char* kLinksText = "ссылки.txt";
 constexpr const char* kKeyJson = "answers.jsonl";
 
 std::string Dump(const Json& doc) {
@@ -169,6 +171,17 @@ std::pair<std::string, std::string> ClassFiles(const std::vector<std::string>& s
   return {pairs, table};
 }
 
+// ссылки.txt: each variant's name and the web edition's address with its table, a line each.
+std::string ShareLinksText(const std::vector<Variant>& variants, const std::string& base,
+                           int count) {
+  std::string text;
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    text += VariantName(static_cast<int>(v) + 1, count) + "\t" +
+            ShareLink(base, VariantLines(variants[v])) + "\n";
+  }
+  return text;
+}
+
 int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream& out,
              std::ostream& err, const UsageReport& usage) {
   if (!run.files.empty()) {
@@ -243,6 +256,9 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
     files.push_back({kPairsList, std::move(pairs)});
     files.push_back({kNamesTable, std::move(table)});
   }
+  if (options.links) {
+    files.push_back({kLinksText, ShareLinksText(variants, *options.links, request.count)});
+  }
 
   if (const std::optional<SetError> error = WriteVariantSet(folder, files, options.force)) {
     if (error->refused) return usage(error->message, false);
@@ -252,7 +268,8 @@ int Generate(const TeacherOptions& options, const TeacherRun& run, std::ostream&
   out << "Записано вариантов: " << variants.size() << " (" << VariantName(1, request.count);
   if (variants.size() > 1) out << " … " << VariantName(request.count, request.count);
   out << ") в папку «" << VisibleText(folder.string()) << "», ответы: " << kKeyText << " и "
-      << kKeyJson << ", настройки группы: " << kCourseFile << ".\n"
+      << kKeyJson << ", настройки группы: " << kCourseFile
+      << (options.links ? std::string(", ссылки: ") + kLinksText : std::string()) << ".\n"
       << "Зерно: " << request.seed << " (те же варианты снова: --seed " << request.seed << ").\n";
   // A range of criteria that the weights narrow to their count is said, not done silently.
   if (!run.weights.empty() && options.criteria &&
@@ -828,7 +845,7 @@ std::optional<std::string> ApplyCourse(Options& options) {
 bool TeacherCommandGiven(const TeacherOptions& options) {
   return options.generate || options.check || options.checkList || options.csv ||
          options.alternatives || options.criteria || options.seed || options.out || options.force ||
-         options.classList;
+         options.classList || options.links;
 }
 
 int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istream& in,
@@ -839,9 +856,10 @@ int RunTeacher(const TeacherOptions& options, const TeacherRun& run, std::istrea
   if (commands > 1) return usage("--generate, --check и --csv — отдельные команды", true);
   if (options.generate) return Generate(options, run, out, err, usage);
   if (options.alternatives || options.criteria || options.seed || options.out || options.force ||
-      options.classList) {
+      options.classList || options.links) {
     return usage(
-        "--alternatives, --criteria, --seed, --out, --force и --class относятся к --generate",
+        "--alternatives, --criteria, --seed, --out, --force, --class и --links относятся к "
+        "--generate",
         true);
   }
   if (options.check || options.checkList) return Check(options, run, out, err, usage);

@@ -105,20 +105,26 @@ std::vector<std::string> CompareTexts(const FileReport& report) {
 
 }  // namespace
 
-void WriteText(std::ostream& out, const RunSettings& settings, const FileReport& report) {
+std::vector<std::string> TextLines(const RunSettings& settings, const FileReport& report) {
+  std::vector<std::string> lines;
   for (const MethodReport& result : report.methods) {
     if (result.failure) continue;  // on stderr only
-    out << result.line << '\n';
+    lines.push_back(result.line);
     if (settings.explain) {
-      for (const std::string& text : ExplanationTexts(result)) out << "  " << text << '\n';
+      for (const std::string& text : ExplanationTexts(result)) lines.push_back("  " + text);
     }
     if (result.stability) {
-      for (const std::string& text : StabilityTexts(result, report)) out << "  " << text << '\n';
+      for (const std::string& text : StabilityTexts(result, report)) lines.push_back("  " + text);
     }
   }
   if (settings.compare) {
-    for (const std::string& text : CompareTexts(report)) out << text << '\n';
+    for (std::string& text : CompareTexts(report)) lines.push_back(std::move(text));
   }
+  return lines;
+}
+
+void WriteText(std::ostream& out, const RunSettings& settings, const FileReport& report) {
+  for (const std::string& line : TextLines(settings, report)) out << line << '\n';
 }
 
 }  // namespace ocenium::cli

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kSetNames = std::to_array<std::string_view>(
-    {"answers.txt", "answers.jsonl", "course.json", "отчеты.txt", "варианты.csv"});
+    {"answers.txt", "answers.jsonl", "course.json", "отчеты.txt", "варианты.csv", "ссылки.txt"});
 
 // An open descriptor closed on every way out.
 class Descriptor {

@@ -1,10 +1,9 @@
 #include "core/rtf_text.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
 #include <string>
+
+#include "core/code_page.h"
 
 namespace ocenium::rtf {
 
@@ -58,55 +57,6 @@ void AppendFromTable(std::string& out, std::string_view bytes,
     const auto b = static_cast<unsigned char>(c);
     AppendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{table[b - 0x80u]});
   }
-}
-
-// iconv's name of a Windows code page number.
-std::string IconvName(int codePage) {
-  switch (codePage) {
-    case 10000:
-      return "MACINTOSH";
-    case 936:
-      return "GBK";
-    case 950:
-      return "BIG5";
-    default:
-      return "CP" + std::to_string(codePage);
-  }
-}
-
-// Appends `text` with every sequence that is not well-formed UTF-8 replaced by U+FFFD.
-void AppendSanitized(std::string& out, std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) AppendUtf8(out, NextUtf8(text, pos).value_or(kReplacementChar));
-}
-
-// Decodes through iconv; false when iconv does not know the code page.
-bool AppendThroughIconv(std::string& out, std::string_view bytes, int codePage) {
-  iconv_t cd = iconv_open("UTF-8", IconvName(codePage).c_str());
-  // (iconv_t)-1 is how iconv_open reports failure; there is no other way to write it.
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT(performance-no-int-to-ptr)
-  // iconv's interface is not const-correct; it only reads the input.
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  std::array<char, 256> buffer{};
-  std::string decoded;
-  while (inLeft > 0) {
-    char* outPtr = buffer.data();
-    std::size_t outLeft = buffer.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    decoded.append(buffer.data(), buffer.size() - outLeft);
-    if (rc != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // An invalid or truncated sequence: one replacement character per bad byte.
-    AppendUtf8(decoded, kReplacementChar);
-    ++in;
-    --inLeft;
-  }
-  iconv_close(cd);
-  // Not every converter of glibc checks what it passes on (its UTF-8 one lets through
-  // five- and six-byte forms), so the result is checked once more.
-  AppendSanitized(out, decoded);
-  return true;
 }
 
 }  // namespace
@@ -181,12 +131,17 @@ std::optional<unsigned char> EncodeCp1251(char32_t cp) {
   return std::nullopt;
 }
 
+void AppendSanitized(std::string& out, std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) AppendUtf8(out, NextUtf8(text, pos).value_or(kReplacementChar));
+}
+
 void AppendDecoded(std::string& out, std::string_view bytes, int codePage) {
   if (codePage == 65001) {
     AppendSanitized(out, bytes);
   } else if (codePage == 1251) {
     AppendFromTable(out, bytes, kCp1251);
-  } else if (codePage != 1252 && AppendThroughIconv(out, bytes, codePage)) {
+  } else if (codePage != 1252 && AppendFromCodePage(out, bytes, codePage)) {
     return;
   } else {
     AppendFromTable(out, bytes, kCp1252);

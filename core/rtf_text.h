@@ -21,12 +21,16 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos);
 /// True when the whole of `text` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+/// Appends `text` with every sequence that is not well-formed UTF-8 replaced by U+FFFD.
+void AppendSanitized(std::string& out, std::string_view text);
+
 /// Windows code page 1251 (Cyrillic) byte for `cp`, if that code page has the character.
 std::optional<unsigned char> EncodeCp1251(char32_t cp);
 
 /// Decodes `bytes` of Windows code page `codePage` and appends them as UTF-8. Code pages 1251
-/// and 1252 come from built-in tables, 65001 is UTF-8; any other goes through iconv and, where
-/// iconv does not know it, falls back to 1252. Undecodable bytes become U+FFFD.
+/// and 1252 come from built-in tables, 65001 is UTF-8; any other goes through AppendFromCodePage
+/// (code_page.h) and, where that does not know it, falls back to 1252. Undecodable bytes become
+/// U+FFFD.
 void AppendDecoded(std::string& out, std::string_view bytes, int codePage);
 
 }  // namespace ocenium::rtf

@@ -7,6 +7,8 @@
 #   scripts/fresh-check.sh test    scripts/test.sh (with CI=true, as CI runs it): its test summary,
 #                                  exit status and time
 #   scripts/fresh-check.sh both    run, then test in the same clone, then run again
+#   scripts/fresh-check.sh web     scripts/web.sh: reports whether the page was served, and how long
+#                                  that took from the clone
 #
 # Needs root (debootstrap, chroot, mounts) and the package archive. It installs on this machine
 # only its own tools (debootstrap, Xvfb, xwininfo). The minimal root is made once and kept as a
@@ -19,9 +21,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 
-usage() { echo "usage: scripts/fresh-check.sh run|test|both" >&2; exit 2; }
+usage() { echo "usage: scripts/fresh-check.sh run|test|both|web" >&2; exit 2; }
 [ $# -eq 1 ] || usage
-case "$1" in run | test | both) mode=$1 ;; *) usage ;; esac
+case "$1" in run | test | both | web) mode=$1 ;; *) usage ;; esac
 [ "$(id -u)" -eq 0 ] || { echo "fresh-check: needs root (debootstrap, chroot, mounts)" >&2; exit 2; }
 
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
@@ -182,6 +184,34 @@ check_run() {
   return 1
 }
 
+# scripts/web.sh in the root; the root shares this machine's network, so the page it serves is
+# fetched from here, and the server is ended once the page has come.
+check_web() {
+  local started run_pid elapsed="" port=${FRESH_WEB_PORT:-8097}
+  started=$(date +%s)
+  in_root setsid chroot "$root" /bin/bash -c "cd /root/ocenium && scripts/web.sh --port $port" \
+    >"$work/web.log" 2>&1 &
+  run_pid=$!
+  disown "$run_pid"
+  while kill -0 "$run_pid" 2>/dev/null; do
+    if python3 -c "import sys, urllib.request; sys.exit(0 if 'Оцениум' in urllib.request.urlopen('http://127.0.0.1:$port/', timeout=2).read().decode() else 1)" 2>/dev/null; then
+      elapsed=$(($(date +%s) - started))
+      break
+    fi
+    if [ $(($(date +%s) - started)) -gt "$run_timeout" ]; then break; fi
+    sleep 1
+  done
+  kill -- "-$run_pid" 2>/dev/null || true
+  if [ -n "$elapsed" ]; then
+    echo "fresh-check web: the page was served after $elapsed s (log: $work/web.log)"
+    grep -hE 'newly installed|^Need to get|^added [0-9]+ packages' "$work/web.log" || true
+    return 0
+  fi
+  echo "fresh-check web: FAILED, no page after $(($(date +%s) - started)) s; the end of its log:" >&2
+  tail -n 30 "$work/web.log" >&2
+  return 1
+}
+
 # .ci/run (the README's test command) in the root, with CI set as CI sets it.
 check_test() {
   local started status=0 elapsed
@@ -205,6 +235,7 @@ result=0
 case "$mode" in
   run) check_run run || result=1 ;;
   test) check_test || result=1 ;;
+  web) check_web || result=1 ;;
   # One clone: the run command first, then the tests in the folder it configured, then the run
   # command again in the folder the tests used.
   both) { check_run run && check_test && check_run run-after-tests; } || result=1 ;;

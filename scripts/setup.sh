@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what building and running the program needs; with --test,
 # also what the tests and benchmarks need (scripts/test.sh asks for it); with --fuzz, clang
-# and libFuzzer for scripts/fuzz.sh.
+# and libFuzzer for scripts/fuzz.sh; with --web alone, only what the web edition's build needs
+# (scripts/web.sh asks for it), without the desktop program's.
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -74,6 +75,21 @@ test_packages=(
   emscripten
   # Keeps rebuilds after a fresh clone short (scripts/build.sh, scripts/cross-test.sh).
   ccache
+  # The web edition's tests (scripts/web-test.sh): its npm packages and a headless browser.
+  npm
+  chromium
+  fonts-dejavu-core
+)
+
+# The web edition (scripts/web.sh): emscripten and CMake for the module, node and npm for the
+# page's build, Python's http.server to serve it.
+web_packages=(
+  cmake
+  ninja-build
+  emscripten
+  nodejs
+  npm
+  python3
 )
 
 # Fuzzing with libFuzzer (scripts/fuzz.sh): clang and its runtime.
@@ -86,12 +102,15 @@ for option in "$@"; do
   case "$option" in
     --test) packages+=("${test_packages[@]}") ;;
     --fuzz) packages+=("${fuzz_packages[@]}") ;;
-    *) echo "usage: scripts/setup.sh [--test] [--fuzz]" >&2; exit 2 ;;
+    --web) packages=("${web_packages[@]}") ;;
+    *) echo "usage: scripts/setup.sh [--test] [--fuzz] | --web" >&2; exit 2 ;;
   esac
 done
 
 missing=()
 for p in "${packages[@]}"; do
+  # A node from elsewhere (NodeSource's) brings its own npm, and Debian's npm conflicts with it.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 

@@ -4,7 +4,8 @@
 # build-asan/ under AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails.
 # Between the two, clang-tidy reads our sources (scripts/tidy.sh), clazy every Qt connect
 # (scripts/clazy.sh), and the core and ocenium-cli are built and tested for arm64 and
-# WebAssembly (scripts/cross-test.sh). A compiler warning fails any build.
+# WebAssembly (scripts/cross-test.sh), and the web edition is built and tested under node and in
+# headless Chromium (scripts/web-test.sh). A compiler warning fails any build.
 # SANITIZERS=0 skips the second round, CROSS= (empty) the other processors.
 # At the end, also after a failure, each stage's time is printed, so that a slow one shows.
 set -euo pipefail
@@ -34,6 +35,8 @@ stage build env SANITIZE=0 scripts/build.sh
 stage tests bash -c 'cd build && ctest --output-on-failure --parallel "$1"' _ "$jobs"
 stage clang-tidy scripts/tidy.sh build
 stage clazy scripts/clazy.sh build
+# The web edition: its module under node against ocenium-cli, its page in headless Chromium.
+stage web scripts/web-test.sh build
 cross="${CROSS-arm64 wasm}"
 for target in $cross; do
   stage "cross $target" env CROSS="$target" scripts/cross-test.sh build

@@ -2,25 +2,17 @@
 
 #include <QColor>
 #include <QPoint>
-#include <algorithm>
 
 #include "core/names.h"
+#include "core/pareto_plot.h"
 #include "ui/Canvas.h"
 #include "ui/DialogKit.h"
 
 namespace {
 
-constexpr int kPictureSize = 520;
+constexpr int kPictureSize = ocenium::kParetoPictureSize;
 // The picture never holds this colour, so a fill bounded by it covers everything.
-constexpr QRgb kAqua = 0xFF00FFFF;
-
-// A label's corner far outside the picture draws nothing; keeping it within this distance
-// keeps the arithmetic of the text's rectangle in range for any estimate an opened file holds.
-constexpr std::int64_t kFarOutside = 4 * kPictureSize;
-
-int Coordinate(std::int64_t pixels) {
-  return static_cast<int>(std::clamp(pixels, -kFarOutside, kPictureSize + kFarOutside));
-}
+constexpr QRgb kAqua = 0xFF000000 | ocenium::kParetoBackground;
 
 }  // namespace
 
@@ -53,25 +45,15 @@ QString TGraf::TextEquivalent() const {
 
 void TGraf::DrawEmptyPlotOn(ocenium::ui::Canvas& canvas) {
   canvas.FloodFill(QPoint(200, 200), kAqua);
-  canvas.MoveTo(QPoint(10, 10));
-  canvas.LineTo(QPoint(10, 510));
-  canvas.MoveTo(QPoint(10, 510));
-  canvas.LineTo(QPoint(510, 510));
-  // Lines leave out their end point: the ticks reach from 505 to 514 and from 5 to 14.
-  for (int i = 1; i <= 50; ++i) {
-    canvas.MoveTo(QPoint(10 * i + 10, 505));
-    canvas.LineTo(QPoint(10 * i + 10, 515));
-  }
-  for (int i = 0; i <= 49; ++i) {
-    canvas.MoveTo(QPoint(5, 10 * i + 10));
-    canvas.LineTo(QPoint(15, 10 * i + 10));
+  for (const ocenium::PlotLine& line : ocenium::ParetoAxes()) {
+    canvas.MoveTo(QPoint(line.from.x, line.from.y));
+    canvas.LineTo(QPoint(line.to.x, line.to.y));
   }
 }
 
 void TGraf::DrawLabel(int alternative, std::int32_t estimate1, std::int32_t estimate2) {
-  const int x = Coordinate(5 * std::int64_t{estimate1} + 5);
-  const int y = Coordinate(504 - 5 * std::int64_t{estimate2});
-  Image1->Draw().TextOut(QPoint(x, y), QString::number(alternative));
+  const ocenium::PlotPoint corner = ocenium::ParetoLabelCorner(estimate1, estimate2);
+  Image1->Draw().TextOut(QPoint(corner.x, corner.y), QString::number(alternative));
   // What a screen reader says for the picture: its title, then each placed alternative with
   // its two estimates.
   placed_.push_back(QString::fromStdString(ocenium::AlternativeName(alternative)) +

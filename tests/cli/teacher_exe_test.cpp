@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/document_reader.h"
+#include "core/share_link.h"
 #include "tests/cli/cli_process.h"
 
 namespace {
@@ -333,6 +335,39 @@ TEST_F(Teacher, ListsAreReadAsASpreadsheetSavesThemAndGiveAGradeSheet) {
               "student,report,variant,generalized,gambler,right,methods,passed,outcome,error\r\n" +
                   std::string(c.student) + ",right.txt,t.ocm,right,right,2,2,yes,passed,\r\n")
         << c.name;
+
+// A link of ссылки.txt holds its variant's table: the web edition opens from it exactly the
+// lines the variant's file holds. An address the link could not carry is refused.
+TEST_F(Teacher, GenerateWithLinksWritesEachVariantsTable) {
+  const std::string base = "https://kafedra.example/ocenium/";
+  const CliRun made =
+      Cli({"--generate", "3", "--seed", "9", "--links", base, "--out", "группа"}, dir_);
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.out.find("ссылки.txt"), std::string::npos) << made.out;
+  const auto files = Files(dir_ / "группа");
+  ASSERT_TRUE(files.contains("ссылки.txt"));
+  std::istringstream links(files.at("ссылки.txt"));
+  std::string line;
+  int count = 0;
+  while (std::getline(links, line)) {
+    ++count;
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string name = line.substr(0, tab);
+    const std::string link = line.substr(tab + 1);
+    ASSERT_TRUE(files.contains(name)) << name;
+    ASSERT_TRUE(link.starts_with(base + "#")) << link;
+    EXPECT_EQ(ocenium::SharedLines(link.substr(base.size())),
+              ocenium::ReadDocumentLines(files.at(name)))
+        << name;
+  }
+  EXPECT_EQ(count, 3);
+
+  for (const char* bad : {"ftp://kafedra.example/", "https://kafedra.example/#top", "kafedra"}) {
+    const CliRun refused = Cli({"--generate", "1", "--links", bad, "--out", "нет"}, dir_);
+    EXPECT_EQ(refused.status, 2) << bad;
+    EXPECT_NE(refused.err.find("--links"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(dir_ / "нет")) << bad;
   }
 }
 

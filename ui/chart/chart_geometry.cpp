@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/chart_palette.h"
 #include "core/number_text.h"
 
 namespace ocenium::chart {
@@ -26,16 +27,6 @@ constexpr double kMarkPixels = 11.0;
 constexpr double kMarkPadding = 2.0;
 constexpr double kTickLength = 4.0;
 constexpr double kLegendPadding = 4.0;
-
-const QColor kPalette[kPaletteSize] = {
-    QColor(0xe6, 0x19, 0x4b), QColor(0x3c, 0xb4, 0x4b), QColor(0xff, 0xe1, 0x19),
-    QColor(0x43, 0x63, 0xd8), QColor(0xf5, 0x82, 0x31), QColor(0x91, 0x1e, 0xb4),
-    QColor(0x42, 0xd4, 0xf4), QColor(0xf0, 0x32, 0xe6), QColor(0xbf, 0xef, 0x45),
-    QColor(0xfa, 0xbe, 0xd4), QColor(0x46, 0x99, 0x90), QColor(0xdc, 0xbe, 0xff),
-    QColor(0x9a, 0x63, 0x24), QColor(0xa9, 0xa9, 0xa9), QColor(0x80, 0x00, 0x00),
-    QColor(0xaa, 0xff, 0xc3), QColor(0x80, 0x80, 0x00), QColor(0xff, 0xd8, 0xb1),
-    QColor(0x00, 0x00, 0x75), QColor(0x55, 0x55, 0x55),
-};
 
 double Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 Minus(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -188,7 +179,7 @@ std::vector<LegendEntry> LegendEntries(const ChartModel& model) {
 
 QColor PaletteColor(int index) {
   const int i = ((index % kPaletteSize) + kPaletteSize) % kPaletteSize;
-  return kPalette[i];
+  return QColor::fromRgb(static_cast<QRgb>(ocenium::kChartPalette[static_cast<std::size_t>(i)]));
 }
 
 QColor ContrastingText(const QColor& background) {

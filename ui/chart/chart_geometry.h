@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+#include "core/chart_palette.h"
 #include "ui/chart/chart_model.h"
 
 class QPaintDevice;
@@ -24,7 +25,7 @@ namespace ocenium::chart {
 /// The colour of point `index` of a series with colour-each-point: 20 clearly distinct colours,
 /// repeating after that.
 QColor PaletteColor(int index);
-inline constexpr int kPaletteSize = 20;
+inline constexpr int kPaletteSize = static_cast<int>(ocenium::kChartPalette.size());
 
 /// The colour of text that reads best on `background` (black or white).
 QColor ContrastingText(const QColor& background);
