@@ -114,6 +114,14 @@ new_root() {
   mount --make-rslave "$root/dev"
   mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  # This machine's network, as any new machine of it has it: the certificate authorities it
+  # trusts beside Debian's (a registry reached through a proxy of its own, say), which the
+  # root's ca-certificates adds when a package brings it in, and npm's global settings.
+  if [ -d /usr/local/share/ca-certificates ]; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+  fi
+  [ -f /etc/npmrc ] && cp /etc/npmrc "$root/etc/npmrc"
   # The archives this machine's apt uses, its updates and security suites included, as on an
   # installed Debian (debootstrap's root knows only the release itself).
   if [ -z "${FRESH_MIRROR:-}" ]; then
