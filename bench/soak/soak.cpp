@@ -4,6 +4,10 @@
 //
 //   soak [ACTIONS [SEED]]     defaults 10000 and 20261216; run with QT_QPA_PLATFORM=offscreen
 //
+// A short run is also a test (soak_2000_actions, under the sanitizers too): it fails on a crash,
+// a sanitizer finding, or an action that does not finish within OCENIUM_SOAK_STALL_SECONDS
+// (default 60), when it names the window that waits and exits with status 3.
+//
 // Actions: every menu command (through its action), cells typed, tables saved and opened again,
 // the coefficient dialogs answered, the charts window with its lists, switches, scroll bars and
 // a bitmap saved, the Pareto plot and the About box shown and hidden.
@@ -27,7 +31,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,10 +80,14 @@ class Soak {
 
   /// What the session did, as a check that it did something.
   QString Summary() const {
-    return QStringLiteral("%1 message boxes, %2 overwrite questions, %3 output lines written")
+    return QStringLiteral(
+               "%1 message boxes, %2 overwrite questions, %3 output lines written, %4 dialogs "
+               "answered again after a refusal, %5 cancelled after two")
         .arg(boxes_)
         .arg(questions_)
-        .arg(lines_);
+        .arg(lines_)
+        .arg(answers_.reanswered)
+        .arg(answers_.cancelledAfterRefusals);
   }
 
   void Step() {
@@ -307,6 +317,35 @@ class Soak {
 
 }  // namespace
 
+// Names the modal window an action waits in, and ends the run: a hang must fail, not wait for
+// ever. The timer runs inside the modal window's own event loop.
+void StartStallWatch(const int& action) {
+  const int limit = qEnvironmentVariableIsSet("OCENIUM_SOAK_STALL_SECONDS")
+                        ? qEnvironmentVariableIntValue("OCENIUM_SOAK_STALL_SECONDS")
+                        : 60;
+  auto* watch = new QTimer(qApp);
+  QObject::connect(watch, &QTimer::timeout, qApp, [&action, limit, last = -1, since = 0]() mutable {
+    if (action != last) {
+      last = action;
+      since = 0;
+      return;
+    }
+    if (++since < limit) return;
+    QString where = QStringLiteral("no modal window");
+    if (const QWidget* modal = QApplication::activeModalWidget()) {
+      where = QStringLiteral("%1 \"%2\"")
+                  .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+      if (const auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        where += QStringLiteral(", name field: ") + name->text();
+    }
+    std::fprintf(stderr, "action %d has not finished after %d s; waiting in %s\n", action, limit,
+                 qPrintable(where));
+    std::fflush(stderr);
+    std::_Exit(3);
+  });
+  watch->start(1000);
+}
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Diagnosis: the size of Qt's pixmap cache (10 MB by default), where the style keeps what it
@@ -320,7 +359,10 @@ int main(int argc, char** argv) {
   std::vector<long> samples{ResidentKilobytes()};
   std::vector<long> heap{HeapInUseKilobytes()};
   std::printf("%8d %10ld %10ld %8d\n", 0, samples.back(), heap.back(), WindowsShown());
+  int action = 0;
+  StartStallWatch(action);
   for (int i = 1; i <= actions; ++i) {
+    action = i;
     soak.Step();
     if (i % 500 == 0) {
       QCoreApplication::processEvents();

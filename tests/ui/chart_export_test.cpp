@@ -212,7 +212,6 @@ void ChartExportTest::initTestCase() {
       "Qt's Russian translations are missing (qt6-translations-l10n)");
   QCoreApplication::installTranslator(&translator_);
   modals_ = std::make_unique<ModalDriver>();
-  modals_->answerAgainAfterBox = true;
 }
 
 void ChartExportTest::Answer(std::function<void(QFileDialog*)> onDialog) {
