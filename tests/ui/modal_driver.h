@@ -4,11 +4,11 @@
 // can run thousands of commands in seconds; a short poll also catches a window that is waiting
 // again.
 //
-// A dialog that refuses its answer and shows a box about it (a quoted file name, "No" to the
-// overwrite question) waits again once the box has gone: it is answered again, by the next queued
-// handler or `onDialog`. One refused a second time in the same opening with nothing queued is
-// cancelled, so that a run always goes on, whatever the input was (#36: the soak hung for ever in
-// the save dialog after its quoted name was refused).
+// A dialog that refuses its answer with a box (a quoted file name refused while its handler
+// answers it, "No" to the overwrite question, a box of its own) and still waits once the box has
+// gone is answered again, by the next queued handler or `onDialog`. One refused a second time in
+// the same opening with nothing queued is cancelled, so that a run always goes on, whatever the
+// input was (#36: the soak hung for ever in the save dialog after its quoted name was refused).
 //
 // A question (a box with "Yes") is recorded in `questions` and gets `questionAnswer`; every
 // other message box is recorded in `boxes` and closed with OK. Any other dialog is recorded in
@@ -179,11 +179,13 @@ class ModalDriver : public QObject {
           {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->sizeHint()});
       button = box->button(QMessageBox::Ok);
     }
-    // The dialog the box speaks for: its parent, or (the program's own warnings have none) the
-    // dialog answered last, if it still waits under the box.
+    // The dialog whose answer the box refuses: its parent (the overwrite question), or the one
+    // whose handler is answering it now (the program's own warnings have no parent). A box
+    // that comes later, from something a handler left to a timer, refuses nothing.
     auto* parent = qobject_cast<QDialog*>(box->parentWidget());
-    QDialog* last = answering_.data();
-    const QPointer<QDialog> owner = parent != nullptr ? parent : last;
+    QDialog* answering = answering_.data();
+    if (answering != nullptr && !answering->property("handling").toBool()) answering = nullptr;
+    const QPointer<QDialog> owner = parent != nullptr ? parent : answering;
     QTimer::singleShot(0, box, [box, button, owner] {
       if (button != nullptr)
         button->click();
