@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -524,6 +525,44 @@ TEST(OpenEstimatesFile, FileErrorsAndRefusalsChangeNothing) {
   EXPECT_THROW(OpenEstimatesFile(state, table, dir / "pipe.ocm"), ConversionError);
   EXPECT_EQ(state, stateBefore);
   EXPECT_EQ(table, tableBefore);
+}
+
+// A pipe whose writer stalls half-way and a terminal nobody types on: Open gives up after its
+// wait, with the file error and nothing changed, while the writer still holds the pipe open
+// (before, it would have waited for the writer as long as it liked). The wait stays well under
+// a second, since the window waits with it.
+TEST(OpenEstimatesFile, StalledPipeOrDeviceDoesNotBlock) {
+  static_assert(kPipeWait <= std::chrono::milliseconds(250));
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  const AnalysisState stateBefore = state;
+  const EstimatesTable tableBefore = table;
+  for (const std::string kind : {"fifo", "terminal"}) {
+    SCOPED_TRACE(kind);
+    fs::path path = dir / "pipe.ocm";
+    int writer = -1;
+    if (kind == "fifo") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      // The writer's end, held open; on Linux opening both ends at once does not wait.
+      writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      const std::string half = "{\\rtf1 3\\par 2\\par 85";
+      ASSERT_EQ(::write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    } else {
+      writer = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::grantpt(writer), 0);
+      ASSERT_EQ(::unlockpt(writer), 0);
+      path = ::ptsname(writer);
+    }
+    EXPECT_TRUE(Throws<FileError>([&] { OpenEstimatesFile(state, table, path); },
+                                  "Cannot open file " + path.string()));
+    ::close(writer);
+    EXPECT_EQ(state, stateBefore);
+    EXPECT_EQ(table, tableBefore);
+    ::unlink((dir / "pipe.ocm").c_str());
+  }
 }
 
 // --- Saving safely -------------------------------------------------------------------------
