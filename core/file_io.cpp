@@ -187,7 +187,8 @@ void KeepOwnerAndGroup(int fd, unsigned uid, unsigned gid) {
   // The administrator may give the file back to its owner; anybody may keep one of their own
   // groups. Whatever the system refuses stays the saving user's.
   if (::fchown(fd, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0) return;
-  ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(gid));
+  [[maybe_unused]] const int groupKept =
+      ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(gid));
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
