@@ -93,9 +93,11 @@ class Soak {
   void Step() {
     boxes_ += static_cast<int>(answers_.boxes.size());
     questions_ += static_cast<int>(answers_.questions.size());
+    // The driver's records, which would otherwise grow with the run as the program does not.
     answers_.boxes.clear();
     answers_.questions.clear();
     answers_.questionFormats.clear();
+    answers_.dialogs.clear();
     const int pick = Pick(100);
     if (pick < 25) return TypeCell();
     if (pick < 30) return NewTable();
@@ -146,9 +148,14 @@ class Soak {
         return QStringLiteral("abc");
       case 6: {
         // Any script: the fonts' glyph caches see new characters all the time.
+        // Diagnosis: OCENIUM_SOAK_LATIN_ONLY maps them to 26 letters, the same session
+        // otherwise, which tells the font caches' share of the growth from the rest.
+        static const bool latinOnly = qEnvironmentVariableIsSet("OCENIUM_SOAK_LATIN_ONLY");
         QString text;
-        for (int i = 0; i < 1 + Pick(8); ++i)
-          text += QChar(static_cast<char16_t>(0x400 + Pick(0x9000)));
+        for (int i = 0; i < 1 + Pick(8); ++i) {
+          const int code = 0x400 + Pick(0x9000);
+          text += QChar(static_cast<char16_t>(latinOnly ? 'a' + code % 26 : code));
+        }
         return text;
       }
       case 1:
@@ -383,5 +390,9 @@ int main(int argc, char** argv) {
                 heap[kWarmUp / 500], heap.back());
   }
   std::printf("%s\n", qPrintable(soak.Summary()));
+  std::fflush(stdout);
+  // Diagnosis: ends without freeing anything, so that a heap profiler lists what is held at the
+  // last action as not freed, site by site (bench/README.md compares two lengths).
+  if (qEnvironmentVariableIsSet("OCENIUM_SOAK_EXIT_AT_END")) std::_Exit(0);
   return 0;
 }
