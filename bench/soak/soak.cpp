@@ -61,15 +61,18 @@ int WindowsShown() {
   return shown;
 }
 
-/// Resident set size in kilobytes, from /proc/self/status.
-long ResidentKilobytes() {
+/// A size in kilobytes from /proc/self/status: "VmRSS" (resident), "RssFile" (the resident
+/// pages of mapped files, the fonts among them, which the system may drop and read again).
+long StatusKilobytes(const QByteArray& field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    if (line.startsWith(field + ':'))
+      return line.mid(field.size() + 1).trimmed().split(' ').front().toLong();
   }
   return -1;
 }
+long ResidentKilobytes() { return StatusKilobytes("VmRSS"); }
 
 class Soak {
  public:
@@ -362,10 +365,12 @@ int main(int argc, char** argv) {
   const int actions = argc > 1 ? std::stoi(argv[1]) : 10000;
   const quint32 seed = argc > 2 ? static_cast<quint32>(std::stoul(argv[2])) : 20261216u;
   Soak soak(seed);
-  std::printf("seed %u\n%8s %10s %10s %8s\n", seed, "action", "RSS (KB)", "heap (KB)", "windows");
+  std::printf("seed %u\n%8s %10s %10s %8s %10s\n", seed, "action", "RSS (KB)", "heap (KB)",
+              "windows", "files (KB)");
   std::vector<long> samples{ResidentKilobytes()};
   std::vector<long> heap{HeapInUseKilobytes()};
-  std::printf("%8d %10ld %10ld %8d\n", 0, samples.back(), heap.back(), WindowsShown());
+  std::printf("%8d %10ld %10ld %8d %10ld\n", 0, samples.back(), heap.back(), WindowsShown(),
+              StatusKilobytes("RssFile"));
   int action = 0;
   StartStallWatch(action);
   for (int i = 1; i <= actions; ++i) {
@@ -375,7 +380,8 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents();
       samples.push_back(ResidentKilobytes());
       heap.push_back(HeapInUseKilobytes());
-      std::printf("%8d %10ld %10ld %8d\n", i, samples.back(), heap.back(), WindowsShown());
+      std::printf("%8d %10ld %10ld %8d %10ld\n", i, samples.back(), heap.back(), WindowsShown(),
+                  StatusKilobytes("RssFile"));
       std::fflush(stdout);
     }
   }
@@ -388,6 +394,26 @@ int main(int argc, char** argv) {
                 growth < 10.0 ? "flat" : "GROWS");
     std::printf("heap in use from action %d to %d: %ld KB -> %ld KB\n", kWarmUp, actions,
                 heap[kWarmUp / 500], heap.back());
+  }
+  // Once every window exists: the aim is at most 2 % from action 10,000 on. A sample depends on
+  // what the last action left open, so each end is the mean of the five samples up to it.
+  constexpr int kAllWindows = 10000;
+  if (actions >= kAllWindows + 2500 && samples.size() >= 5) {
+    const auto mean = [](const std::vector<long>& values, std::size_t end) {
+      double sum = 0;
+      for (std::size_t i = end - 4; i <= end; ++i) sum += static_cast<double>(values[i]);
+      return sum / 5;
+    };
+    const std::size_t from = kAllWindows / 500;
+    const std::size_t to = samples.size() - 1;
+    const double growth = 100.0 * (mean(samples, to) - mean(samples, from)) / mean(samples, from);
+    const double heapPerThousand =
+        (mean(heap, to) - mean(heap, from)) / (static_cast<double>(actions - kAllWindows) / 1000.0);
+    std::printf(
+        "resident memory from action %d to %d (means of five samples): %.0f KB -> %.0f KB, "
+        "%+.1f %% (%s); heap %+.0f KB per 1,000 actions\n",
+        kAllWindows, actions, mean(samples, from), mean(samples, to), growth,
+        growth <= 2.0 ? "flat" : "GROWS", heapPerThousand);
   }
   std::printf("%s\n", qPrintable(soak.Summary()));
   std::fflush(stdout);
