@@ -113,8 +113,10 @@ for target in ${CROSS:-arm64 wasm}; do
         -Dnlohmann_json_DIR="$dir/json" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH >/dev/null
       cmake --build "$dir" --parallel "$jobs" --target core_tests
       local_only='Interop.*:Tools/OtherReaders.*:SaveEstimatesFile.*:OpenEstimatesFile.WaitsForAPipe*'
+      local_only+=':WriteFileAtomically.*:OpenEstimatesFile.StalledPipe*'
       core=("${emulator[@]}" "$dir/tests/core_tests.js" --gtest_filter="-$local_only")
       skip=' Interop\.\| Tools/OtherReaders\.\| SaveEstimatesFile\.\| OpenEstimatesFile\.WaitsForAPipe'
+      skip+='\| WriteFileAtomically\.\| OpenEstimatesFile\.StalledPipe'
       ;;
     soft)
       cmake -S . -B "$dir" "${common[@]}" "${launcher[@]}" -DOCENIUM_SOFT_EXTENDED=ON >/dev/null
