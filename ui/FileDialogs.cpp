@@ -28,19 +28,20 @@ constexpr char kLastChosen[] = "ocenium_lastChosen";
 // such pictures to reach (#36). One blank icon of the same size, made once, takes its place.
 class ColumnTitles : public QHeaderView {
  public:
-  using QHeaderView::QHeaderView;
+  explicit ColumnTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    QPixmap picture(16, 1);
+    picture.fill(Qt::transparent);
+    blank_ = QIcon(picture);
+  }
 
  protected:
   void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    if (option->icon.isNull()) return;
-    static const QIcon blank = [] {
-      QPixmap picture(16, 1);
-      picture.fill(Qt::transparent);
-      return QIcon(picture);
-    }();
-    option->icon = blank;
+    if (!option->icon.isNull()) option->icon = blank_;
   }
+
+ private:
+  QIcon blank_;  ///< made with the header, gone with it: one cache entry a dialog
 };
 }  // namespace
 
@@ -69,7 +70,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
   if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
     // The dialog's own header, with its menu for showing and hiding columns.
     const QHeaderView* own = files->header();
-    auto* columns = new ColumnTitles(Qt::Horizontal, files);
+    auto* columns = new ColumnTitles(files);
     columns->setContextMenuPolicy(own->contextMenuPolicy());
     columns->addActions(own->actions());
     columns->setSectionsMovable(own->sectionsMovable());
