@@ -3,8 +3,11 @@
 // startup/ui_timings measures on a display).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -50,6 +53,29 @@ void BM_SaveLargestTable(benchmark::State& s) {
   for (auto _ : s) SaveEstimatesFile(file.state, file.table, file.path);
 }
 BENCHMARK(BM_SaveLargestTable);
+
+// Open of a FIFO whose writer has sent half a document and stalls: the time the window waits
+// before it reports the file, on the clock.
+void BM_OpenStalledFifo(benchmark::State& s) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("ocenium-bench-" + std::to_string(::getpid()) + ".fifo");
+  ::mkfifo(path.c_str(), 0600);
+  const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);  // held open, never closed
+  for (auto _ : s) {
+    const std::string half = "{\\rtf1 3\\par 2\\par 85";
+    benchmark::DoNotOptimize(::write(writer, half.data(), half.size()));
+    AnalysisState state;
+    EstimatesTable table;
+    try {
+      OpenEstimatesFile(state, table, path);
+    } catch (const std::exception&) {
+      // The expected outcome: "Cannot open file".
+    }
+  }
+  ::close(writer);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenStalledFifo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 }  // namespace
 }  // namespace ocenium

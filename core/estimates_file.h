@@ -34,8 +34,11 @@ void SaveEstimatesFile(const AnalysisState& state, const EstimatesTable& table,
 std::string OpenEstimatesLines(AnalysisState& state, EstimatesTable& table,
                                const std::vector<std::string>& lines);
 
-/// How long Open waits for a pipe's writer to deliver the whole document.
-inline constexpr std::chrono::milliseconds kPipeWait{1000};
+/// How long Open waits for a pipe's or a device's writer to deliver the whole document: the
+/// window waits with it, so well under the second after which a program seems frozen (#36: a
+/// slow FIFO froze the window for 0.98 s). A writer that has the document ready is done in
+/// microseconds.
+inline constexpr std::chrono::milliseconds kPipeWait{250};
 
 /// Reads `path` and applies OpenEstimatesLines. A pipe or FIFO is read until its writer closes
 /// it, waiting at most `pipeWait` in all; one without a writer reads as empty at once.

@@ -23,6 +23,12 @@ namespace ocenium {
 
 namespace {
 
+testing::WriteHooks gHooks;
+
+void Reached(testing::WriteStep step) {
+  if (gHooks.atStep != nullptr) gHooks.atStep(step);
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd = -1) : fd_(fd) {}
@@ -133,23 +139,40 @@ bool NameUnnamedFile(int fd, const std::string& folder, const std::string& prefi
   return false;
 }
 
+// Whether `name` still names the open file `fd`.
+bool StillNamed(int fd, const std::string& name) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 // Creates a new named temporary in `folder`, locked; -1 on failure.
 int CreateNamedTemp(const std::string& folder, const std::string& prefix, mode_t mode,
                     std::string& named) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = folder + '/' + RandomTempName(prefix);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX);
+    if (fd < 0) {
+      if (errno != EEXIST) return -1;
+      continue;
+    }
+    Reached(testing::WriteStep::kTemporaryCreated);
+    // Until it is locked, a colliding save to the same name takes it for a killed save's and
+    // removes it: then it is no longer ours to rename, and another is made (#36: 56 of 8,000
+    // colliding saves failed without unnamed temporaries).
+    if (::flock(fd, LOCK_EX) == 0 && StillNamed(fd, name)) {
       named = std::move(name);
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    ::close(fd);
   }
   return -1;
 }
 
 }  // namespace
+
+void testing::SetWriteHooks(const WriteHooks& hooks) { gHooks = hooks; }
 
 void IgnoreFileSizeLimitSignal() {
   // With its default action the signal of the file-size limit ends the program in the middle of
@@ -164,7 +187,8 @@ void KeepOwnerAndGroup(int fd, unsigned uid, unsigned gid) {
   // The administrator may give the file back to its owner; anybody may keep one of their own
   // groups. Whatever the system refuses stays the saving user's.
   if (::fchown(fd, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) == 0) return;
-  ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(gid));
+  [[maybe_unused]] const int groupKept =
+      ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(gid));
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
@@ -198,10 +222,13 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
 
   // Unnamed while it is written, so that a save killed on the way leaves nothing behind. The
   // lock marks it as in use once it has a name.
-  Descriptor fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  Descriptor fd(gHooks.noUnnamedTemporaries
+                    ? -1
+                    : ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
   const bool unnamed = fd.get() >= 0;
   std::string tempName;
   if (unnamed) {
+    Reached(testing::WriteStep::kTemporaryCreated);
     ::flock(fd.get(), LOCK_EX);
   } else {
     fd.Reset(CreateNamedTemp(folder, prefix, mode, tempName));
@@ -220,9 +247,14 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view dat
   if (keepMode) KeepOwnerAndGroup(fd.get(), existing.st_uid, existing.st_gid);
   if (keepMode && ::fchmod(fd.get(), mode) != 0) throw failure;
   if (!WriteAll(fd.get(), data) || ::fsync(fd.get()) != 0) throw failure;
-  if (unnamed && !NameUnnamedFile(fd.get(), folder, prefix, tempName)) throw failure;
+  Reached(testing::WriteStep::kTemporaryWritten);
+  if (unnamed) {
+    if (!NameUnnamedFile(fd.get(), folder, prefix, tempName)) throw failure;
+    Reached(testing::WriteStep::kTemporaryNamed);
+  }
   if (::rename(tempName.c_str(), target.c_str()) != 0) throw failure;
   tempName.clear();
+  Reached(testing::WriteStep::kRenamed);
   // Closing releases the lock; the data were already flushed by fsync.
   fd.Close();
 
@@ -235,7 +267,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::chrono::millis
   const FileError failure("Cannot open file " + VisibleText(path.string()));
   // Non-blocking, so that a named pipe without a writer reads as empty instead of hanging
   // the program; it changes nothing for regular files.
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // A terminal device is not made the program's controlling terminal.
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) throw failure;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) throw failure;

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reading and atomic writing over POSIX calls, for the estimates file.
+// Whole-file reading and atomic writing over POSIX calls: the one set of rules for every file the
+// program writes (the estimates file, the charts' bitmap).
 
 #include <chrono>
 #include <filesystem>
@@ -31,6 +32,28 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::chrono::millis
 /// other. Ignores SIGXFSZ for the process, so that the file-size limit gives an error instead of
 /// ending the program. Throws FileError("Cannot create file <path>").
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
+
+namespace testing {
+
+/// The steps of WriteFileAtomically, for tests that end a save between them.
+enum class WriteStep {
+  kTemporaryCreated,  ///< created, not yet locked; empty (unnamed, or named and hidden)
+  kTemporaryWritten,  ///< complete and flushed; a named one is hidden and locked
+  kTemporaryNamed,    ///< an unnamed one given its hidden name, locked
+  kRenamed,           ///< in the file's place
+};
+
+struct WriteHooks {
+  /// Writes as on a file system without unnamed temporary files (O_TMPFILE).
+  bool noUnnamedTemporaries = false;
+  /// Called at each step; may end the process, or save again (without hooks) to collide.
+  void (*atStep)(WriteStep step) = nullptr;
+};
+
+/// Process-wide, for tests only: the program never sets them.
+void SetWriteHooks(const WriteHooks& hooks);
+
+}  // namespace testing
 
 /// Ignores SIGXFSZ for the whole process: a write past the file-size limit (RLIMIT_FSIZE) then
 /// fails with EFBIG, which the writer reports, instead of the signal ending the program. Called

@@ -169,8 +169,10 @@ for target in ${CROSS:-arm64 wasm}; do
       cmake --build "$dir" --parallel "$jobs" --target core_tests ocenium-cli
       diff -u "$native_cli" <(cli_lines "${emulator[@]}" "$dir/cli/ocenium-cli.js")
       local_only='Interop.*:Tools/OtherReaders.*:SaveEstimatesFile.*:OpenEstimatesFile.WaitsForAPipe*'
+      local_only+=':WriteFileAtomically.*:OpenEstimatesFile.StalledPipe*'
       core=("${emulator[@]}" "$dir/tests/core_tests.js" --gtest_filter="-$local_only")
       skip=' Interop\.\| Tools/OtherReaders\.\| SaveEstimatesFile\.\| OpenEstimatesFile\.WaitsForAPipe'
+      skip+='\| WriteFileAtomically\.\| OpenEstimatesFile\.StalledPipe'
       ;;
     soft)
       cmake -S . -B "$dir" "${common[@]}" "${launcher[@]}" -DOCENIUM_SOFT_EXTENDED=ON >/dev/null

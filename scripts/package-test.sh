@@ -80,6 +80,33 @@ grep -q 'libqt6printsupport6' <<<"$depends" || {
   exit 1
 }
 python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' "$print_library"
+# The installed binaries carry Debian's hardening (cmake/Hardening.cmake), read as
+# hardening-check reads it: position-independent, relocations read-only and bound at start-up,
+# the stack protector; and fortified C library calls where the compiler could not prove a call
+# safe. The window program and the print library have no such call (their reads and copies are
+# of known sizes, checked at compile time), so that is asked of the package as a whole.
+fortified=()
+for binary in /usr/bin/ocenium /usr/bin/ocenium-cli "$print_library"; do
+  symbols=$(readelf --dyn-syms -W "$binary")
+  missing=()
+  readelf -h -W "$binary" | grep -q 'Type: *DYN' || missing+=("position-independent code")
+  if [[ $binary == /usr/bin/* ]]; then
+    readelf -d -W "$binary" | grep -q 'FLAGS_1.*PIE' || missing+=("PIE")
+  fi
+  readelf -l -W "$binary" | grep -q 'GNU_RELRO' || missing+=("RELRO")
+  readelf -d -W "$binary" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || missing+=("BIND_NOW")
+  grep -q ' __stack_chk_fail@' <<<"$symbols" || missing+=("stack protector")
+  [ ${#missing[@]} -eq 0 ] || {
+    echo "FAIL: $binary is not hardened: no ${missing[*]}"
+    exit 1
+  }
+  if grep -Eq ' __[a-z0-9_]+_chk@' <<<"$symbols"; then fortified+=("$(basename "$binary")"); fi
+done
+[ ${#fortified[@]} -gt 0 ] || {
+  echo "FAIL: no fortified C library call (_FORTIFY_SOURCE) in any packaged binary"
+  exit 1
+}
+echo "hardened: PIE, RELRO, BIND_NOW, stack protector; fortified calls in ${fortified[*]}"
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml >"$work/as.log" || {
   cat "$work/as.log"

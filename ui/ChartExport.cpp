@@ -1,14 +1,17 @@
 #include "ui/ChartExport.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/file_io.h"
@@ -87,28 +90,20 @@ QImage RenderChartsBitmap(int choice, ChartSurface& chart1, ChartSurface& chart2
 
 void WriteChartsBitmap(const QString& path, int choice, ChartSurface& chart1,
                        ChartSurface& chart2) {
-  // Drawn first, so a chart that fails to draw leaves no file at all.
+  // Drawn and encoded first, so a chart that fails to draw leaves no file at all.
   const QImage bitmap = RenderChartsBitmap(choice, chart1, chart2);
-  const std::runtime_error failure("Cannot create file " +
-                                   QDir::toNativeSeparators(path).toStdString());
-  // QSaveFile writes beside the target and renames on commit; dropped uncommitted, it removes
-  // what it wrote.
-  // QSaveFile keeps a replaced file's permissions; its owner and group are kept here, as far as
-  // the saving user may set them.
-  const QFileInfo existing(path);
-  const bool replacing = existing.exists() && existing.isFile();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw failure;
-  if (replacing) {
-    ocenium::KeepOwnerAndGroup(file.handle(), existing.ownerId(), existing.groupId());
-    file.setPermissions(existing.permissions());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!QImageWriter(&buffer, "bmp").write(bitmap)) {
+    throw std::runtime_error("Cannot create file " + QDir::toNativeSeparators(path).toStdString());
   }
-  QImageWriter writer(&file, "bmp");
-  if (!writer.write(bitmap)) {
-    file.cancelWriting();
-    throw failure;
-  }
-  if (!file.commit()) throw failure;
+  // The estimates file's writer, with its rules: a hidden temporary, renamed only once
+  // complete; a pipe, a device, a folder or a read-only file refused; the mode, owner and group
+  // of a replaced file kept.
+  ocenium::WriteFileAtomically(
+      std::filesystem::path(QFile::encodeName(path).toStdString()),
+      std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void SaveCharts(QFileDialog& saveDialog, int choice, ChartSurface& chart1, ChartSurface& chart2) {

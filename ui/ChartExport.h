@@ -35,9 +35,11 @@ QFileDialog* CreateChartSaveDialog(QWidget* parent);
 /// Chart1's width.
 QImage RenderChartsBitmap(int choice, ChartSurface& chart1, ChartSurface& chart2);
 
-/// Writes RenderChartsBitmap as BMP under `path`, whatever its extension, through a temporary
-/// file and a rename: a failure leaves any existing file as it was and no temporary behind.
-/// Throws std::runtime_error("Cannot create file <path>").
+/// Writes RenderChartsBitmap as BMP under `path`, whatever its extension, by the estimates
+/// file's rules (WriteFileAtomically): a failed or killed save leaves an existing file as it was
+/// and nothing a user sees; a pipe, device, folder or read-only file at `path` is refused; a
+/// replaced file keeps its mode, owner and group. Throws std::runtime_error("Cannot create file
+/// <path>").
 void WriteChartsBitmap(const QString& path, int choice, ChartSurface& chart1, ChartSurface& chart2);
 
 /// BitBtn2Click: runs `saveDialog`; unless cancelled, writes the chosen charts under the

@@ -4,9 +4,12 @@
 #include <QCompleter>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyleOptionHeader>
 #include <QTreeView>
 #include <QVariant>
 
@@ -17,6 +20,29 @@ namespace ocenium::ui {
 namespace {
 // The last name chosen in a dialog, kept on the dialog itself.
 constexpr char kLastChosen[] = "ocenium_lastChosen";
+
+// The file list's column titles. Qt's file model hands the first title a new blank picture at
+// every paint (it lines the title up with the files' icons), and the style keeps each one in
+// the pixmap cache as a new icon, charged at its 64 bytes of pixels: the heap grew by about
+// 40 KB per 1,000 actions of the soak, and the cache's 10 MB limit would take some 160,000
+// such pictures to reach (#36). One blank icon of the same size, made once, takes its place.
+class ColumnTitles : public QHeaderView {
+ public:
+  explicit ColumnTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    QPixmap picture(16, 1);
+    picture.fill(Qt::transparent);
+    blank_ = QIcon(picture);
+  }
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    if (!option->icon.isNull()) option->icon = blank_;
+  }
+
+ private:
+  QIcon blank_;  ///< made with the header, gone with it: one cache entry a dialog
+};
 }  // namespace
 
 QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
@@ -42,7 +68,16 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
     size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
   dialog->resize(size);
   if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-    QHeaderView* columns = files->header();
+    // The dialog's own header, with its menu for showing and hiding columns.
+    const QHeaderView* own = files->header();
+    auto* columns = new ColumnTitles(files);
+    columns->setContextMenuPolicy(own->contextMenuPolicy());
+    columns->addActions(own->actions());
+    columns->setSectionsMovable(own->sectionsMovable());
+    columns->setSortIndicatorShown(own->isSortIndicatorShown());
+    columns->setSortIndicator(own->sortIndicatorSection(), own->sortIndicatorOrder());
+    columns->setSectionsClickable(own->sectionsClickable());
+    files->setHeader(columns);
     columns->setStretchLastSection(false);
     columns->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < columns->count(); ++column)

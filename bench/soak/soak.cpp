@@ -4,6 +4,10 @@
 //
 //   soak [ACTIONS [SEED]]     defaults 10000 and 20261216; run with QT_QPA_PLATFORM=offscreen
 //
+// A short run is also a test (soak_2000_actions, under the sanitizers too): it fails on a crash,
+// a sanitizer finding, or an action that does not finish within OCENIUM_SOAK_STALL_SECONDS
+// (default 60), when it names the window that waits and exits with status 3.
+//
 // Actions: every menu command (through its action), cells typed, tables saved and opened again,
 // the coefficient dialogs answered, the charts window with its lists, switches, scroll bars and
 // a bitmap saved, the Pareto plot and the About box shown and hidden.
@@ -27,7 +31,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,15 +61,18 @@ int WindowsShown() {
   return shown;
 }
 
-/// Resident set size in kilobytes, from /proc/self/status.
-long ResidentKilobytes() {
+/// A size in kilobytes from /proc/self/status: "VmRSS" (resident), "RssFile" (the resident
+/// pages of mapped files, the fonts among them, which the system may drop and read again).
+long StatusKilobytes(const QByteArray& field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    if (line.startsWith(field + ':'))
+      return line.mid(field.size() + 1).trimmed().split(' ').front().toLong();
   }
   return -1;
 }
+long ResidentKilobytes() { return StatusKilobytes("VmRSS"); }
 
 class Soak {
  public:
@@ -74,18 +83,24 @@ class Soak {
 
   /// What the session did, as a check that it did something.
   QString Summary() const {
-    return QStringLiteral("%1 message boxes, %2 overwrite questions, %3 output lines written")
+    return QStringLiteral(
+               "%1 message boxes, %2 overwrite questions, %3 output lines written, %4 dialogs "
+               "answered again after a refusal, %5 cancelled after two")
         .arg(boxes_)
         .arg(questions_)
-        .arg(lines_);
+        .arg(lines_)
+        .arg(answers_.reanswered)
+        .arg(answers_.cancelledAfterRefusals);
   }
 
   void Step() {
     boxes_ += static_cast<int>(answers_.boxes.size());
     questions_ += static_cast<int>(answers_.questions.size());
+    // The driver's records, which would otherwise grow with the run as the program does not.
     answers_.boxes.clear();
     answers_.questions.clear();
     answers_.questionFormats.clear();
+    answers_.dialogs.clear();
     const int pick = Pick(100);
     if (pick < 25) return TypeCell();
     if (pick < 30) return NewTable();
@@ -136,9 +151,14 @@ class Soak {
         return QStringLiteral("abc");
       case 6: {
         // Any script: the fonts' glyph caches see new characters all the time.
+        // Diagnosis: OCENIUM_SOAK_LATIN_ONLY maps them to 26 letters, the same session
+        // otherwise, which tells the font caches' share of the growth from the rest.
+        static const bool latinOnly = qEnvironmentVariableIsSet("OCENIUM_SOAK_LATIN_ONLY");
         QString text;
-        for (int i = 0; i < 1 + Pick(8); ++i)
-          text += QChar(static_cast<char16_t>(0x400 + Pick(0x9000)));
+        for (int i = 0; i < 1 + Pick(8); ++i) {
+          const int code = 0x400 + Pick(0x9000);
+          text += QChar(static_cast<char16_t>(latinOnly ? 'a' + code % 26 : code));
+        }
         return text;
       }
       case 1:
@@ -307,6 +327,35 @@ class Soak {
 
 }  // namespace
 
+// Names the modal window an action waits in, and ends the run: a hang must fail, not wait for
+// ever. The timer runs inside the modal window's own event loop.
+void StartStallWatch(const int& action) {
+  const int limit = qEnvironmentVariableIsSet("OCENIUM_SOAK_STALL_SECONDS")
+                        ? qEnvironmentVariableIntValue("OCENIUM_SOAK_STALL_SECONDS")
+                        : 60;
+  auto* watch = new QTimer(qApp);
+  QObject::connect(watch, &QTimer::timeout, qApp, [&action, limit, last = -1, since = 0]() mutable {
+    if (action != last) {
+      last = action;
+      since = 0;
+      return;
+    }
+    if (++since < limit) return;
+    QString where = QStringLiteral("no modal window");
+    if (const QWidget* modal = QApplication::activeModalWidget()) {
+      where = QStringLiteral("%1 \"%2\"")
+                  .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+      if (const auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        where += QStringLiteral(", name field: ") + name->text();
+    }
+    std::fprintf(stderr, "action %d has not finished after %d s; waiting in %s\n", action, limit,
+                 qPrintable(where));
+    std::fflush(stderr);
+    std::_Exit(3);
+  });
+  watch->start(1000);
+}
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // Diagnosis: the size of Qt's pixmap cache (10 MB by default), where the style keeps what it
@@ -316,17 +365,23 @@ int main(int argc, char** argv) {
   const int actions = argc > 1 ? std::stoi(argv[1]) : 10000;
   const quint32 seed = argc > 2 ? static_cast<quint32>(std::stoul(argv[2])) : 20261216u;
   Soak soak(seed);
-  std::printf("seed %u\n%8s %10s %10s %8s\n", seed, "action", "RSS (KB)", "heap (KB)", "windows");
+  std::printf("seed %u\n%8s %10s %10s %8s %10s\n", seed, "action", "RSS (KB)", "heap (KB)",
+              "windows", "files (KB)");
   std::vector<long> samples{ResidentKilobytes()};
   std::vector<long> heap{HeapInUseKilobytes()};
-  std::printf("%8d %10ld %10ld %8d\n", 0, samples.back(), heap.back(), WindowsShown());
+  std::printf("%8d %10ld %10ld %8d %10ld\n", 0, samples.back(), heap.back(), WindowsShown(),
+              StatusKilobytes("RssFile"));
+  int action = 0;
+  StartStallWatch(action);
   for (int i = 1; i <= actions; ++i) {
+    action = i;
     soak.Step();
     if (i % 500 == 0) {
       QCoreApplication::processEvents();
       samples.push_back(ResidentKilobytes());
       heap.push_back(HeapInUseKilobytes());
-      std::printf("%8d %10ld %10ld %8d\n", i, samples.back(), heap.back(), WindowsShown());
+      std::printf("%8d %10ld %10ld %8d %10ld\n", i, samples.back(), heap.back(), WindowsShown(),
+                  StatusKilobytes("RssFile"));
       std::fflush(stdout);
     }
   }
@@ -340,6 +395,30 @@ int main(int argc, char** argv) {
     std::printf("heap in use from action %d to %d: %ld KB -> %ld KB\n", kWarmUp, actions,
                 heap[kWarmUp / 500], heap.back());
   }
+  // Once every window exists: the aim is at most 2 % from action 10,000 on. A sample depends on
+  // what the last action left open, so each end is the mean of the five samples up to it.
+  constexpr int kAllWindows = 10000;
+  if (actions >= kAllWindows + 2500 && samples.size() >= 5) {
+    const auto mean = [](const std::vector<long>& values, std::size_t end) {
+      double sum = 0;
+      for (std::size_t i = end - 4; i <= end; ++i) sum += static_cast<double>(values[i]);
+      return sum / 5;
+    };
+    const std::size_t from = kAllWindows / 500;
+    const std::size_t to = samples.size() - 1;
+    const double growth = 100.0 * (mean(samples, to) - mean(samples, from)) / mean(samples, from);
+    const double heapPerThousand =
+        (mean(heap, to) - mean(heap, from)) / (static_cast<double>(actions - kAllWindows) / 1000.0);
+    std::printf(
+        "resident memory from action %d to %d (means of five samples): %.0f KB -> %.0f KB, "
+        "%+.1f %% (%s); heap %+.0f KB per 1,000 actions\n",
+        kAllWindows, actions, mean(samples, from), mean(samples, to), growth,
+        growth <= 2.0 ? "flat" : "GROWS", heapPerThousand);
+  }
   std::printf("%s\n", qPrintable(soak.Summary()));
+  std::fflush(stdout);
+  // Diagnosis: ends without freeing anything, so that a heap profiler lists what is held at the
+  // last action as not freed, site by site (bench/README.md compares two lengths).
+  if (qEnvironmentVariableIsSet("OCENIUM_SOAK_EXIT_AT_END")) std::_Exit(0);
   return 0;
 }

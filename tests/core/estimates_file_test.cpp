@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 
 #include "core/conversions.h"
 #include "core/document_reader.h"
+#include "core/file_io.h"
 #include "core/rtf_text.h"
 #include "core/rtf_writer.h"
 #include "core/table_commands.h"
@@ -525,6 +527,44 @@ TEST(OpenEstimatesFile, FileErrorsAndRefusalsChangeNothing) {
   EXPECT_EQ(table, tableBefore);
 }
 
+// A pipe whose writer stalls half-way and a terminal nobody types on: Open gives up after its
+// wait, with the file error and nothing changed, while the writer still holds the pipe open
+// (before, it would have waited for the writer as long as it liked). The wait stays well under
+// a second, since the window waits with it.
+TEST(OpenEstimatesFile, StalledPipeOrDeviceDoesNotBlock) {
+  static_assert(kPipeWait <= std::chrono::milliseconds(250));
+  TempDir dir;
+  AnalysisState state;
+  EstimatesTable table;
+  MakeBusyTable(state, table);
+  const AnalysisState stateBefore = state;
+  const EstimatesTable tableBefore = table;
+  for (const std::string kind : {"fifo", "terminal"}) {
+    SCOPED_TRACE(kind);
+    fs::path path = dir / "pipe.ocm";
+    int writer = -1;
+    if (kind == "fifo") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      // The writer's end, held open; on Linux opening both ends at once does not wait.
+      writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      const std::string half = "{\\rtf1 3\\par 2\\par 85";
+      ASSERT_EQ(::write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    } else {
+      writer = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::grantpt(writer), 0);
+      ASSERT_EQ(::unlockpt(writer), 0);
+      path = ::ptsname(writer);
+    }
+    EXPECT_TRUE(Throws<FileError>([&] { OpenEstimatesFile(state, table, path); },
+                                  "Cannot open file " + path.string()));
+    ::close(writer);
+    EXPECT_EQ(state, stateBefore);
+    EXPECT_EQ(table, tableBefore);
+    ::unlink((dir / "pipe.ocm").c_str());
+  }
+}
+
 // --- Saving safely -------------------------------------------------------------------------
 
 // Lowers the largest file this process may write, so that writing the temporary file fails
@@ -771,6 +811,91 @@ TEST(SaveEstimatesFile, KilledSaveLeavesNoTemporary) {
     }
   }
   SaveEstimatesFile(state, table, target);
+  EXPECT_EQ(dir.Names(), Lines{"t.ocm"});
+}
+
+// Where the folder's file system has unnamed temporary files (tmpfs, ext4 and most others).
+bool HasUnnamedTemporaries(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+testing::WriteStep gKillAt = testing::WriteStep::kRenamed;
+void KillAtStep(testing::WriteStep step) {
+  if (step == gKillAt) ::raise(SIGKILL);
+}
+
+// Killed between each two steps of a write, with and without unnamed temporaries: the old file
+// stays whole, and nothing a user sees is left; a hidden temporary stays only where the save
+// dies with one named, and the next save removes it. Both writers (estimates, bitmap) share it.
+TEST(WriteFileAtomically, KilledBetweenItsSteps) {
+  using testing::WriteStep;
+  struct Case {
+    bool unnamed;
+    WriteStep killedAt;
+    bool leavesHiddenTemporary;
+  };
+  const Case cases[] = {
+      {true, WriteStep::kTemporaryCreated, false}, {true, WriteStep::kTemporaryWritten, false},
+      {true, WriteStep::kTemporaryNamed, true},    {true, WriteStep::kRenamed, false},
+      {false, WriteStep::kTemporaryCreated, true}, {false, WriteStep::kTemporaryWritten, true},
+      {false, WriteStep::kRenamed, false},
+  };
+  const std::string old(409 * 1024, 'o');
+  const std::string next(409 * 1024, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unnamed ? "unnamed, " : "fallback, ") + "killed at step " +
+                 std::to_string(static_cast<int>(c.killedAt)));
+    TempDir dir;
+    if (c.unnamed && !HasUnnamedTemporaries(dir.path())) {
+      GTEST_SKIP() << "no unnamed temporary files in " << dir.path();
+    }
+    const fs::path target = dir / "c.bmp";
+    WriteFile(target, old);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      gKillAt = c.killedAt;
+      testing::SetWriteHooks({!c.unnamed, KillAtStep});
+      WriteFileAtomically(target, next);
+      ::_exit(0);  // not killed: a step was never reached
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(ReadFile(target), c.killedAt == WriteStep::kRenamed ? next : old);
+    Lines expected{"c.bmp"};
+    const Lines names = dir.Names();
+    for (const std::string& name : names) {
+      if (name == "c.bmp") continue;
+      EXPECT_TRUE(c.leavesHiddenTemporary && name.starts_with(".c.bmp.ocenium-")) << name;
+    }
+    EXPECT_EQ(names.size(), c.leavesHiddenTemporary ? 2u : 1u);
+
+    WriteFileAtomically(target, old);
+    EXPECT_EQ(dir.Names(), expected);
+    EXPECT_EQ(ReadFile(target), old);
+  }
+}
+
+// Without unnamed temporaries, a save colliding with another to the same name while its
+// temporary is not yet locked loses that temporary to the other's cleaning, and makes another
+// instead of failing (#36: 56 of 8,000 colliding saves failed).
+TEST(WriteFileAtomically, CollidingSaveWithoutUnnamedTemporaries) {
+  static fs::path target;
+  TempDir dir;
+  target = dir / "t.ocm";
+  WriteFile(target, "old");
+  testing::SetWriteHooks({true, [](testing::WriteStep step) {
+                            if (step != testing::WriteStep::kTemporaryCreated) return;
+                            testing::SetWriteHooks({true, nullptr});
+                            WriteFileAtomically(target, "theirs");
+                          }});
+  EXPECT_NO_THROW(WriteFileAtomically(target, "ours"));
+  testing::SetWriteHooks({});
+  EXPECT_EQ(ReadFile(target), "ours");
   EXPECT_EQ(dir.Names(), Lines{"t.ocm"});
 }
 

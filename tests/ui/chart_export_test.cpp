@@ -2,6 +2,7 @@
 // asked of them, and a printer that records every call. The save dialog is the real one, driven
 // while its exec() waits.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -184,6 +186,8 @@ class ChartExportTest : public QObject {
   void replacedBitmapKeepsModeOwnerAndGroup();
   void bitmapThatCannotBeWritten_data();
   void bitmapThatCannotBeWritten();
+  void bitmapRefusesWhatSaveRefuses_data();
+  void bitmapRefusesWhatSaveRefuses();
   void chartThatFailsToDrawLeavesNoFile();
   void saveDialogNamesAndOverwriting();
   void cancelOffersTheLastChosenName();
@@ -212,7 +216,6 @@ void ChartExportTest::initTestCase() {
       "Qt's Russian translations are missing (qt6-translations-l10n)");
   QCoreApplication::installTranslator(&translator_);
   modals_ = std::make_unique<ModalDriver>();
-  modals_->answerAgainAfterBox = true;
 }
 
 void ChartExportTest::Answer(std::function<void(QFileDialog*)> onDialog) {
@@ -530,6 +533,60 @@ void ChartExportTest::bitmapThatCannotBeWritten() {
   QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("taken")});
   QVERIFY(Listing(folder.filePath(QStringLiteral("taken"))).isEmpty());
   QVERIFY(chart1.DoubleBuffered() && chart2.DoubleBuffered());
+}
+
+// The bitmap is written by the estimates file's rules: what Save refuses, the bitmap refuses
+// too, with the same report, and leaves as it was (#36: a FIFO became a regular file; as root, a
+// read-only picture was replaced and became 0644).
+void ChartExportTest::bitmapRefusesWhatSaveRefuses_data() {
+  QTest::addColumn<QString>("name");  // in a folder holding fifo.bmp, ro.bmp and link.bmp
+  QTest::newRow("FIFO") << "fifo.bmp";
+  QTest::newRow("read-only file") << "ro.bmp";
+  QTest::newRow("link to a read-only file") << "link.bmp";
+  // A terminal's device: a writer that failed to refuse it could not replace it either (devpts
+  // takes no new names), unlike /dev/null.
+  QTest::newRow("device") << "pty";
+}
+
+void ChartExportTest::bitmapRefusesWhatSaveRefuses() {
+  QFETCH(QString, name);
+  QTemporaryDir folder;
+  const QByteArray fifo = QFile::encodeName(folder.filePath(QStringLiteral("fifo.bmp")));
+  QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+  QFile readOnly(folder.filePath(QStringLiteral("ro.bmp")));
+  QVERIFY(readOnly.open(QIODevice::WriteOnly) && readOnly.write("old") == 3);
+  readOnly.close();
+  QCOMPARE(::chmod(QFile::encodeName(readOnly.fileName()).constData(), 0444), 0);
+  QVERIFY(QFile::link(QStringLiteral("ro.bmp"), folder.filePath(QStringLiteral("link.bmp"))));
+  const QStringList before = Listing(folder.path());
+  QStringList log;
+  StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
+  StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
+  QString path = folder.filePath(name);
+  struct Terminal {
+    int fd = -1;
+    ~Terminal() {
+      if (fd >= 0) ::close(fd);
+    }
+  } terminal;
+  if (name == QLatin1String("pty")) {
+    terminal.fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    QVERIFY(terminal.fd >= 0 && ::grantpt(terminal.fd) == 0 && ::unlockpt(terminal.fd) == 0);
+    path = QString::fromLocal8Bit(::ptsname(terminal.fd));
+  }
+
+  ocenium::ui::RunGuarded([&] { ocenium::ui::WriteChartsBitmap(path, 0, chart1, chart2); });
+
+  QCOMPARE(BoxTexts(), QStringList{QStringLiteral("Cannot create file %1.").arg(path)});
+  ClearBoxes();
+  QCOMPARE(Listing(folder.path()), before);
+  struct stat info {};
+  QCOMPARE(::lstat(fifo.constData(), &info), 0);
+  QVERIFY(S_ISFIFO(info.st_mode));
+  QCOMPARE(::stat(QFile::encodeName(readOnly.fileName()).constData(), &info), 0);
+  QCOMPARE(info.st_mode & 07777, 0444u);
+  QVERIFY(readOnly.open(QIODevice::ReadOnly));
+  QCOMPARE(readOnly.readAll(), QByteArray("old"));
 }
 
 void ChartExportTest::chartThatFailsToDrawLeavesNoFile() {

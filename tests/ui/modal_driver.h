@@ -2,7 +2,13 @@
 // The one way the tests answer the program's modal windows while a command waits in their
 // exec(). A window is answered the moment it is shown, without waiting for a poll, so that a test
 // can run thousands of commands in seconds; a short poll also catches a window that is waiting
-// again (see `answerAgainAfterBox`).
+// again.
+//
+// A dialog that refuses its answer with a box (a quoted file name refused while its handler
+// answers it, "No" to the overwrite question, a box of its own) and still waits once the box has
+// gone is answered again, by the next queued handler or `onDialog`. One refused a second time in
+// the same opening with nothing queued is cancelled, so that a run always goes on, whatever the
+// input was (#36: the soak hung for ever in the save dialog after its quoted name was refused).
 //
 // A question (a box with "Yes") is recorded in `questions` and gets `questionAnswer`; every
 // other message box is recorded in `boxes` and closed with OK. Any other dialog is recorded in
@@ -19,6 +25,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -72,9 +79,10 @@ class ModalDriver : public QObject {
   QStringList dialogs;  ///< object names of the other dialogs, in order of appearance
   /// Answers the other dialogs once no handler is queued.
   std::function<void(QDialog*)> onDialog;
-  /// A dialog that opened a box and still waits once the box has gone (a save dialog after "No"
-  /// to its overwrite question) is answered again, as a step of its own.
-  bool answerAgainAfterBox = false;
+  /// Dialogs answered again after the program refused an answer, and those cancelled because
+  /// they refused a second one.
+  int reanswered = 0;
+  int cancelledAfterRefusals = 0;
 
   /// Clicks a button once the current event has been handled, so that a box it opens is
   /// answered on its own rather than inside this one.
@@ -93,6 +101,14 @@ class ModalDriver : public QObject {
     // clears it only when the name field has the focus, which offscreen windows lack.
     for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
     name->setText(path);
+    if (name->text() != path) {
+      // The typed name selected its file in the list, and the list, which without the focus
+      // also kept an earlier row of that name (a file replaced by a rename), wrote both back as
+      // a quoted list ("a.ocm" "a.ocm"). A user's typing has the focus and never sees that.
+      for (auto* view : dialog->findChildren<QAbstractItemView*>()) view->clearSelection();
+      const QSignalBlocker typedOnly(name);
+      name->setText(path);
+    }
     dialog->accept();  // QFileDialog's own accept: it asks before overwriting
   }
 
@@ -110,16 +126,36 @@ class ModalDriver : public QObject {
  private:
   void Poll() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool()) return;
+    // A handler still running answers its dialog itself, also after a refusal.
+    if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool() ||
+        dialog->property("handling").toBool()) {
+      return;
+    }
     dialog->setProperty("answered", true);
-    // The program reuses its dialogs: each opening is a new one to answer.
-    connect(dialog, &QDialog::finished, dialog,
-            [dialog] { dialog->setProperty("answered", false); });
+    // The program reuses its dialogs: each opening is a new one to answer. Connected once.
+    if (!dialog->property("driven").toBool()) {
+      dialog->setProperty("driven", true);
+      connect(dialog, &QDialog::finished, dialog, [dialog] {
+        dialog->setProperty("answered", false);
+        dialog->setProperty("refusals", 0);
+      });
+    }
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
       AnswerBox(box);
       return;
     }
+    const int refusals = dialog->property("refusals").toInt();
+    answering_ = dialog;
     dialogs.push_back(dialog->objectName());
+    if (refusals > 1 && handlers_.empty()) {
+      // The same answer again would be refused again, for ever.
+      ++cancelledAfterRefusals;
+      QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+      return;
+    }
+    if (refusals > 0) ++reanswered;
+    const QPointer<QDialog> handled = dialog;
+    dialog->setProperty("handling", true);
     if (!handlers_.empty()) {
       const auto handler = std::move(handlers_.front());
       handlers_.pop_front();
@@ -129,6 +165,7 @@ class ModalDriver : public QObject {
     } else {
       QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
     }
+    if (QDialog* still = handled.data()) still->setProperty("handling", false);
   }
 
   void AnswerBox(QMessageBox* box) {
@@ -142,17 +179,28 @@ class ModalDriver : public QObject {
           {box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->sizeHint()});
       button = box->button(QMessageBox::Ok);
     }
-    QPointer<QWidget> owner = answerAgainAfterBox ? box->parentWidget() : nullptr;
+    // The dialog whose answer the box refuses: its parent (the overwrite question), or the one
+    // whose handler is answering it now (the program's own warnings have no parent). A box
+    // that comes later, from something a handler left to a timer, refuses nothing.
+    auto* parent = qobject_cast<QDialog*>(box->parentWidget());
+    QDialog* answering = answering_.data();
+    if (answering != nullptr && !answering->property("handling").toBool()) answering = nullptr;
+    const QPointer<QDialog> owner = parent != nullptr ? parent : answering;
     QTimer::singleShot(0, box, [box, button, owner] {
       if (button != nullptr)
         button->click();
       else
         box->reject();
-      if (owner != nullptr) owner->setProperty("answered", false);
+      // Still open once its box has gone: it refused the answer and waits for another.
+      if (QDialog* dialog = owner.data(); dialog != nullptr && dialog->isVisible()) {
+        dialog->setProperty("answered", false);
+        dialog->setProperty("refusals", dialog->property("refusals").toInt() + 1);
+      }
     });
   }
 
   QTimer timer_;
+  QPointer<QDialog> answering_;  ///< the last dialog answered that is not a message box
   std::deque<std::function<void(QDialog*)>> handlers_;
 };
 

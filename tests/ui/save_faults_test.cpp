@@ -224,12 +224,21 @@ class Program {
 //   --child charts FROM TO BYTES   as the program starts (SIGXFSZ ignored), opens FROM, sets a
 //                                  file-size limit of BYTES, saves the charts with each choice
 //                                  and then the table to TO
+//   --child killed-charts FROM TO STEP TEMPORARY
+//                                  opens FROM and saves Chart1 to TO, killed by SIGKILL at the
+//                                  save's step STEP (-1: never), its temporary "unnamed" where
+//                                  the file system allows or "named" as where it does not
 
 void PrintBoxes(Program& program) {
   for (const auto& box : program.Boxes()) {
     std::printf("box %d %s\n", static_cast<int>(box.icon), box.text.toUtf8().constData());
   }
   std::fflush(stdout);
+}
+
+ocenium::testing::WriteStep gKillAt{};
+void KillAtStep(ocenium::testing::WriteStep step) {
+  if (step == gKillAt) ::raise(SIGKILL);
 }
 
 int RunChild(int argc, char** argv) {
@@ -260,6 +269,16 @@ int RunChild(int argc, char** argv) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
     program.SaveCharts(args[2], {0, 1, 2});
     program.Save(args[2]);
+    PrintBoxes(program);
+    return 0;
+  }
+  if (args.size() == 5 && args[0] == QLatin1String("killed-charts")) {
+    program.Open(args[1]);
+    const int step = args[3].toInt();
+    gKillAt = static_cast<ocenium::testing::WriteStep>(step);
+    ocenium::testing::SetWriteHooks(
+        {args[4] == QLatin1String("named"), step >= 0 ? KillAtStep : nullptr});
+    program.SaveCharts(args[2], {0});
     PrintBoxes(program);
     return 0;
   }
@@ -320,6 +339,8 @@ class SaveFaultsTest : public QObject {
   void chartsUnderFileSizeLimit();
   void programIgnoresFileSizeSignal();
   void killedMidway();
+  void chartSaveKilledBetweenSteps_data();
+  void chartSaveKilledBetweenSteps();
 };
 
 void SaveFaultsTest::readOnlyFileSystem() {
@@ -518,6 +539,60 @@ void SaveFaultsTest::killedMidway() {
   QVERIFY2(last.finished && last.exitCode == 0 && last.out.isEmpty(), qPrintable(last.err));
   QCOMPARE(ReadAll(target), complete[0]);
   QCOMPARE(Strays(dir.path(), sources + QStringList{"table.ocm"}), QStringList());
+}
+
+void SaveFaultsTest::chartSaveKilledBetweenSteps_data() {
+  using ocenium::testing::WriteStep;
+  QTest::addColumn<QString>("temporary");
+  QTest::addColumn<int>("step");
+  QTest::addColumn<bool>("leavesHiddenTemporary");
+  QTest::newRow("unnamed, killed once created")
+      << "unnamed" << int(WriteStep::kTemporaryCreated) << false;
+  QTest::newRow("unnamed, killed once written")
+      << "unnamed" << int(WriteStep::kTemporaryWritten) << false;
+  QTest::newRow("unnamed, killed once named")
+      << "unnamed" << int(WriteStep::kTemporaryNamed) << true;
+  QTest::newRow("named, killed once created")
+      << "named" << int(WriteStep::kTemporaryCreated) << true;
+  QTest::newRow("named, killed once written")
+      << "named" << int(WriteStep::kTemporaryWritten) << true;
+  QTest::newRow("named, killed once renamed") << "named" << int(WriteStep::kRenamed) << false;
+}
+
+void SaveFaultsTest::chartSaveKilledBetweenSteps() {
+  // The charts' bitmap saved through the real window, killed between two steps of its save:
+  // the old picture stays whole, nothing a user sees is left, and a hidden temporary the save
+  // left goes with the next save (#36: a complete, visible c.bmp.XXXXXX stayed for good).
+  QFETCH(QString, temporary);
+  QFETCH(int, step);
+  QFETCH(bool, leavesHiddenTemporary);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe >= 0) ::close(probe);
+  if (temporary == QLatin1String("unnamed") && probe < 0)
+    QSKIP("the temporary folder's file system has no unnamed temporary files");
+  const QString source = dir.filePath("source.ocm");
+  QVERIFY(WriteAll(source, TableText(3, 4, 5)));
+  const QString target = dir.filePath("c.bmp");
+  const QByteArray old("the old picture");
+  QVERIFY(WriteAll(target, old));
+
+  const ChildResult killed =
+      RunChildProcess({"killed-charts", source, target, QString::number(step), temporary});
+  QVERIFY2(killed.finished && killed.status == QProcess::CrashExit,
+           qPrintable("the save was not killed: " + killed.out + killed.err));
+  const bool replaced = step == int(ocenium::testing::WriteStep::kRenamed);
+  QVERIFY((ReadAll(target) == old) != replaced);
+  const QStringList left = Strays(dir.path(), {"source.ocm", "c.bmp"});
+  QCOMPARE(left.size(), leavesHiddenTemporary ? 1 : 0);
+  for (const QString& name : left) QVERIFY2(name.startsWith(".c.bmp.ocenium-"), qPrintable(name));
+
+  const ChildResult next = RunChildProcess({"killed-charts", source, target, "-1", temporary});
+  QVERIFY2(next.finished && next.exitCode == 0 && next.out.isEmpty(),
+           qPrintable(next.out + next.err));
+  QVERIFY(ReadAll(target).startsWith("BM"));
+  QCOMPARE(Strays(dir.path(), {"source.ocm", "c.bmp"}), QStringList());
 }
 
 int main(int argc, char** argv) {
