@@ -9,6 +9,10 @@
 
 namespace ocenium::ui {
 
+namespace {
+const char* const kTextBeforeEditing = "ocenium_textBeforeEditing";
+}  // namespace
+
 EstimatesModel::EstimatesModel(EstimatesTable& table, QObject* parent)
     : QAbstractTableModel(parent),
       table_(table),
@@ -85,6 +89,8 @@ QWidget* EstimatesDelegate::createEditor(QWidget* parent, const QStyleOptionView
                             index.model()->headerData(index.column(), Qt::Horizontal).toString());
   // No cell may hold more than the estimates file takes back: what Save writes, Open reads.
   editor->setMaxLength(static_cast<int>(ocenium::kMaxLineChars));
+  // What Esc puts back: every keystroke is in the table already, so closing alone keeps it.
+  editor->setProperty(kTextBeforeEditing, index.data(Qt::EditRole));
   editor->installEventFilter(shortcutFilter_);
   // Each keystroke goes into the table: commands read the cell as it is on screen.
   connect(editor, &QLineEdit::textEdited, this,
@@ -113,6 +119,15 @@ void EstimatesGrid::CloseCellEditor() {
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void EstimatesGrid::CancelTyping(QWidget* editor) {
+  // The cell gets back the text it held when the editor opened, and the editor closes, as the
+  // manual says (#35: the typed text stayed in the table and Accept took it).
+  const QVariant before = editor->property(kTextBeforeEditing);
+  const QModelIndex cell = currentIndex();
+  if (before.isValid() && cell.isValid()) model()->setData(cell, before, Qt::EditRole);
+  emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QModelIndex EstimatesGrid::NeighbourCell(const QModelIndex& index, bool forward) const {
   const QAbstractItemModel* cells = model();
   if (cells == nullptr || !index.isValid()) return {};
@@ -124,6 +139,10 @@ QModelIndex EstimatesGrid::NeighbourCell(const QModelIndex& index, bool forward)
 
 bool EstimatesGrid::EditorKey(QWidget* editor, const QKeyEvent& key) {
   const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+    CancelTyping(editor);
+    return true;
+  }
   const bool enter =
       (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
   const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;

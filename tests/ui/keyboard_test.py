@@ -9,6 +9,7 @@ as a quick typist sends them; what the program shows is read through the accessi
   "0,50,25"), and a reopened dialog starts in its first field again.
 - Enter in an open cell moves on to the next cell: a table typed as 60⏎80⏎90⏎40⏎70⏎70⏎.
 - Tab, Shift+Tab and Ctrl+Tab reach the output areas.
+- Esc in an open cell puts back what the cell held (the typed 9 once stayed, and Accept took it).
 - F3, Enter, Enter fifty times: after each, the main window is active and the output area that
   had the focus has it again.
 """
@@ -100,6 +101,32 @@ def first_opening_of_a_coefficient_dialog(path, key, name, typed_keys, expected)
         close_alert(app)
 
 
+def escape_cancels_typing(path):
+    with program(path) as (app, main_window):
+        new_table(app, main_window, [])
+        keys("5", "Tab", "2", "0", "Tab", "3", "0", "Tab", "4", "0", "Return", delay=QUICK)
+        expected = [["5", "20"], ["30", "40"]]
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "typed with Tab: %r" % cells)
+        # Back to the first cell, 9 typed over its 5 and Esc; then the last cell, 7 typed over
+        # 40 and Esc.
+        keys("shift+Tab", "shift+Tab", "shift+Tab", "9", "Escape", delay=QUICK)
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "9 typed over 5, then Esc: %r" % cells)
+        keys("Tab", "Tab", "Tab", "7", "Escape", delay=QUICK)
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "7 typed over 40, then Esc: %r" % cells)
+        # The editor is closed: the keyboard is on the grid, not in an editor.
+        role = settled(lambda: focused(main_window).getRole(), pyatspi.ROLE_TABLE)
+        check(role in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL),
+              "after Esc the focus is on %r" % role)
+        keys("ctrl+c")
+        check(ACCEPTED in alert_labels(app), "the table after Esc was not accepted")
+        close_alert(app)
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "accepted after Esc: %r" % cells)
+
+
 def session(path):
     with program(path) as (app, main_window):
         # Three alternatives and two criteria, typed as a spreadsheet user types them.
@@ -158,6 +185,7 @@ def main():
     first_opening_of_a_coefficient_dialog(path, "F3", WEIGHTS,
                                           [*typed("0,25"), "Tab", *typed("0,75")], WEIGHTS_ENTERED)
     first_opening_of_a_coefficient_dialog(path, "F8", HURWITZ, typed("0,25"), HURWITZ_ENTERED)
+    escape_cancels_typing(path)
     session(path)
     finish("keyboard")
 

@@ -79,6 +79,8 @@ class MainFormTest : public QObject {
   void typingStartsInTheFirstCell();
   void enterMovesToTheNextCell_data();
   void enterMovesToTheNextCell();
+  void escapeCancelsTheTyping_data();
+  void escapeCancelsTheTyping();
   void tabReachesTheOutputAreas();
   void outputAreaCopiesFromItsMenuAndKeepsTheShortcuts();
   void resultsAndWarningsAreSpoken();
@@ -469,6 +471,58 @@ void MainFormTest::enterMovesToTheNextCell() {
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));  // committed, closed
   QCOMPARE(State().AlternativeCount, 3);
   QVERIFY(modals_->boxes.isEmpty());
+}
+
+void MainFormTest::escapeCancelsTheTyping_data() {
+  // How the editor opens, the keys typed before Esc, and the texts of cells (1, 1) and (2, 1)
+  // afterwards. Enter commits a cell and opens the next: Esc there cancels only that one.
+  QTest::addColumn<bool>("byF2");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::newRow("typed over 5") << false << QStringLiteral("9") << QStringLiteral("5")
+                                << QStringLiteral("20");
+  QTest::newRow("F2, appended to 5")
+      << true << QStringLiteral("9") << QStringLiteral("5") << QStringLiteral("20");
+  QTest::newRow("F2, all deleted")
+      << true << QStringLiteral("\b\b") << QStringLiteral("5") << QStringLiteral("20");
+  QTest::newRow("Enter, then typed into the next")
+      << false << QStringLiteral("7\r3") << QStringLiteral("7") << QStringLiteral("20");
+}
+
+void MainFormTest::escapeCancelsTheTyping() {
+  // Esc in an open cell puts back the text the cell held when its editor opened and closes
+  // the editor, as the manual says; Accept then takes that text. Before, the typed 9 stayed in
+  // the table and Accept took it (#35).
+  QFETCH(bool, byF2);
+  QFETCH(QString, typed);
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  NewTable(2, 2);
+  TypeRows({{"5", "20"}, {"30", "40"}});
+  Activate();
+  Grid()->setFocus();
+  Grid()->setCurrentIndex(Grid()->model()->index(0, 0));
+  if (byF2) Press(Qt::Key_F2);
+  for (const QChar c : typed) {
+    if (c == QLatin1Char('\b'))
+      Press(Qt::Key_Backspace);
+    else if (c == QLatin1Char('\r'))
+      Press(Qt::Key_Return);
+    else
+      QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  }
+  QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+  Press(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCOMPARE(CellText(1, 1), first);
+  QCOMPARE(CellText(2, 1), second);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));  // the editor is closed
+  QVERIFY(Grid()->findChild<QLineEdit*>(QStringLiteral("CellEditor")) == nullptr ||
+          !Grid()->findChild<QLineEdit*>(QStringLiteral("CellEditor"))->isVisible());
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(modals_->BoxTexts(), QStringList{kAccepted});
+  QCOMPARE(QString::fromStdString(windows_->Form1->Table().Cell(1, 1)), first);
 }
 
 void MainFormTest::tabReachesTheOutputAreas() {
