@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -486,6 +487,69 @@ class GraphFormTest : public QObject {
     QCOMPARE(Chart2().TextEquivalent(),
              QStringLiteral("Общая оценка\nАльт.1: %1\nАльт.2: %2\nАльт.3: %3")
                  .arg(points[0].label, points[1].label, points[2].label));
+  }
+
+  void downAfterARefusedPickGoesOn_data() {
+    // The list, its keys from the prompt on, and the entries picked one after another (the
+    // refused ones warn and clear the list). Only the gambler has run; the table is accepted
+    // only where said.
+    QTest::addColumn<int>("list");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("picked");
+    QTest::addColumn<int>("shown");  // the list's entry at the end, -1 for the prompt
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    QTest::newRow("methods, Down to the gambler and on to the end")
+        << 2 << true << QList<int>{down, down, down, down, down, down, down, down}
+        << QList<int>{0, 1, 2, 3, 4, 5, 6} << -1;
+    QTest::newRow("methods, Down twice and Up back")
+        << 2 << true << QList<int>{down, down, up, up} << QList<int>{0, 1, 0} << -1;
+    QTest::newRow("methods, Up from the prompt picks nothing")
+        << 2 << true << QList<int>{up} << QList<int>{} << -1;
+    QTest::newRow("methods, Up onto the gambler stays on it")
+        << 2 << true << QList<int>{down, down, down, down, down, down, up}
+        << QList<int>{0, 1, 2, 3, 4, 5, 4} << 4;
+    QTest::newRow("criteria of a table not accepted")
+        << 1 << false << QList<int>{down, down, down, down} << QList<int>{0, 1, 2} << -1;
+  }
+  void downAfterARefusedPickGoesOn() {
+    // A refused pick clears the list to its prompt; the next Down went back to the first entry
+    // and warned again, so only Alt+Down got past it (#35).
+    QFETCH(int, list);
+    QFETCH(bool, accepted);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, picked);
+    QFETCH(int, shown);
+    ModalDriver driver;
+    Table(state_, table_, 3, 2, TenTimes, accepted);
+    state_.MethodDone[ocenium::miGambler] = true;
+    state_.GamblerScores = {40, 60, 50};
+    form_->FillCriterionList(2);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QComboBox* box = list == 1 ? ComboBox1() : ComboBox2();
+    QList<int> seen;
+    connect(box, &QComboBox::activated, this, [&seen](int index) { seen.push_back(index); });
+    // The keys go where the list's keyboard focus is, its text field (the offscreen platform
+    // gives no window the focus back after a box).
+    for (const int key : keys) QTest::keyClick(box->lineEdit(), static_cast<Qt::Key>(key));
+    QCOMPARE(seen, picked);
+    QCOMPARE(box->currentIndex(), shown);
+    if (shown < 0)
+      QCOMPARE(box->currentText(),
+               list == 1 ? TGraphForm::kCriterionPrompt : TGraphForm::kMethodPrompt);
+    qsizetype refused = 0;
+    for (const int entry : picked) refused += list == 1 || entry != ocenium::miGambler;
+    QCOMPARE(driver.boxes.size(), refused);
+    // A new opening starts from the top again.
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    box->setCurrentIndex(-1);
+    seen.clear();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+    QCOMPARE(seen, QList<int>{0});
   }
 
   void typedTextPicksNothing() {
