@@ -328,7 +328,7 @@ void TForm1::CurrentCellMoved(const QModelIndex& current) {
 
 void TForm1::Warn(const std::string& text) {
   if (text.empty()) return;
-  Notice->Say(Text(text));
+  // The box (an alert) is spoken by the reader as it opens; a notice as well said it twice (#35).
   ShowWarning(Text(text));
 }
 

@@ -619,19 +619,22 @@ void MainFormTest::outputAreaCopiesFromItsMenuAndKeepsTheShortcuts() {
 }
 
 void MainFormTest::resultsAndWarningsAreSpoken() {
-  // Each result line and each warning goes into the notice a screen reader speaks, and the
-  // keyboard stays where it was.
+  // Each result line goes into the notice a screen reader speaks, and the keyboard stays where
+  // it was. A warning is its box's alone, spoken once as the box opens: it was spoken twice,
+  // first as the notice and then as the box (#35).
   TForm1* form = windows_->Form1.get();
   QWidget* notice = Child<QWidget>(form, "SpokenNotice");
   QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
   const auto said = [notice] { return notice->findChild<QLabel*>()->text(); };
   Key(Qt::Key_F1, Qt::ControlModifier);
-  QCOMPARE(said(), kTableWarning);
+  QCOMPARE(modals_->BoxTexts(), QStringList{kTableWarning});
+  QCOMPARE(said(), QString());
 
   NewTable(2, 2);
   TypeRows({{"60", "80"}, {"90", "40"}});
   Key(Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(said(), kAccepted);
+  QCOMPARE(modals_->BoxTexts(), (QStringList{kTableWarning, kAccepted}));
+  QCOMPARE(said(), QString());
   for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
     Activate();
     QWidget* before = QApplication::focusWidget();
