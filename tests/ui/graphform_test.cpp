@@ -634,22 +634,18 @@ class GraphFormTest : public QObject {
   }
 
   void keyboardReachesEveryControl() {
-    // Tab walks down the column; the arrow keys turn a bar that has the focus.
+    // Tab walks down the column, each chart after its list (a reader says a chart's text
+    // there); the arrow keys turn a bar that has the focus.
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     ComboBox1()->setFocus();
-    const QList<QWidget*> road{CheckBox1(),
-                               ScrollBar1(),
-                               ScrollBar2(),
-                               ScrollBar3(),
-                               RadioGroup1()->Button(0),
-                               BitBtn2(),
-                               RadioGroup2()->Button(0),
-                               BitBtn1(),
-                               ComboBox2(),
-                               CheckBox2(),
-                               ScrollBar4(),
-                               ScrollBar5(),
+    const QList<QWidget*> road{&Chart1(),    CheckBox1(),
+                               ScrollBar1(), ScrollBar2(),
+                               ScrollBar3(), RadioGroup1()->Button(0),
+                               BitBtn2(),    RadioGroup2()->Button(0),
+                               BitBtn1(),    ComboBox2(),
+                               &Chart2(),    CheckBox2(),
+                               ScrollBar4(), ScrollBar5(),
                                ScrollBar6()};
     for (QWidget* next : road) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
