@@ -1,8 +1,10 @@
 #include "ui/EstimatesModel.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolTip>
 
 #include "core/estimates_file.h"
@@ -28,8 +30,18 @@ int EstimatesModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EstimatesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString(table_.Cell(index.column() + 1, index.row() + 1));
+  if (!index.isValid()) return {};
+  const QString text = QString::fromStdString(table_.Cell(index.column() + 1, index.row() + 1));
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return text;
+  if (role == Qt::AccessibleTextRole) {
+    // A reader says the cell with its place wherever it lands (arrows, Home, End, back from a
+    // box, the bad cell after Accept); reading a whole row it does not say the row's label.
+    const QString place = headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString() +
+                          QStringLiteral(", ") +
+                          headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    return text.isEmpty() ? place : place + QStringLiteral(": ") + text;
+  }
+  return {};
 }
 
 QVariant EstimatesModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -196,6 +208,27 @@ void EstimatesGrid::LeaveGrid(bool forward) {
   if (!hasFocus()) setFocus(Qt::OtherFocusReason);
   // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the view's cell-by-cell step
   QTableView::QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
+void EstimatesGrid::focusInEvent(QFocusEvent* event) {
+  ClickToEdit<QTableView>::focusInEvent(event);
+  // Qt tells a reader of the current cell only when it changes: coming back from a box or a
+  // dialog the grid was spoken as a table, and the cell under the cursor went unsaid. Told
+  // after Qt's own news of the focused grid, which follows this handler.
+  if (QAccessible::isActive()) QTimer::singleShot(0, this, &EstimatesGrid::SayCurrentCell);
+}
+
+void EstimatesGrid::SayCurrentCell() {
+  const QModelIndex cell = currentIndex();
+  if (!hasFocus() || !cell.isValid() || state() == QAbstractItemView::EditingState) return;
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+  QAccessibleTableInterface* table = grid != nullptr ? grid->tableInterface() : nullptr;
+  QAccessibleInterface* current =
+      table != nullptr ? table->cellAt(cell.row(), cell.column()) : nullptr;
+  if (current == nullptr) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(grid->indexOfChild(current));
+  QAccessible::updateAccessibility(&focus);
 }
 
 bool EstimatesGrid::viewportEvent(QEvent* event) {

@@ -89,10 +89,13 @@ class EstimatesGrid : public ClickToEdit<QTableView> {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  /// Tells a reader that the current cell has the focus.
+  void SayCurrentCell();
   /// The control after (or before) the grid takes the focus.
   void LeaveGrid(bool forward);
 };

@@ -84,6 +84,7 @@ class MainFormTest : public QObject {
   void tabReachesTheOutputAreas();
   void outputAreaCopiesFromItsMenuAndKeepsTheShortcuts();
   void resultsAndWarningsAreSpoken();
+  void cellsAreNamedByTheirPlace();
   void clickAndTypeAtOnce_data();
   void clickAndTypeAtOnce();
   void gridTooltipOverTheWholeGrid();
@@ -646,6 +647,43 @@ void MainFormTest::resultsAndWarningsAreSpoken() {
     QVERIFY(!said().isEmpty());
     QCOMPARE(QApplication::focusWidget(), before);
   }
+}
+
+void MainFormTest::cellsAreNamedByTheirPlace() {
+  // A reader names a cell by what the accessibility interface calls it: its row label and
+  // column heading, then its text. Reading a whole row, Orca says no row label, and Up and Down
+  // gave "80. | 20." alone (#35). The coefficients dialog's cell editor is named by its criterion.
+  NewTable(2, 2);
+  TypeRows({{"80", "20"}, {"", "x"}});
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid());
+  QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+  const auto name = [grid](int row, int col) {
+    return grid->tableInterface()->cellAt(row, col)->text(QAccessible::Name);
+  };
+  QCOMPARE(name(0, 0), QStringLiteral("Альтернатива 1, Критерий 1: 80"));
+  QCOMPARE(name(0, 1), QStringLiteral("Альтернатива 1, Критерий 2: 20"));
+  QCOMPARE(name(1, 0), QStringLiteral("Альтернатива 2, Критерий 1"));  // empty
+  QCOMPARE(name(1, 1), QStringLiteral("Альтернатива 2, Критерий 2: x"));
+  // The headers are the table's own, as a reader asks for them.
+  QCOMPARE(grid->tableInterface()->rowDescription(1), QStringLiteral("Альтернатива 2"));
+  QCOMPARE(grid->tableInterface()->columnDescription(1), QStringLiteral("Критерий 2"));
+
+  TypeCell(1, 2, "10");
+  TypeCell(2, 2, "5");
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(State().EstimatesAccepted);
+  QString editorName;
+  modals_->Then([&editorName](QDialog* dialog) {
+    auto* cells = Child<QTableWidget>(dialog, "StringGrid1");
+    cells->setFocus();
+    cells->setCurrentCell(0, 1);
+    cells->editItem(cells->item(0, 1));
+    if (QWidget* editor = cells->indexWidget(cells->model()->index(0, 1)))
+      editorName = editor->accessibleName();
+    ModalDriver::Click(Child<QPushButton>(dialog, "Button2"));
+  });
+  Key(Qt::Key_F3);
+  QCOMPARE(editorName, QStringLiteral("Критерий 2"));
 }
 
 void MainFormTest::clickAndTypeAtOnce_data() {

@@ -76,8 +76,26 @@ class Speech:
             return []
         return utterances(text)
 
+    def idle(self, quiet=1.0, timeout=60.0):
+        """Waits until Orca has worked off its queue: its log, which it writes for every event
+        it takes, has not grown for `quiet` seconds. Orca prunes its queue when it floods (a
+        dropped notification is never spoken), so a step starts on a reader that caught up."""
+        end = time.monotonic() + timeout
+        size, since = -1, time.monotonic()
+        while time.monotonic() < end:
+            try:
+                now = os.path.getsize(self.log)
+            except OSError:
+                now = -1
+            if now != size:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+            time.sleep(0.05)
+
     def mark(self):
-        """From here on: what `heard` and `wait_for` look at."""
+        """From here on: what `heard` and `wait_for` look at, once Orca is idle."""
+        self.idle()
         self.seen = len(self.all())
 
     def heard(self):

@@ -8,6 +8,8 @@ for an utterance, with a generous limit; nothing is timed.
 
 - A warning is spoken once, by its box; a result line once, by the notice.
 - The About box says the product and its version.
+- The cell is always named: moving with the arrows, Home and End, back from a box, and on the
+  bad cell after Accept's warning.
 - The Pareto plot takes the focus on opening and is read as its text; each chart is a Tab stop
   read as its text, and a pick in either list says the new chart.
 """
@@ -65,22 +67,46 @@ def all_in(said, lines):
     return all(line in text for line in lines)
 
 
-def accepted_table_and_a_result(app, main_window, speech):
-    new_table(app, main_window, [])
-    keys("6", "0", "Tab", "8", "0", "Tab", "9", "0", "Tab", "4", "0", "Return")
-    keys("ctrl+c")
-    check(ACCEPTED in alert_labels(app), "the table was not accepted")
-    close_alert(app)
-    active(main_window)
+def a_result_spoken_once(app, main_window, speech):
     speech.mark()
     keys("ctrl+F1")
     said = speech.wait_for(LEXICOGRAPHIC)
-    # Never twice. Orca 43 at times drops a queued notification while it waits on the
-    # program's key events (the keyEventError stalls), so a miss is reported, not failed.
     heard = times(said, LEXICOGRAPHIC)
-    check(heard <= 1, "the result line was spoken %d times: %r" % (heard, said))
-    if heard == 0:
-        print("NOTE: Orca did not speak the result line: %r" % said, flush=True)
+    check(heard == 1, "the result line was spoken %d times: %r" % (heard, said))
+
+
+def cells_named(app, main_window, speech):
+    """On a 2 x 2 table with a bad second row: every place the cursor lands is said."""
+    new_table(app, main_window, [])
+    keys("6", "0", "Tab", "8", "0", "Tab", "x", "Tab", "4", "0", "Return")
+    # Accept: the warning, and back in the grid the bad cell is said with its place.
+    speech.mark()
+    keys("ctrl+c")
+    alert_labels(app)
+    close_alert(app)
+    active(main_window)
+    bad = "Альтернатива 2, Критерий 1: x"
+    said = speech.wait_for(bad)
+    check(any(bad in s for s in said), "after the bad-cell warning: %r" % said)
+    # The arrows, Home and End: each lands on a cell that is said with its place.
+    for key, place in [("Up", "Альтернатива 1, Критерий 1: 60"),
+                       ("End", "Альтернатива 1, Критерий 2: 80"),
+                       ("Down", "Альтернатива 2, Критерий 2: 40"),
+                       ("Home", "Альтернатива 2, Критерий 1: x")]:
+        speech.mark()
+        keys(key)
+        said = speech.wait_for(place)
+        check(any(place in s for s in said), "%s: %r" % (key, said))
+    # Mended, accepted; back from the box the current cell is said.
+    keys("9", "0", "Return")
+    speech.mark()
+    keys("ctrl+c")
+    check(ACCEPTED in alert_labels(app), "the mended table was not accepted")
+    close_alert(app)
+    active(main_window)
+    first = "Альтернатива 1, Критерий 1: 60"
+    said = speech.wait_for(first)
+    check(any(first in s for s in said), "back from the box: %r" % said)
 
 
 def plot_spoken(app, main_window, speech):
@@ -141,7 +167,8 @@ def main():
         speech.settle()
         warning_spoken_once(app, main_window, speech)
         about_says_product_and_version(app, main_window, speech)
-        accepted_table_and_a_result(app, main_window, speech)
+        cells_named(app, main_window, speech)
+        a_result_spoken_once(app, main_window, speech)
         plot_spoken(app, main_window, speech)
         charts_spoken(app, main_window, speech)
     finish("screen reader")
