@@ -133,7 +133,8 @@ def charts_spoken(app, main_window, speech):
     speech.mark()
     keys("Down")
     said = speech.wait_for(lambda s: all_in(s, CHART1_LINES))
-    check(all_in(said, CHART1_LINES), "the criterion pick is spoken as %r" % said)
+    check(all_in(said, CHART1_LINES) and times(said, CHART1_LINES[1]) == 1,
+          "the criterion pick is spoken as %r" % said)
     # Tab goes to the chart, which is read as its text.
     speech.mark()
     keys("Tab")
@@ -144,7 +145,8 @@ def charts_spoken(app, main_window, speech):
     speech.mark()
     keys("Down")
     said = speech.wait_for(lambda s: all_in(s, CHART2_LINES))
-    check(all_in(said, CHART2_LINES), "the method pick is spoken as %r" % said)
+    check(all_in(said, CHART2_LINES) and times(said, CHART2_LINES[1]) == 1,
+          "the method pick is spoken as %r" % said)
     speech.mark()
     keys("Tab")
     said = speech.wait_for(lambda s: all_in(s, CHART2_LINES))
