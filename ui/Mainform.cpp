@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -340,6 +341,14 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
       break;
     case Kind::Line:
       memo->setPlainText(Text(outcome.text));
+      // A window scaled past the screen scrolls its contents: the line is brought where the
+      // eye is (#35: at 1.5 and 2 times the laboratory 2 line was written out of sight).
+      for (QWidget* up = memo->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+          scroll->ensureWidgetVisible(memo);
+          break;
+        }
+      }
       // The area may not have the focus, and a reader says nothing of a change elsewhere.
       Notice->Say(Text(outcome.text));
       break;

@@ -1,8 +1,10 @@
 // Where the windows appear and how large they are under a real window manager: run inside
 // xsession.sh (Xvfb and openbox), once at scale 1 and at 1366 x 768 scaled by 1.25 and by 1.5.
 
+#include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -10,6 +12,8 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/ui/table_fixture.h"
+#include "ui/Mainform.h"
 #include "ui/Startup.h"
 
 namespace {
@@ -167,6 +171,47 @@ class PlacementTest : public QObject {
                               .arg(scroll->viewport()->height())));
     }
     if (!wasVisible) window->hide();
+  }
+
+  // A window too large for the screen scrolls: the analysis brings the line it writes into
+  // view (#35: at 1.5 on 1366 x 768 the laboratory 2 line was written out of sight).
+  void resultLineScrolledIntoView_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("generalized criterion") << "N10"
+                                           << "Memo3";
+    QTest::newRow("lexicographic") << "N6"
+                                   << "Memo1";
+  }
+  void resultLineScrolledIntoView() {
+    QFETCH(QString, action);
+    QFETCH(QString, memo);
+    TForm1* form = windows_->Form1.get();
+    Show(form);
+    ocenium::ui::testing::Table(form->State(), form->Table(), 2, 2,
+                                [](int k, int i) { return std::to_string(10 * k + 7 * i); });
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ocenium_scroll"));
+    if (scroll != nullptr) {
+      // From the far end: the line must come into view whichever way it lies.
+      const bool top = memo == QLatin1String("Memo3");
+      scroll->verticalScrollBar()->setValue(top ? 0 : scroll->verticalScrollBar()->maximum());
+    }
+    auto* command = form->findChild<QAction*>(action);
+    QVERIFY(command != nullptr);
+    command->trigger();
+    QApplication::processEvents();
+    auto* area = form->findChild<QPlainTextEdit*>(memo);
+    QVERIFY(area != nullptr);
+    QVERIFY(!area->toPlainText().isEmpty());
+    if (scroll == nullptr) return;  // the window fits: everything shows
+    const QRect shown(area->mapTo(scroll->viewport(), QPoint(0, 0)), area->size());
+    QVERIFY2(scroll->viewport()->rect().contains(shown),
+             qPrintable(QStringLiteral("%1 at %2, %3 in %4x%5")
+                            .arg(memo)
+                            .arg(shown.left())
+                            .arg(shown.top())
+                            .arg(scroll->viewport()->width())
+                            .arg(scroll->viewport()->height())));
   }
 
   void windowsPlacedFromTheirFirstShowing_data() {
