@@ -45,7 +45,8 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
   // On a small screen (2 times on 1366 x 768) the size, type and date took the room, and every
   // name was cut to "…" (#35): the names keep their whole width there, the other columns
   // scroll beside them, and the places are narrower.
-  const bool narrow = size.width() < kFileDialogWidth;
+  // (Below four fifths of the design the names' share falls under the 250 pixels they need.)
+  const bool narrow = size.width() < kFileDialogWidth * 4 / 5;
   if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
     QHeaderView* columns = files->header();
     columns->setStretchLastSection(false);
