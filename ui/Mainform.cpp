@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
   ocenium::ui::PressFocusedButtonsWithEnter();
   ocenium::ui::ReturnFocusAfterModals();
+  ocenium::ui::KeysFollowOpeningModals();
   ShowTable();
 }
 
