@@ -144,15 +144,18 @@ def orca(log_dir=None):
                LC_ALL="C.UTF-8", LANG="C.UTF-8", GSETTINGS_BACKEND="memory")
     process = subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA, "-u",
                                 prefs, "--debug-file", log], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               start_new_session=True)
+                               stdout=open(os.path.join(home, "orca.out"), "w"),
+                               stderr=subprocess.STDOUT, start_new_session=True)
     speech = Speech(log)
     try:
         # Ready once it has said that it runs, its first utterance.
         end = time.monotonic() + 60
         while not speech.all():
             if time.monotonic() > end or process.poll() is not None:
-                raise SystemExit("Orca did not start (log %s)" % log)
+                # Orca refuses to run beside another Orca of the same user, and says so.
+                with open(os.path.join(home, "orca.out"), errors="replace") as out:
+                    said = out.read().strip()
+                raise SystemExit("Orca did not start (log %s): %s" % (log, said[-300:]))
             time.sleep(0.1)
         speech.settle(quiet=1.0)
         speech.mark()
