@@ -552,6 +552,40 @@ class GraphFormTest : public QObject {
     QCOMPARE(seen, QList<int>{0});
   }
 
+  void pickIsSpokenCutAfterFiveAlternatives_data() {
+    // A pick says the new chart while the focus stays in the list: its title and each
+    // alternative's values, a long chart cut after five alternatives with the count of the rest.
+    QTest::addColumn<int>("alternatives");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("three, whole") << 3 << "Общая оценка\nАльт.1: 40\nАльт.2: 60\nАльт.3: 50";
+    QTest::newRow("five, whole") << 5
+                                 << "Общая оценка\nАльт.1: 40\nАльт.2: 60\nАльт.3: 50\n"
+                                    "Альт.4: 70\nАльт.5: 80";
+    QTest::newRow("eight, cut") << 8
+                                << "Общая оценка\nАльт.1: 40\nАльт.2: 60\nАльт.3: 50\n"
+                                   "Альт.4: 70\nАльт.5: 80\nЕщё строк: 3.";
+  }
+  void pickIsSpokenCutAfterFiveAlternatives() {
+    QFETCH(int, alternatives);
+    QFETCH(QString, spoken);
+    ModalDriver driver;
+    Table(state_, table_, alternatives, 2, TenTimes);
+    state_.MethodDone[ocenium::miGambler] = true;
+    state_.GamblerScores = {40, 60, 50, 70, 80, 90, 10, 20};
+    auto* notice = Child<QWidget>(form_.get(), "SpokenNotice");
+    const auto said = [notice] { return notice->findChild<QLabel*>()->text(); };
+    Pick(ComboBox2(), ocenium::miGambler);
+    QCOMPARE(said(), spoken);
+    QCOMPARE(notice->accessibleName(), spoken);  // named as it reads: Orca says it once
+    // The chart itself is a Tab stop, read as its whole text.
+    QCOMPARE(Chart2().focusPolicy(), Qt::StrongFocus);
+    QVERIFY(Chart2().TextEquivalent().count(QLatin1Char('\n')) == alternatives);
+    // A refused pick says nothing new: its box speaks.
+    Pick(ComboBox2(), ocenium::miCautious);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(said(), spoken);
+  }
+
   void typedTextPicksNothing() {
     ModalDriver driver;
     Table(state_, table_, 3, 2, TenTimes);
