@@ -49,6 +49,12 @@ test_packages=(
   dbus
   at-spi2-core
   python3-pyatspi
+  # A real screen reader beside the program (tests/ui/screen_reader_test.py): Orca speaking
+  # through speech-dispatcher and espeak-ng into libao's null driver.
+  orca
+  speech-dispatcher
+  speech-dispatcher-espeak-ng
+  espeak-ng
   # The print test: a private scheduler with a PDF queue, and the tools that read its page.
   cups
   printer-driver-cups-pdf

@@ -42,6 +42,9 @@ void TAboutBox::CreateContents() {
   NameControl(ProductName, QStringLiteral("ProductName"));
   NameControl(Version, QStringLiteral("Version"));
   NameControl(OKButton, QStringLiteral("OKButton"));
+  // Readers speak a dialog's description after its title; the two short lines alone are not
+  // read out (Orca reads only longer unrelated labels), so the box was only "О программе".
+  setAccessibleDescription(ProductName->text() + QStringLiteral(", ") + Version->text());
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(6);

@@ -45,6 +45,10 @@ SpokenNotice::SpokenNotice(QWidget* parent) : QFrame(parent), text_(new QLabel(t
 }
 
 void SpokenNotice::Say(const QString& text) {
+  // Named as it reads: Orca then takes its label for the notice's own and does not read it
+  // again among the window's loose labels (a dialog spoke each chart twice, and its last one
+  // again on every opening).
+  setAccessibleName(text);
   text_->setText(text);
   // Shown again, without being hidden first: a hidden notification would be spoken as well.
   QAccessibleEvent shown(this, QAccessible::ObjectShow);

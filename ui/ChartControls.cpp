@@ -79,9 +79,15 @@ class IgnoreTypedEntry : public QObject {
 
 // A list whose drop-down is as wide as its longest entry: Qt makes it as wide as the field,
 // which cut the longest ones ("Лексикогр…ий анализ").
+//
+// Down and Up pick at once. When a pick was refused and the list cleared, the next Down or Up
+// goes on from the entry last tried: Qt would start from the top again, and with only the
+// gambler run every Down picked the first method and its warning anew (#35).
 class WideListBox : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit WideListBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, [this](int index) { lastTried_ = index; });
+  }
 
   void showPopup() override {
     QAbstractItemView* entries = view();
@@ -90,6 +96,31 @@ class WideListBox : public QComboBox {
     entries->setMinimumWidth(width);
     QComboBox::showPopup();
   }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (plain && step != 0 && currentIndex() < 0 && lastTried_ >= 0 && lastTried_ < count()) {
+      event->accept();
+      // Past either end nothing more is picked, as at Qt's own ends.
+      const int next = lastTried_ + step;
+      if (next < 0 || next >= count()) return;
+      setCurrentIndex(next);
+      emit activated(next);
+      return;
+    }
+    QComboBox::keyPressEvent(event);
+  }
+
+  void hideEvent(QHideEvent* event) override {
+    // A new opening of the window starts from the top again.
+    lastTried_ = -1;
+    QComboBox::hideEvent(event);
+  }
+
+ private:
+  int lastTried_ = -1;  ///< the entry picked last, kept while its pick is refused
 };
 
 }  // namespace

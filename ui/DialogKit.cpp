@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace ocenium::ui {
 
@@ -445,6 +448,111 @@ void FocusWholeField(QWidget* field) {
   field->setFocus(Qt::TabFocusReason);
   if (auto* line = qobject_cast<QLineEdit*>(field)) line->selectAll();
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+}
+
+namespace {
+
+// Keys the X server sent to a window that an opening dialog already blocks, because the window
+// manager had not yet given the dialog the keyboard when they were pressed: Qt drops them (a
+// name typed right after Space on "Сохранить" lost its first letter). They are held here and
+// sent again to the dialog once it has the keyboard; only windows under the dialog (its
+// owners) are held from, so popups and the dialog's own windows keep their keys.
+class KeysToOpeningModal : public QObject, public QAbstractNativeEventFilter {
+ public:
+  using QObject::QObject;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    const std::uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_FOCUS_IN) {
+      // The dialog has the keyboard now: what was held goes to it, after Qt has taken the news.
+      const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+      if (waitingFor_ != nullptr && !keys_.empty() &&
+          focus->event == static_cast<xcb_window_t>(waitingFor_->winId()))
+        QTimer::singleShot(0, this, [this] { SendHeld(); });
+      return false;
+    }
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr || !modal->isVisible()) return false;
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    // Once keys are held, the dialog's own keys wait behind them, so that the order stays as
+    // typed; the held ones come back marked as sent.
+    const bool resent = (event->response_type & 0x80) != 0;
+    const bool toModal = key->event == static_cast<xcb_window_t>(modal->winId());
+    if (modal != sentTo_) outstanding_ = 0;  // those went to a dialog that has gone
+    if (resent && toModal && outstanding_ > 0) --outstanding_;
+    if (!resent && toModal && !keys_.empty() && modal == waitingFor_) {
+      keys_.push_back(*key);
+      return true;
+    }
+    if (!resent && toModal && outstanding_ > 0) {
+      // The held keys are still on their way back: this one follows them.
+      Send(modal, *key);
+      return true;
+    }
+    // A release of a key pressed before the dialog came belongs where it was pressed.
+    if (kind == XCB_KEY_RELEASE && !held_.contains(key->detail)) return false;
+    for (const QWindow* owner = modal->transientParent(); owner != nullptr;
+         owner = owner->transientParent()) {
+      if (key->event != static_cast<xcb_window_t>(owner->winId())) continue;
+      Hold(modal, *key);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Hold(QWindow* modal, const xcb_key_press_event_t& key) {
+    if ((key.response_type & 0x7f) == XCB_KEY_PRESS) held_.insert(key.detail);
+    if (modal != waitingFor_) {
+      keys_.clear();
+      held_.clear();
+      if ((key.response_type & 0x7f) == XCB_KEY_PRESS) held_.insert(key.detail);
+      waitingFor_ = modal;
+    }
+    keys_.push_back(key);
+  }
+
+  void Send(QWindow* modal, xcb_key_press_event_t key) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return;
+    key.event = static_cast<xcb_window_t>(modal->winId());
+    xcb_send_event(x11->connection(), 0, key.event, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&key));
+    xcb_flush(x11->connection());
+    if (modal != sentTo_) outstanding_ = 0;
+    sentTo_ = modal;
+    ++outstanding_;
+  }
+
+  void SendHeld() {
+    QWindow* modal = waitingFor_;
+    if (modal != nullptr && modal->isVisible()) {
+      for (const xcb_key_press_event_t& key : keys_) Send(modal, key);
+    }
+    keys_.clear();
+    held_.clear();
+    waitingFor_ = nullptr;
+  }
+
+  QPointer<QWindow> waitingFor_;
+  std::vector<xcb_key_press_event_t> keys_;
+  QSet<std::uint8_t> held_;  ///< key codes whose press was held
+  int outstanding_ = 0;      ///< keys sent again to sentTo_ that have not come back yet
+  QPointer<QWindow> sentTo_;
+};
+
+}  // namespace
+
+void KeysFollowOpeningModals() {
+  static QPointer<KeysToOpeningModal> filter;
+  if (filter != nullptr || qApp == nullptr ||
+      QGuiApplication::platformName() != QLatin1String("xcb"))
+    return;
+  filter = new KeysToOpeningModal(qApp);
+  qApp->installNativeEventFilter(filter);
 }
 
 void ReturnFocusAfterModals() {

@@ -127,6 +127,11 @@ void PressFocusedButtonsWithEnter();
 /// hidden (the window then opens with it).
 void FocusWholeField(QWidget* field);
 
+/// Keys typed while a dialog is opening, before the window manager has given it the keyboard,
+/// reach the dialog once it has it, rather than being dropped at the window it blocks. X11
+/// only; installs itself once.
+void KeysFollowOpeningModals();
+
 /// When a dialog or message box closes, the window it covered (else the main window) is made
 /// the active window again, and with it takes back the control that had the focus. Installs
 /// itself once.

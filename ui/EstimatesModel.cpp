@@ -1,13 +1,19 @@
 #include "ui/EstimatesModel.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolTip>
 
 #include "core/estimates_file.h"
 
 namespace ocenium::ui {
+
+namespace {
+const char* const kTextBeforeEditing = "ocenium_textBeforeEditing";
+}  // namespace
 
 EstimatesModel::EstimatesModel(EstimatesTable& table, QObject* parent)
     : QAbstractTableModel(parent),
@@ -24,8 +30,18 @@ int EstimatesModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant EstimatesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return QString::fromStdString(table_.Cell(index.column() + 1, index.row() + 1));
+  if (!index.isValid()) return {};
+  const QString text = QString::fromStdString(table_.Cell(index.column() + 1, index.row() + 1));
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return text;
+  if (role == Qt::AccessibleTextRole) {
+    // A reader says the cell with its place wherever it lands (arrows, Home, End, back from a
+    // box, the bad cell after Accept); reading a whole row it does not say the row's label.
+    const QString place = headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString() +
+                          QStringLiteral(", ") +
+                          headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    return text.isEmpty() ? place : place + QStringLiteral(": ") + text;
+  }
+  return {};
 }
 
 QVariant EstimatesModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -85,6 +101,8 @@ QWidget* EstimatesDelegate::createEditor(QWidget* parent, const QStyleOptionView
                             index.model()->headerData(index.column(), Qt::Horizontal).toString());
   // No cell may hold more than the estimates file takes back: what Save writes, Open reads.
   editor->setMaxLength(static_cast<int>(ocenium::kMaxLineChars));
+  // What Esc puts back: every keystroke is in the table already, so closing alone keeps it.
+  editor->setProperty(kTextBeforeEditing, index.data(Qt::EditRole));
   editor->installEventFilter(shortcutFilter_);
   // Each keystroke goes into the table: commands read the cell as it is on screen.
   connect(editor, &QLineEdit::textEdited, this,
@@ -113,6 +131,15 @@ void EstimatesGrid::CloseCellEditor() {
   closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void EstimatesGrid::CancelTyping(QWidget* editor) {
+  // The cell gets back the text it held when the editor opened, and the editor closes, as the
+  // manual says (#35: the typed text stayed in the table and Accept took it).
+  const QVariant before = editor->property(kTextBeforeEditing);
+  const QModelIndex cell = currentIndex();
+  if (before.isValid() && cell.isValid()) model()->setData(cell, before, Qt::EditRole);
+  emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QModelIndex EstimatesGrid::NeighbourCell(const QModelIndex& index, bool forward) const {
   const QAbstractItemModel* cells = model();
   if (cells == nullptr || !index.isValid()) return {};
@@ -124,6 +151,10 @@ QModelIndex EstimatesGrid::NeighbourCell(const QModelIndex& index, bool forward)
 
 bool EstimatesGrid::EditorKey(QWidget* editor, const QKeyEvent& key) {
   const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+    CancelTyping(editor);
+    return true;
+  }
   const bool enter =
       (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
   const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
@@ -177,6 +208,27 @@ void EstimatesGrid::LeaveGrid(bool forward) {
   if (!hasFocus()) setFocus(Qt::OtherFocusReason);
   // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the view's cell-by-cell step
   QTableView::QAbstractScrollArea::focusNextPrevChild(forward);
+}
+
+void EstimatesGrid::focusInEvent(QFocusEvent* event) {
+  ClickToEdit<QTableView>::focusInEvent(event);
+  // Qt tells a reader of the current cell only when it changes: coming back from a box or a
+  // dialog the grid was spoken as a table, and the cell under the cursor went unsaid. Told
+  // after Qt's own news of the focused grid, which follows this handler.
+  if (QAccessible::isActive()) QTimer::singleShot(0, this, &EstimatesGrid::SayCurrentCell);
+}
+
+void EstimatesGrid::SayCurrentCell() {
+  const QModelIndex cell = currentIndex();
+  if (!hasFocus() || !cell.isValid() || state() == QAbstractItemView::EditingState) return;
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(this);
+  QAccessibleTableInterface* table = grid != nullptr ? grid->tableInterface() : nullptr;
+  QAccessibleInterface* current =
+      table != nullptr ? table->cellAt(cell.row(), cell.column()) : nullptr;
+  if (current == nullptr) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(grid->indexOfChild(current));
+  QAccessible::updateAccessibility(&focus);
 }
 
 bool EstimatesGrid::viewportEvent(QEvent* event) {

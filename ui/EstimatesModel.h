@@ -53,7 +53,7 @@ class EstimatesDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
  protected:
-  /// Enter, Tab and Ctrl+Tab in an open cell are the grid's (EstimatesGrid::EditorKey).
+  /// Enter, Tab, Ctrl+Tab and Esc in an open cell are the grid's (EstimatesGrid::EditorKey).
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -83,12 +83,19 @@ class EstimatesGrid : public ClickToEdit<QTableView> {
   /// Handles a key pressed in the open cell editor `editor`; false: the editor's own key.
   bool EditorKey(QWidget* editor, const QKeyEvent& key);
 
+  /// Esc in the open cell editor `editor`: the current cell's text goes back to what it held
+  /// when the editor opened, and the editor closes.
+  void CancelTyping(QWidget* editor);
+
  protected:
   bool viewportEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  /// Tells a reader that the current cell has the focus.
+  void SayCurrentCell();
   /// The control after (or before) the grid takes the focus.
   void LeaveGrid(bool forward);
 };

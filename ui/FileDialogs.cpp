@@ -12,6 +12,7 @@
 #include <QStyleOptionHeader>
 #include <QTreeView>
 #include <QVariant>
+#include <algorithm>
 
 #include "ui/Platform.h"
 
@@ -67,6 +68,11 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
   if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
     size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
   dialog->resize(size);
+  // On a small screen (2 times on 1366 x 768) the size, type and date took the room, and every
+  // name was cut to "…" (#35): the names keep their whole width there, the other columns
+  // scroll beside them, and the places are narrower.
+  // (Below four fifths of the design the names' share falls under the 250 pixels they need.)
+  const bool narrow = size.width() < kFileDialogWidth * 4 / 5;
   if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
     // The dialog's own header, with its menu for showing and hiding columns.
     const QHeaderView* own = files->header();
@@ -79,12 +85,13 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
     columns->setSectionsClickable(own->sectionsClickable());
     files->setHeader(columns);
     columns->setStretchLastSection(false);
-    columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    columns->setSectionResizeMode(0, narrow ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
     for (int column = 1; column < columns->count(); ++column)
       columns->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
+  const int sidebar = narrow ? std::min(kFileDialogSidebar, size.width() / 4) : kFileDialogSidebar;
   if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
-    split->setSizes({kFileDialogSidebar, size.width() - kFileDialogSidebar});
+    split->setSizes({sidebar, size.width() - sidebar});
   return dialog;
 }
 

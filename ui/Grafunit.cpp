@@ -26,6 +26,9 @@ TGraf::TGraf(QWidget* parent) : QDialog(parent) {
   ocenium::ui::NameControl(Image1, QStringLiteral("Image1"),
                            QStringLiteral("Графическое представление множества Парето"));
   Image1->move(8, 8);
+  // The plot takes the keyboard when the window opens, so a reader says its text at once.
+  Image1->setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(Image1);
   ocenium::ui::FixFromOuterSize(this, 548, 573);
   // The window holds its empty plot from the start; it is drawn when the picture is first
   // needed, which for most runs is never.
@@ -64,4 +67,5 @@ void TGraf::DrawLabel(int alternative, std::int32_t estimate1, std::int32_t esti
 void TGraf::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ocenium::ui::CentreOnScreen(this);
+  Image1->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -14,6 +14,7 @@
 #include "core/analyses.h"
 #include "core/conversions.h"
 #include "core/names.h"
+#include "ui/Accessibility.h"
 #include "ui/ChartControls.h"
 #include "ui/ChartExport.h"
 #include "ui/DialogKit.h"
@@ -38,6 +39,19 @@ QString Text(std::string_view text) {
 void Name(QWidget* control, const char* designName, const QString& readable) {
   control->setObjectName(QLatin1String(designName));
   control->setAccessibleName(readable);
+}
+
+// A chart spoken after a pick: its title and the first alternatives' lines, then how many
+// more the chart holds (its whole text is its description, read on focus).
+constexpr int kSpokenAlternatives = 5;
+
+QString SpokenChart(const QString& textEquivalent) {
+  QStringList lines = textEquivalent.split(QLatin1Char('\n'));
+  const qsizetype rest = lines.size() - 1 - kSpokenAlternatives;
+  if (rest <= 0) return lines.join(QLatin1Char('\n'));
+  lines.resize(1 + kSpokenAlternatives);
+  lines.push_back(QStringLiteral("Ещё строк: %1.").arg(rest));
+  return lines.join(QLatin1Char('\n'));
 }
 
 QString CriterionName(int k) { return QString::fromStdString(ocenium::CriterionHeading(k)); }
@@ -233,8 +247,13 @@ void TGraphForm::CreateControls() {
   Label5->setBuddy(ScrollBar5);
   Label6->setBuddy(ScrollBar6);
 
-  // Keyboard order down the column, as the controls stand.
+  // Each chart is a stop of its own, after its list, so that a reader says its text there.
+  for (BarChart* chart : {chart1_, chart2_}) chart->setFocusPolicy(Qt::StrongFocus);
+  Notice = new ocenium::ui::SpokenNotice(this);
+
+  // Keyboard order down the column, as the controls stand, each chart after its list.
   QWidget* order[] = {ComboBox1,
+                      chart1_,
                       CheckBox1,
                       ScrollBar1,
                       ScrollBar2,
@@ -248,6 +267,7 @@ void TGraphForm::CreateControls() {
                       RadioGroup2->Button(2),
                       BitBtn1,
                       ComboBox2,
+                      chart2_,
                       CheckBox2,
                       ScrollBar4,
                       ScrollBar5,
@@ -315,11 +335,18 @@ void TGraphForm::ClearSelections() {
 // Picks
 
 void TGraphForm::ComboBox1Select(int index) {
-  ocenium::ui::RunGuarded([this, index] { CriterionPicked(index); });
+  ocenium::ui::RunGuarded([this, index] {
+    CriterionPicked(index);
+    // The focus stays in the list, and a reader says nothing of the chart by itself.
+    if (ComboBox1->currentIndex() >= 0) Notice->Say(SpokenChart(chart1_->TextEquivalent()));
+  });
 }
 
 void TGraphForm::ComboBox2Select(int index) {
-  ocenium::ui::RunGuarded([this, index] { MethodPicked(index); });
+  ocenium::ui::RunGuarded([this, index] {
+    MethodPicked(index);
+    if (ComboBox2->currentIndex() >= 0) Notice->Say(SpokenChart(chart2_->TextEquivalent()));
+  });
 }
 
 void TGraphForm::CriterionPicked(int entry) {

@@ -23,6 +23,9 @@ class QScrollBar;
 namespace ocenium::chart {
 class BarChart;
 }
+namespace ocenium::ui {
+class SpokenNotice;
+}
 
 class TGraphForm : public ocenium::ui::DeferredDialog {
   Q_OBJECT
@@ -98,6 +101,8 @@ class TGraphForm : public ocenium::ui::DeferredDialog {
   QScrollBar* ScrollBar5 = nullptr;  ///< rotation of Chart2
   QLabel* Label6 = nullptr;
   QScrollBar* ScrollBar6 = nullptr;  ///< elevation of Chart2
+  /// Speaks a picked chart's content while the focus stays in its list.
+  ocenium::ui::SpokenNotice* Notice = nullptr;
   /// "Сохранение графиков", made on the first save and kept for the run.
   QFileDialog* SaveDialog1 = nullptr;
 };

@@ -37,6 +37,9 @@ class TForm3::CellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // Spoken as its criterion, as the heading above it reads (#35: it had no name, so the
+    // criterion of a coefficient was never heard).
+    editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
     editor_ = editor;
     return editor;
   }

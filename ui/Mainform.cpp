@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -92,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ocenium::ui::FixFromOuterSize(this, kOuterWidth, kOuterHeight);
   ocenium::ui::PressFocusedButtonsWithEnter();
   ocenium::ui::ReturnFocusAfterModals();
+  ocenium::ui::KeysFollowOpeningModals();
   ShowTable();
 }
 
@@ -328,7 +330,7 @@ void TForm1::CurrentCellMoved(const QModelIndex& current) {
 
 void TForm1::Warn(const std::string& text) {
   if (text.empty()) return;
-  Notice->Say(Text(text));
+  // The box (an alert) is spoken by the reader as it opens; a notice as well said it twice (#35).
   ShowWarning(Text(text));
 }
 
@@ -340,6 +342,14 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
       break;
     case Kind::Line:
       memo->setPlainText(Text(outcome.text));
+      // A window scaled past the screen scrolls its contents: the line is brought where the
+      // eye is (#35: at 1.5 and 2 times the laboratory 2 line was written out of sight).
+      for (QWidget* up = memo->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+          scroll->ensureWidgetVisible(memo);
+          break;
+        }
+      }
       // The area may not have the focus, and a reader says nothing of a change elsewhere.
       Notice->Say(Text(outcome.text));
       break;

@@ -126,7 +126,7 @@ class TForm1 : public QMainWindow {
   // takes every other move of the grid's current cell (the user's) into the table.
   void ShowCurrentCell();
   void CurrentCellMoved(const QModelIndex& current);
-  /// Shows a non-empty warning through the program's message box, spoken first.
+  /// Shows a non-empty warning through the program's message box, which a reader speaks.
   void Warn(const std::string& text);
   void ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo);
   void RunScoreMethod(ocenium::Analysis analysis);
@@ -149,7 +149,7 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Memo1 = nullptr;  ///< lexicographic ordering
   QPlainTextEdit* Memo2 = nullptr;  ///< Pareto set
   QPlainTextEdit* Memo3 = nullptr;  ///< the six score methods
-  /// Speaks each result line and warning, wherever the focus is.
+  /// Speaks each result line, wherever the focus is (a warning's box speaks for itself).
   ocenium::ui::SpokenNotice* Notice = nullptr;
   QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
   QFileDialog* OpenDialog1 = nullptr;  ///< made on first use

@@ -163,7 +163,8 @@ def main():
                 check(shown == expected, "%s: %r" % (name, shown))
             heard = settled(lambda: expected in notices.pump() and expected, expected)
             check(heard == expected, "%r not announced; heard %r" % (expected, notices.heard))
-        check(TABLE_WARNING in notices.heard, "the warning was not announced")
+        # A warning is spoken by its box alone, not also as a notice.
+        check(TABLE_WARNING not in notices.heard, "the warning was announced besides its box")
         focus = focused(main_window)
         check(focus is not None and (focus.getRole() == pyatspi.ROLE_TABLE_CELL
                                      or focus.name == "Таблица оценок"),

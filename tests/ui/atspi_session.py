@@ -135,12 +135,17 @@ def focused(root):
     return cell
 
 
+def cell_value(name):
+    """A grid cell's text from its name, "Альтернатива 2, Критерий 1: 80" ("" when empty)."""
+    return name.split(": ", 1)[1] if ": " in name else ""
+
+
 def grid_cells(main_window):
     """The estimates grid's data cells, row by row, read through the table interface."""
     grid = next(n for n in walk(main_window)
                 if n.getRole() == pyatspi.ROLE_TABLE and n.name == "Таблица оценок")
     table = grid.queryTable()
-    return [[table.getAccessibleAt(r, c).name for c in range(table.nColumns)]
+    return [[cell_value(table.getAccessibleAt(r, c).name) for c in range(table.nColumns)]
             for r in range(table.nRows)]
 
 

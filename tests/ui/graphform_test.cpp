@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -488,6 +489,103 @@ class GraphFormTest : public QObject {
                  .arg(points[0].label, points[1].label, points[2].label));
   }
 
+  void downAfterARefusedPickGoesOn_data() {
+    // The list, its keys from the prompt on, and the entries picked one after another (the
+    // refused ones warn and clear the list). Only the gambler has run; the table is accepted
+    // only where said.
+    QTest::addColumn<int>("list");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("picked");
+    QTest::addColumn<int>("shown");  // the list's entry at the end, -1 for the prompt
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    QTest::newRow("methods, Down to the gambler and on to the end")
+        << 2 << true << QList<int>{down, down, down, down, down, down, down, down}
+        << QList<int>{0, 1, 2, 3, 4, 5, 6} << -1;
+    QTest::newRow("methods, Down twice and Up back")
+        << 2 << true << QList<int>{down, down, up, up} << QList<int>{0, 1, 0} << -1;
+    QTest::newRow("methods, Up from the prompt picks nothing")
+        << 2 << true << QList<int>{up} << QList<int>{} << -1;
+    QTest::newRow("methods, Up onto the gambler stays on it")
+        << 2 << true << QList<int>{down, down, down, down, down, down, up}
+        << QList<int>{0, 1, 2, 3, 4, 5, 4} << 4;
+    QTest::newRow("criteria of a table not accepted")
+        << 1 << false << QList<int>{down, down, down, down} << QList<int>{0, 1, 2} << -1;
+  }
+  void downAfterARefusedPickGoesOn() {
+    // A refused pick clears the list to its prompt; the next Down went back to the first entry
+    // and warned again, so only Alt+Down got past it (#35).
+    QFETCH(int, list);
+    QFETCH(bool, accepted);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, picked);
+    QFETCH(int, shown);
+    ModalDriver driver;
+    Table(state_, table_, 3, 2, TenTimes, accepted);
+    state_.MethodDone[ocenium::miGambler] = true;
+    state_.GamblerScores = {40, 60, 50};
+    form_->FillCriterionList(2);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QComboBox* box = list == 1 ? ComboBox1() : ComboBox2();
+    QList<int> seen;
+    connect(box, &QComboBox::activated, this, [&seen](int index) { seen.push_back(index); });
+    // The keys go where the list's keyboard focus is, its text field (the offscreen platform
+    // gives no window the focus back after a box).
+    for (const int key : keys) QTest::keyClick(box->lineEdit(), static_cast<Qt::Key>(key));
+    QCOMPARE(seen, picked);
+    QCOMPARE(box->currentIndex(), shown);
+    if (shown < 0)
+      QCOMPARE(box->currentText(),
+               list == 1 ? TGraphForm::kCriterionPrompt : TGraphForm::kMethodPrompt);
+    qsizetype refused = 0;
+    for (const int entry : picked) refused += list == 1 || entry != ocenium::miGambler;
+    QCOMPARE(driver.boxes.size(), refused);
+    // A new opening starts from the top again.
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    box->setCurrentIndex(-1);
+    seen.clear();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+    QCOMPARE(seen, QList<int>{0});
+  }
+
+  void pickIsSpokenCutAfterFiveAlternatives_data() {
+    // A pick says the new chart while the focus stays in the list: its title and each
+    // alternative's values, a long chart cut after five alternatives with the count of the rest.
+    QTest::addColumn<int>("alternatives");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("three, whole") << 3 << "Общая оценка\nАльт.1: 40\nАльт.2: 60\nАльт.3: 50";
+    QTest::newRow("five, whole") << 5
+                                 << "Общая оценка\nАльт.1: 40\nАльт.2: 60\nАльт.3: 50\n"
+                                    "Альт.4: 70\nАльт.5: 80";
+    QTest::newRow("eight, cut") << 8
+                                << "Общая оценка\nАльт.1: 40\nАльт.2: 60\nАльт.3: 50\n"
+                                   "Альт.4: 70\nАльт.5: 80\nЕщё строк: 3.";
+  }
+  void pickIsSpokenCutAfterFiveAlternatives() {
+    QFETCH(int, alternatives);
+    QFETCH(QString, spoken);
+    ModalDriver driver;
+    Table(state_, table_, alternatives, 2, TenTimes);
+    state_.MethodDone[ocenium::miGambler] = true;
+    state_.GamblerScores = {40, 60, 50, 70, 80, 90, 10, 20};
+    auto* notice = Child<QWidget>(form_.get(), "SpokenNotice");
+    const auto said = [notice] { return notice->findChild<QLabel*>()->text(); };
+    Pick(ComboBox2(), ocenium::miGambler);
+    QCOMPARE(said(), spoken);
+    QCOMPARE(notice->accessibleName(), spoken);  // named as it reads: Orca says it once
+    // The chart itself is a Tab stop, read as its whole text.
+    QCOMPARE(Chart2().focusPolicy(), Qt::StrongFocus);
+    QVERIFY(Chart2().TextEquivalent().count(QLatin1Char('\n')) == alternatives);
+    // A refused pick says nothing new: its box speaks.
+    Pick(ComboBox2(), ocenium::miCautious);
+    QCOMPARE(driver.boxes.size(), 1);
+    QCOMPARE(said(), spoken);
+  }
+
   void typedTextPicksNothing() {
     ModalDriver driver;
     Table(state_, table_, 3, 2, TenTimes);
@@ -570,22 +668,18 @@ class GraphFormTest : public QObject {
   }
 
   void keyboardReachesEveryControl() {
-    // Tab walks down the column; the arrow keys turn a bar that has the focus.
+    // Tab walks down the column, each chart after its list (a reader says a chart's text
+    // there); the arrow keys turn a bar that has the focus.
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     ComboBox1()->setFocus();
-    const QList<QWidget*> road{CheckBox1(),
-                               ScrollBar1(),
-                               ScrollBar2(),
-                               ScrollBar3(),
-                               RadioGroup1()->Button(0),
-                               BitBtn2(),
-                               RadioGroup2()->Button(0),
-                               BitBtn1(),
-                               ComboBox2(),
-                               CheckBox2(),
-                               ScrollBar4(),
-                               ScrollBar5(),
+    const QList<QWidget*> road{&Chart1(),    CheckBox1(),
+                               ScrollBar1(), ScrollBar2(),
+                               ScrollBar3(), RadioGroup1()->Button(0),
+                               BitBtn2(),    RadioGroup2()->Button(0),
+                               BitBtn1(),    ComboBox2(),
+                               &Chart2(),    CheckBox2(),
+                               ScrollBar4(), ScrollBar5(),
                                ScrollBar6()};
     for (QWidget* next : road) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

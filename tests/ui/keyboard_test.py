@@ -9,6 +9,10 @@ as a quick typist sends them; what the program shows is read through the accessi
   "0,50,25"), and a reopened dialog starts in its first field again.
 - Enter in an open cell moves on to the next cell: a table typed as 60⏎80⏎90⏎40⏎70⏎70⏎.
 - Tab, Shift+Tab and Ctrl+Tab reach the output areas.
+- The charts' save dialog at its first opening, a name typed right after Space on "Сохранить",
+  keeps its first letter (pressed before the dialog had the keyboard, it went to the charts
+  window, which the dialog blocks, and was dropped).
+- Esc in an open cell puts back what the cell held (the typed 9 once stayed, and Accept took it).
 - F3, Enter, Enter fifty times: after each, the main window is active and the output area that
   had the focus has it again.
 """
@@ -18,8 +22,8 @@ import sys
 import pyatspi
 
 from atspi_session import (active, active_window_name, alert_labels, check, close_alert,
-                           finish, focused, grid_cells, keys, program, settled, typed, wait_for,
-                           walk, window)
+                           finish, focused, grid_cells, keys, program, settled, text_of, typed,
+                           wait_for, walk, window)
 
 QUICK = 12  # ms between keys
 NEW_TABLE = "Ввод параметров"
@@ -100,6 +104,58 @@ def first_opening_of_a_coefficient_dialog(path, key, name, typed_keys, expected)
         close_alert(app)
 
 
+def first_opening_of_the_charts_save_dialog(path):
+    with program(path) as (app, main_window):
+        accepted_table(app, main_window)
+        keys("ctrl+d")
+        charts = dialog(app, "Графики")
+        button = next(n for n in walk(charts)
+                      if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Сохранить")
+        button.queryComponent().grabFocus()
+        wait_for("the save button's focus",
+                 lambda: button.getState().contains(pyatspi.STATE_FOCUSED))
+        keys("space", "a", "b", "c", "d", delay=QUICK)
+        save = dialog(app, "Сохранение графиков")
+
+        def name_field():
+            return [text_of(n) for n in walk(save) if n.getRole() == pyatspi.ROLE_TEXT
+                    and n.getState().contains(pyatspi.STATE_EDITABLE)
+                    and n.getState().contains(pyatspi.STATE_SHOWING)]
+
+        shown = settled(name_field, ["abcd"])
+        check(shown == ["abcd"], "the name typed at the first opening: %r" % shown)
+        keys("Escape")
+        closed(app, "Сохранение графиков")
+        keys("Escape")
+        closed(app, "Графики")
+
+
+def escape_cancels_typing(path):
+    with program(path) as (app, main_window):
+        new_table(app, main_window, [])
+        keys("5", "Tab", "2", "0", "Tab", "3", "0", "Tab", "4", "0", "Return", delay=QUICK)
+        expected = [["5", "20"], ["30", "40"]]
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "typed with Tab: %r" % cells)
+        # Back to the first cell, 9 typed over its 5 and Esc; then the last cell, 7 typed over
+        # 40 and Esc.
+        keys("shift+Tab", "shift+Tab", "shift+Tab", "9", "Escape", delay=QUICK)
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "9 typed over 5, then Esc: %r" % cells)
+        keys("Tab", "Tab", "Tab", "7", "Escape", delay=QUICK)
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "7 typed over 40, then Esc: %r" % cells)
+        # The editor is closed: the keyboard is on the grid, not in an editor.
+        role = settled(lambda: focused(main_window).getRole(), pyatspi.ROLE_TABLE)
+        check(role in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TABLE_CELL),
+              "after Esc the focus is on %r" % role)
+        keys("ctrl+c")
+        check(ACCEPTED in alert_labels(app), "the table after Esc was not accepted")
+        close_alert(app)
+        cells = settled(lambda: grid_cells(main_window), expected)
+        check(cells == expected, "accepted after Esc: %r" % cells)
+
+
 def session(path):
     with program(path) as (app, main_window):
         # Three alternatives and two criteria, typed as a spreadsheet user types them.
@@ -158,6 +214,8 @@ def main():
     first_opening_of_a_coefficient_dialog(path, "F3", WEIGHTS,
                                           [*typed("0,25"), "Tab", *typed("0,75")], WEIGHTS_ENTERED)
     first_opening_of_a_coefficient_dialog(path, "F8", HURWITZ, typed("0,25"), HURWITZ_ENTERED)
+    escape_cancels_typing(path)
+    first_opening_of_the_charts_save_dialog(path)
     session(path)
     finish("keyboard")
 

@@ -79,9 +79,12 @@ class MainFormTest : public QObject {
   void typingStartsInTheFirstCell();
   void enterMovesToTheNextCell_data();
   void enterMovesToTheNextCell();
+  void escapeCancelsTheTyping_data();
+  void escapeCancelsTheTyping();
   void tabReachesTheOutputAreas();
   void outputAreaCopiesFromItsMenuAndKeepsTheShortcuts();
   void resultsAndWarningsAreSpoken();
+  void cellsAreNamedByTheirPlace();
   void clickAndTypeAtOnce_data();
   void clickAndTypeAtOnce();
   void gridTooltipOverTheWholeGrid();
@@ -471,6 +474,58 @@ void MainFormTest::enterMovesToTheNextCell() {
   QVERIFY(modals_->boxes.isEmpty());
 }
 
+void MainFormTest::escapeCancelsTheTyping_data() {
+  // How the editor opens, the keys typed before Esc, and the texts of cells (1, 1) and (2, 1)
+  // afterwards. Enter commits a cell and opens the next: Esc there cancels only that one.
+  QTest::addColumn<bool>("byF2");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::newRow("typed over 5") << false << QStringLiteral("9") << QStringLiteral("5")
+                                << QStringLiteral("20");
+  QTest::newRow("F2, appended to 5")
+      << true << QStringLiteral("9") << QStringLiteral("5") << QStringLiteral("20");
+  QTest::newRow("F2, all deleted")
+      << true << QStringLiteral("\b\b") << QStringLiteral("5") << QStringLiteral("20");
+  QTest::newRow("Enter, then typed into the next")
+      << false << QStringLiteral("7\r3") << QStringLiteral("7") << QStringLiteral("20");
+}
+
+void MainFormTest::escapeCancelsTheTyping() {
+  // Esc in an open cell puts back the text the cell held when its editor opened and closes
+  // the editor, as the manual says; Accept then takes that text. Before, the typed 9 stayed in
+  // the table and Accept took it (#35).
+  QFETCH(bool, byF2);
+  QFETCH(QString, typed);
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  NewTable(2, 2);
+  TypeRows({{"5", "20"}, {"30", "40"}});
+  Activate();
+  Grid()->setFocus();
+  Grid()->setCurrentIndex(Grid()->model()->index(0, 0));
+  if (byF2) Press(Qt::Key_F2);
+  for (const QChar c : typed) {
+    if (c == QLatin1Char('\b'))
+      Press(Qt::Key_Backspace);
+    else if (c == QLatin1Char('\r'))
+      Press(Qt::Key_Return);
+    else
+      QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  }
+  QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr);
+  Press(Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  QCOMPARE(CellText(1, 1), first);
+  QCOMPARE(CellText(2, 1), second);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Grid()));  // the editor is closed
+  QVERIFY(Grid()->findChild<QLineEdit*>(QStringLiteral("CellEditor")) == nullptr ||
+          !Grid()->findChild<QLineEdit*>(QStringLiteral("CellEditor"))->isVisible());
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(modals_->BoxTexts(), QStringList{kAccepted});
+  QCOMPARE(QString::fromStdString(windows_->Form1->Table().Cell(1, 1)), first);
+}
+
 void MainFormTest::tabReachesTheOutputAreas() {
   // Tab goes along the cells and on past the last one to the three areas, in the order they
   // stand, and round to the grid; Shift+Tab back; Ctrl+Tab leaves the grid from any cell, an
@@ -565,19 +620,22 @@ void MainFormTest::outputAreaCopiesFromItsMenuAndKeepsTheShortcuts() {
 }
 
 void MainFormTest::resultsAndWarningsAreSpoken() {
-  // Each result line and each warning goes into the notice a screen reader speaks, and the
-  // keyboard stays where it was.
+  // Each result line goes into the notice a screen reader speaks, and the keyboard stays where
+  // it was. A warning is its box's alone, spoken once as the box opens: it was spoken twice,
+  // first as the notice and then as the box (#35).
   TForm1* form = windows_->Form1.get();
   QWidget* notice = Child<QWidget>(form, "SpokenNotice");
   QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
   const auto said = [notice] { return notice->findChild<QLabel*>()->text(); };
   Key(Qt::Key_F1, Qt::ControlModifier);
-  QCOMPARE(said(), kTableWarning);
+  QCOMPARE(modals_->BoxTexts(), QStringList{kTableWarning});
+  QCOMPARE(said(), QString());
 
   NewTable(2, 2);
   TypeRows({{"60", "80"}, {"90", "40"}});
   Key(Qt::Key_C, Qt::ControlModifier);
-  QCOMPARE(said(), kAccepted);
+  QCOMPARE(modals_->BoxTexts(), (QStringList{kTableWarning, kAccepted}));
+  QCOMPARE(said(), QString());
   for (const char* name : {"Memo1", "Memo2", "Memo3"}) {
     Activate();
     QWidget* before = QApplication::focusWidget();
@@ -589,6 +647,43 @@ void MainFormTest::resultsAndWarningsAreSpoken() {
     QVERIFY(!said().isEmpty());
     QCOMPARE(QApplication::focusWidget(), before);
   }
+}
+
+void MainFormTest::cellsAreNamedByTheirPlace() {
+  // A reader names a cell by what the accessibility interface calls it: its row label and
+  // column heading, then its text. Reading a whole row, Orca says no row label, and Up and Down
+  // gave "80. | 20." alone (#35). The coefficients dialog's cell editor is named by its criterion.
+  NewTable(2, 2);
+  TypeRows({{"80", "20"}, {"", "x"}});
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid());
+  QVERIFY(grid != nullptr && grid->tableInterface() != nullptr);
+  const auto name = [grid](int row, int col) {
+    return grid->tableInterface()->cellAt(row, col)->text(QAccessible::Name);
+  };
+  QCOMPARE(name(0, 0), QStringLiteral("Альтернатива 1, Критерий 1: 80"));
+  QCOMPARE(name(0, 1), QStringLiteral("Альтернатива 1, Критерий 2: 20"));
+  QCOMPARE(name(1, 0), QStringLiteral("Альтернатива 2, Критерий 1"));  // empty
+  QCOMPARE(name(1, 1), QStringLiteral("Альтернатива 2, Критерий 2: x"));
+  // The headers are the table's own, as a reader asks for them.
+  QCOMPARE(grid->tableInterface()->rowDescription(1), QStringLiteral("Альтернатива 2"));
+  QCOMPARE(grid->tableInterface()->columnDescription(1), QStringLiteral("Критерий 2"));
+
+  TypeCell(1, 2, "10");
+  TypeCell(2, 2, "5");
+  Key(Qt::Key_C, Qt::ControlModifier);
+  QVERIFY(State().EstimatesAccepted);
+  QString editorName;
+  modals_->Then([&editorName](QDialog* dialog) {
+    auto* cells = Child<QTableWidget>(dialog, "StringGrid1");
+    cells->setFocus();
+    cells->setCurrentCell(0, 1);
+    cells->editItem(cells->item(0, 1));
+    if (QWidget* editor = cells->indexWidget(cells->model()->index(0, 1)))
+      editorName = editor->accessibleName();
+    ModalDriver::Click(Child<QPushButton>(dialog, "Button2"));
+  });
+  Key(Qt::Key_F3);
+  QCOMPARE(editorName, QStringLiteral("Критерий 2"));
 }
 
 void MainFormTest::clickAndTypeAtOnce_data() {

@@ -1,15 +1,24 @@
 // Where the windows appear and how large they are under a real window manager: run inside
 // xsession.sh (Xvfb and openbox), once at scale 1 and at 1366 x 768 scaled by 1.25 and by 1.5.
 
+#include <QAction>
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
+#include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 
+#include "tests/ui/modal_driver.h"
+#include "tests/ui/table_fixture.h"
+#include "ui/Mainform.h"
 #include "ui/Startup.h"
 
 namespace {
@@ -167,6 +176,90 @@ class PlacementTest : public QObject {
                               .arg(scroll->viewport()->height())));
     }
     if (!wasVisible) window->hide();
+  }
+
+  // A window too large for the screen scrolls: the analysis brings the line it writes into
+  // view (#35: at 1.5 on 1366 x 768 the laboratory 2 line was written out of sight).
+  void resultLineScrolledIntoView_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("generalized criterion") << "N10"
+                                           << "Memo3";
+    QTest::newRow("lexicographic") << "N6"
+                                   << "Memo1";
+  }
+  void resultLineScrolledIntoView() {
+    QFETCH(QString, action);
+    QFETCH(QString, memo);
+    TForm1* form = windows_->Form1.get();
+    Show(form);
+    ocenium::ui::testing::Table(form->State(), form->Table(), 2, 2,
+                                [](int k, int i) { return std::to_string(10 * k + 7 * i); });
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ocenium_scroll"));
+    if (scroll != nullptr) {
+      // From the far end: the line must come into view whichever way it lies.
+      const bool top = memo == QLatin1String("Memo3");
+      scroll->verticalScrollBar()->setValue(top ? 0 : scroll->verticalScrollBar()->maximum());
+    }
+    auto* command = form->findChild<QAction*>(action);
+    QVERIFY(command != nullptr);
+    command->trigger();
+    QApplication::processEvents();
+    auto* area = form->findChild<QPlainTextEdit*>(memo);
+    QVERIFY(area != nullptr);
+    QVERIFY(!area->toPlainText().isEmpty());
+    if (scroll == nullptr) return;  // the window fits: everything shows
+    const QRect shown(area->mapTo(scroll->viewport(), QPoint(0, 0)), area->size());
+    // Whole from top to bottom; from the left at least, as at 2 the design is a few pixels
+    // wider than the screen.
+    const QRect view = scroll->viewport()->rect();
+    QVERIFY2(shown.top() >= view.top() && shown.bottom() <= view.bottom() &&
+                 view.contains(shown.topLeft()),
+             qPrintable(QStringLiteral("%1 at %2, %3 in %4x%5")
+                            .arg(memo)
+                            .arg(shown.left())
+                            .arg(shown.top())
+                            .arg(scroll->viewport()->width())
+                            .arg(scroll->viewport()->height())));
+  }
+
+  // The Open dialog shows each file's whole name at any scale (#35: at 2 on 1366 x 768 every
+  // name was "…").
+  void fileDialogNamesShowWhole() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QStringList names{QStringLiteral("оценки первой группы.ocm"),
+                            QStringLiteral("лабораторная работа 2.ocm")};
+    for (const QString& name : names) {
+      QFile file(folder.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TForm1* form = windows_->Form1.get();
+    Show(form);
+    ocenium::ui::testing::ModalDriver modals;
+    // A missing file there: its report is answered, and the Open dialog is left in the folder.
+    form->OpenFile(folder.filePath(QStringLiteral("нет такого.ocm")));
+    QStringList cut;
+    modals.Then([&](QDialog* dialog) {
+      auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QVERIFY(files != nullptr);
+      // The folder's files are listed once the model has read it.
+      QTRY_COMPARE_WITH_TIMEOUT(files->model()->rowCount(files->rootIndex()), names.size(), 10000);
+      QApplication::processEvents();
+      const QHeaderView* columns = files->header();
+      for (int row = 0; row < names.size(); ++row) {
+        const QModelIndex index = files->model()->index(row, 0, files->rootIndex());
+        const int needed = files->sizeHintForIndex(index).width();
+        const int left = columns->sectionViewportPosition(0);
+        if (columns->sectionSize(0) < needed || left < 0 ||
+            left + std::min(needed, columns->sectionSize(0)) > files->viewport()->width())
+          cut << index.data().toString();
+      }
+      dialog->reject();
+    });
+    form->findChild<QAction*>(QStringLiteral("N35"))->trigger();
+    QCOMPARE(modals.pendingHandlers(), 0);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
   }
 
   void windowsPlacedFromTheirFirstShowing_data() {
