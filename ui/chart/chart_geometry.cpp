@@ -99,16 +99,10 @@ QColor PanelColorAt(const Scene& scene, const QPointF& at) {
   return Mix(scene.gradientStart, scene.gradientEnd, t);
 }
 
-/// QRectF::intersects for the rectangles of a layout (never of negative size), inline: the mark
-/// search asks it hundreds of thousands of times.
-inline bool Overlaps(const QRectF& a, const QRectF& b) {
-  return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 &&
-         a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
-         b.top() < a.bottom();
-}
-
 /// Rectangles in a coarse grid of cells, for asking quickly whether a rectangle meets any of
-/// them; each carries a tag so that a mark can leave its own bar out.
+/// them; each carries a tag so that a mark can leave its own bar out. Each cell keeps its own
+/// copies of the rectangles that touch it, edges ready to compare: the mark search asks it
+/// thousands of times a layout (#33).
 class RectGrid {
  public:
   RectGrid(const QRectF& area, double cell)
@@ -119,26 +113,32 @@ class RectGrid {
         cells_(static_cast<std::size_t>(columns_ * rows_)) {}
 
   void Add(const QRectF& r, int tag) {
-    const auto index = static_cast<int>(rects_.size());
-    rects_.push_back({r, tag});
+    // An empty rectangle meets nothing (as QRectF::intersects has it).
+    if (!(r.width() > 0 && r.height() > 0)) return;
+    const Entry e{r.left(), r.top(), r.right(), r.bottom(), tag};
     Visit(r, [&](std::size_t c) {
-      cells_[c].push_back(index);
+      cells_[c].push_back(e);
       return false;
     });
   }
   /// True when `r` meets a rectangle whose tag is not `skip`.
   bool Meets(const QRectF& r, int skip) const {
+    if (!(r.width() > 0 && r.height() > 0)) return false;
+    const double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
     return Visit(r, [&](std::size_t c) {
-      return std::any_of(cells_[c].begin(), cells_[c].end(), [&](int i) {
-        const Entry& e = rects_[static_cast<std::size_t>(i)];
-        return e.tag != skip && Overlaps(e.rect, r);
-      });
+      for (const Entry& e : cells_[c])
+        if (e.tag != skip && e.left < right && left < e.right && e.top < bottom && top < e.bottom)
+          return true;
+      return false;
     });
   }
 
  private:
   struct Entry {
-    QRectF rect;
+    double left;
+    double top;
+    double right;
+    double bottom;
     int tag;
   };
   // Calls `f` with each cell `r` touches until it returns true; true if it did.
@@ -150,8 +150,9 @@ class RectGrid {
     auto row = [&](double y) {
       return std::clamp(static_cast<int>(std::floor((y - area_.top()) / cell_)), 0, rows_ - 1);
     };
-    for (int y = row(r.top()); y <= row(r.bottom()); ++y)
-      for (int x = column(r.left()); x <= column(r.right()); ++x)
+    const int x0 = column(r.left()), x1 = column(r.right());
+    for (int y = row(r.top()), y1 = row(r.bottom()); y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
         if (f(static_cast<std::size_t>(y * columns_ + x))) return true;
     return false;
   }
@@ -160,8 +161,26 @@ class RectGrid {
   double cell_;
   int columns_;
   int rows_;
-  std::vector<std::vector<int>> cells_;
-  std::vector<Entry> rects_;
+  std::vector<std::vector<Entry>> cells_;
+};
+
+/// A colour made from another (darker, lighter), made once per colour: a layout asks it for
+/// every bar, and a chart has a few colours (QColor::darker goes through HSV each time). Only
+/// colours given as RGB are kept, by their exact channels.
+class ColorMemo {
+ public:
+  template <typename F>
+  QColor Of(const QColor& color, F&& make) {
+    if (color.spec() != QColor::Rgb) return make(color);
+    const quint64 key = color.rgba64();
+    for (const auto& [from, to] : seen_)
+      if (from == key) return to;
+    seen_.emplace_back(key, make(color));
+    return seen_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<quint64, QColor>> seen_;
 };
 
 struct LegendEntry {
@@ -395,6 +414,7 @@ struct Layout {
   }
   QPolygonF Polygon(std::initializer_list<Vec3> corners) const {
     QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(corners.size()));
     for (const Vec3& c : corners) poly << ToScreen(c);
     return poly;
   }
@@ -774,6 +794,7 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
       leftOf[b] = static_cast<int>(a);
     }
   }
+  ColorMemo lighter, sides, bottoms, tops;
   auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
                      bool shaded) {
     const BarGeometry& b = scene.bars[bi];
@@ -784,7 +805,9 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
     f.kind = kind;
     f.polygon = std::move(poly);
     f.color = color;
-    f.lightColor = gradient && shaded ? Mix(color, Qt::white, 0.55) : color;
+    f.lightColor = gradient && shaded
+                       ? lighter.Of(color, [](const QColor& c) { return Mix(c, Qt::white, 0.55); })
+                       : color;
     // Straight down the screen: the raster engine fills such gradients line by line.
     f.gradientStart = b.negative ? down.first : up.first;
     f.gradientEnd = b.negative ? down.second : up.second;
@@ -813,7 +836,7 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
         const Vec3 lo = b.low, hi = b.high;
         const double midX = (lo.x + hi.x) / 2, midZ = (lo.z + hi.z) / 2;
         const bool tall = hi.y - lo.y > 1e-9;
-        const QColor sideColor = b.color.darker(135);
+        const QColor sideColor = sides.Of(b.color, [](const QColor& c) { return c.darker(135); });
         const bool gradient =
             model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
         if (!depth) {
@@ -832,14 +855,18 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
                                     {hi.x, lo.y, lo.z},
                                     {hi.x, lo.y, hi.z},
                                     {lo.x, lo.y, hi.z}}),
-                    b.color.darker(150), false);
+                    bottoms.Of(b.color, [](const QColor& c) { return c.darker(150); }), false);
           if (projection.Faces({midX, hi.y, midZ}, {0, 1, 0}))
             addFace(bi, FaceKind::Top,
                     layout.Polygon({{lo.x, hi.y, lo.z},
                                     {hi.x, hi.y, lo.z},
                                     {hi.x, hi.y, hi.z},
                                     {lo.x, hi.y, hi.z}}),
-                    gradient ? Mix(b.color, Qt::white, b.negative ? 0.0 : 0.4) : b.color, false);
+                    gradient && !b.negative
+                        ? tops.Of(b.color, [](const QColor& c) { return Mix(c, Qt::white, 0.4); })
+                    : gradient ? Mix(b.color, Qt::white, 0.0)
+                               : b.color,
+                    false);
         } else if (set == 1 && tall) {
           const bool right = projection.Faces({hi.x, lo.y, midZ}, {1, 0, 0});
           const bool left = projection.Faces({lo.x, lo.y, midZ}, {-1, 0, 0});
@@ -882,6 +909,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
   };
   // A top seen as a sliver narrower than two pixels is all outline: its fill shows it better.
   const double sliver = 2.0 * std::max(layout.scale, 0.5);
+  ColorMemo edges;
   for (std::size_t i = 0; i < scene.faces.size();) {
     const Face& head = scene.faces[i];
     FaceRun run;
@@ -889,7 +917,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
     run.lightColor = head.lightColor;
     run.gradientStart = head.gradientStart;
     run.gradientEnd = head.gradientEnd;
-    run.edgeColor = head.color.darker(170);
+    run.edgeColor = edges.Of(head.color, [](const QColor& c) { return c.darker(170); });
     {
       const BarGeometry& b = scene.bars[static_cast<std::size_t>(head.bar)];
       const double z = head.kind == FaceKind::Back ? b.high.z : b.low.z;
