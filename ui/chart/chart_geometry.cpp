@@ -53,10 +53,25 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
                           static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
+/// The application's font at `pixels` size. Each is made once and kept while the application's
+/// font stays: a font made afresh looks its glyph engine up in Qt's font database again, at every
+/// layout and in every painter it is set on (#33).
 QFont PixelFont(double pixels, bool bold) {
-  QFont font;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  const int size = std::max(1, static_cast<int>(std::lround(pixels)));
+  struct Kept {
+    QFont base;
+    QFont font;
+  };
+  static QHash<int, Kept> kept;
+  const QFont base;
+  const int key = size * 2 + (bold ? 1 : 0);
+  if (const auto at = kept.constFind(key); at != kept.constEnd() && at->base == base)
+    return at->font;
+  if (kept.size() > 256) kept.clear();
+  QFont font = base;
+  font.setPixelSize(size);
   font.setBold(bold);
+  kept.insert(key, {base, font});
   return font;
 }
 
@@ -766,9 +781,14 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
     const double middle = layout.XAt(x);
     return projection.Remoteness({middle, box.y / 2, box.z / 2});
   };
+  scene.faces.reserve(3 * scene.bars.size());
+  // Each bar's keys once, not at every comparison of the sort.
+  std::vector<std::pair<double, double>> keys(scene.bars.size());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    keys[i] = {slotRemoteness(slotOf[i]), remoteness(i)};
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (slotOf[a] != slotOf[b]) return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
-    return remoteness(a) > remoteness(b);
+    if (slotOf[a] != slotOf[b]) return keys[a].first > keys[b].first;
+    return keys[a].second > keys[b].second;
   });
   // Shared gradients: light at the end of the value axis away from zero, full colour at zero.
   const QPointF zeroAt = layout.ToScreen({box.x / 2, layout.zero, 0});
@@ -910,6 +930,8 @@ void JoinRuns(Scene& scene, const Layout& layout) {
   // A top seen as a sliver narrower than two pixels is all outline: its fill shows it better.
   const double sliver = 2.0 * std::max(layout.scale, 0.5);
   ColorMemo edges;
+  std::vector<std::size_t> flat;
+  scene.runs.reserve(scene.faces.size());
   for (std::size_t i = 0; i < scene.faces.size();) {
     const Face& head = scene.faces[i];
     FaceRun run;
@@ -927,8 +949,10 @@ void JoinRuns(Scene& scene, const Layout& layout) {
     }
     std::size_t j = i;
     ++j;
+    run.polygons.reserve(j - i);
+    run.edges.reserve(4 * (j - i));
     // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
-    std::vector<std::size_t> flat;
+    flat.clear();
     for (std::size_t k = i; k < j; ++k) {
       const Face& f = scene.faces[k];
       if (f.kind == FaceKind::Front || f.kind == FaceKind::Back)
@@ -967,6 +991,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
       const double base = negative ? barAt(k).high.y : barAt(k).low.y;
       auto end = [&](std::size_t n) { return negative ? barAt(n).low.y : barAt(n).high.y; };
       QPolygonF sky;
+      sky.reserve(static_cast<qsizetype>(2 * (m - k) + 2));
       sky << layout.ToScreen({barAt(k).low.x, base, z});
       for (std::size_t n = k; n < m; ++n) {
         sky << layout.ToScreen({barAt(n).low.x, end(n), z})
@@ -1120,8 +1145,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
         std::max(highest, b.negative ? plot.bottom() - b.anchor.y() : b.anchor.y() - plot.top());
   std::vector<MarkFont> markFonts;
   for (const double f : fontSteps) {
-    QFont font = scene.markFont;
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(scene.markFont.pixelSize() * f))));
+    const QFont font = PixelFont(scene.markFont.pixelSize() * f, scene.markFont.bold());
     QFontMetricsF metrics(font, layout.device);
     const double pad = kMarkPadding * scale * f;
     const double height = metrics.height() + 2 * pad;
