@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ui/chart/chart_geometry.h"
 
@@ -90,6 +92,39 @@ bool OnPixelGrid(const QPainter& painter) {
          t.dy() == std::floor(t.dy());
 }
 
+/// Where the raster engine's unsmoothed one-pixel line with square ends from `from` to `to`
+/// (upright or level) begins and ends along it, in pixels, the end excluded: each end is cut to
+/// 1/64 of a pixel (not rounded) and the line runs half a pixel beyond it.
+std::pair<int, int> PlainSpan(double from, double to) {
+  const auto fixed = [](double v) { return static_cast<int>(v * 64); };
+  const int a = std::min(fixed(from), fixed(to)), b = std::max(fixed(from), fixed(to));
+  return {a >> 6, (b + 64) >> 6};
+}
+
+/// `lines` in `color` with an unsmoothed one-pixel pen: the upright and level ones as the
+/// pixels the raster engine's line drawing sets, filled at once (#33: it sets them one by one,
+/// 2,000 lines of outline a repaint at 20 x 20), the others drawn as lines.
+void DrawPlainLines(QPainter& painter, const std::vector<QLineF>& lines, const QColor& color,
+                    std::vector<QLineF>& slanted) {
+  slanted.clear();
+  // Across the line: the pixel its position, cut to 1/64, lies in.
+  const auto pixel = [](double v) { return static_cast<int>(v * 64) >> 6; };
+  for (const QLineF& line : lines) {
+    if (line.p1() == line.p2()) {
+      slanted.push_back(line);
+    } else if (line.x1() == line.x2()) {
+      const auto [top, bottom] = PlainSpan(line.y1(), line.y2());
+      painter.fillRect(QRect(pixel(line.x1()), top, 1, bottom - top), color);
+    } else if (line.y1() == line.y2()) {
+      const auto [left, right] = PlainSpan(line.x1(), line.x2());
+      painter.fillRect(QRect(left, pixel(line.y1()), right - left, 1), color);
+    } else {
+      slanted.push_back(line);
+    }
+  }
+  if (!slanted.empty()) painter.drawLines(slanted.data(), static_cast<int>(slanted.size()));
+}
+
 /// A mark drawn on whole pixels: its box and an upright arrow as solid fills, its text laid out
 /// once per text and font (#33: smoothing 400 boxes and laying out 400 texts cost most of a
 /// frame at 20 x 20). The box covers what a smooth rectangle with `pen` would, edges rounded to
@@ -159,6 +194,10 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   // Upright views fill aliased (their edges are outlined anyway and stay crisp); the free view's
   // oblique edges are smoothed, on screen, in a bitmap and on paper alike (#22).
   const bool screen = scene.scale <= 1.5;
+  const bool pixelGrid = OnPixelGrid(painter);
+  // The upright views' outlines: unsmoothed lines one pixel wide.
+  const bool plainOutlines = pixelGrid && screen && !scene.smoothEdges;
+  std::vector<QLineF> slanted;
   QPen outline(Qt::black, screen ? 0.0 : pen * 0.6);
   outline.setCosmetic(screen);
   painter.setRenderHint(QPainter::Antialiasing, scene.smoothEdges);
@@ -196,7 +235,11 @@ void DrawScene(QPainter& painter, const Scene& scene) {
     }
     outline.setColor(run.edgeColor);
     painter.setPen(outline);
-    painter.drawLines(run.edges.data(), static_cast<int>(run.edges.size()));
+    if (plainOutlines) {
+      DrawPlainLines(painter, run.edges, run.edgeColor, slanted);
+    } else {
+      painter.drawLines(run.edges.data(), static_cast<int>(run.edges.size()));
+    }
   }
   painter.setRenderHint(QPainter::Antialiasing, true);
 
@@ -209,7 +252,6 @@ void DrawScene(QPainter& painter, const Scene& scene) {
 
   // Marks on top of everything in the plot.
   // Crowded marks first: those that found a free place stay readable over them.
-  const bool pixelGrid = OnPixelGrid(painter);
   // Whole-pixel fills take the raster engine's plain path only unsmoothed.
   if (pixelGrid) painter.setRenderHint(QPainter::Antialiasing, false);
   const QPen arrowPen(kMarkArrow, pen);
