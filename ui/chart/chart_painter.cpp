@@ -101,6 +101,24 @@ std::pair<int, int> PlainSpan(double from, double to) {
   return {a >> 6, (b + 64) >> 6};
 }
 
+/// True when `polygon` is an upright rectangle; `pixels` are then those an unsmoothed fill of it
+/// sets: the pixels whose centres lie inside it, its position cut to 1/64 of a pixel.
+bool PlainRectangle(const QPolygonF& polygon, QRect& pixels) {
+  if (polygon.size() != 4) return false;
+  for (qsizetype k = 0; k < 4; ++k) {
+    const QPointF& a = polygon[k];
+    const QPointF& b = polygon[(k + 1) % 4];
+    if (a.x() != b.x() && a.y() != b.y()) return false;
+  }
+  const QRectF bounds = polygon.boundingRect();
+  if (bounds.width() <= 0 || bounds.height() <= 0) return false;
+  const auto first = [](double v) { return (static_cast<int>(v * 64) + 31) >> 6; };
+  const int left = first(bounds.left()), right = first(bounds.right());
+  const int top = first(bounds.top()), bottom = first(bounds.bottom());
+  pixels = QRect(left, top, right - left, bottom - top);
+  return true;
+}
+
 /// `lines` in `color` with an unsmoothed one-pixel pen: the upright and level ones as the
 /// pixels the raster engine's line drawing sets, filled at once (#33: it sets them one by one,
 /// 2,000 lines of outline a repaint at 20 x 20), the others drawn as lines.
@@ -205,7 +223,11 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   auto fill = [&](const FaceRun& run) {
     // A run of one face (most runs) needs no path built.
     if (run.polygons.size() == 1) {
-      painter.drawPolygon(run.polygons.front(), Qt::WindingFill);
+      QRect pixels;
+      if (plainOutlines && PlainRectangle(run.polygons.front(), pixels))
+        painter.fillRect(pixels, painter.brush());
+      else
+        painter.drawPolygon(run.polygons.front(), Qt::WindingFill);
       return;
     }
     path.clear();
