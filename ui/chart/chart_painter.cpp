@@ -128,12 +128,12 @@ void DrawPlainLines(QPainter& painter, const std::vector<QLineF>& lines, const Q
   // Across the line: the pixel its position, cut to 1/64, lies in.
   const auto pixel = [](double v) { return static_cast<int>(v * 64) >> 6; };
   for (const QLineF& line : lines) {
-    if (line.p1() == line.p2()) {
-      slanted.push_back(line);
-    } else if (line.x1() == line.x2()) {
+    // A point (Qt draws one pixel for it) and a slanted line stay Qt's.
+    const bool point = line.p1() == line.p2();
+    if (!point && line.x1() == line.x2()) {
       const auto [top, bottom] = PlainSpan(line.y1(), line.y2());
       painter.fillRect(QRect(pixel(line.x1()), top, 1, bottom - top), color);
-    } else if (line.y1() == line.y2()) {
+    } else if (!point && line.y1() == line.y2()) {
       const auto [left, right] = PlainSpan(line.x1(), line.x2());
       painter.fillRect(QRect(left, pixel(line.y1()), right - left, 1), color);
     } else {
