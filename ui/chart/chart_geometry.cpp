@@ -1230,6 +1230,10 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
       for (std::size_t k = 0; k < kShifts.size(); ++k)
         allowed[k] = own(boxAt(width, height, kShifts[k], 0.0));
       const std::vector<Candidate>& places = ordered(step, width);
+      // A cost past which no place is within reach, whatever its move aside (the last of
+      // kShifts is the widest).
+      const double beyondReach =
+          (reach + std::fabs(kShifts.back()) * width * 1.2) * (1 + 1e-9) + 1e-9;
       // A shorter arrow, where the bar has one, is one place more among the nearest.
       const Candidate shorter{length * 0.75, 0, -1};
       auto test = [&](double shift, double lift, bool strict) {
@@ -1259,7 +1263,11 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
             }
             if (counted >= nearest) break;
           }
-          if (c.lift * rise > reach) continue;
+          if (c.lift * rise > reach) {
+            // The places come by cost, so past this one every lift is beyond reach too.
+            if (c.cost > beyondReach) break;
+            continue;
+          }
           ++counted;
           if (!allowed[static_cast<std::size_t>(c.shift)]) continue;
           if (test(kShifts[static_cast<std::size_t>(c.shift)], c.lift * rise, strict != 0)) {
