@@ -1226,9 +1226,12 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
       const double reach = std::max(0.0, b.negative ? plot.bottom() - b.anchor.y() - length - height
                                                     : b.anchor.y() - length - height - plot.top());
       // Which moves aside keep the mark over its own bar (they depend on its width only).
-      std::array<bool, kShifts.size()> allowed{};
-      for (std::size_t k = 0; k < kShifts.size(); ++k)
-        allowed[k] = own(boxAt(width, height, kShifts[k], 0.0));
+      std::array<signed char, kShifts.size()> allowedKnown{};  // 0 not yet asked, 1 yes, -1 no
+      auto allowed = [&](std::size_t k) {
+        if (allowedKnown[k] == 0)
+          allowedKnown[k] = own(boxAt(width, height, kShifts[k], 0.0)) ? 1 : -1;
+        return allowedKnown[k] > 0;
+      };
       const std::vector<Candidate>& places = ordered(step, width);
       // A cost past which no place is within reach, whatever its move aside (the last of
       // kShifts is the widest).
@@ -1269,7 +1272,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
             continue;
           }
           ++counted;
-          if (!allowed[static_cast<std::size_t>(c.shift)]) continue;
+          if (!allowed(static_cast<std::size_t>(c.shift))) continue;
           if (test(kShifts[static_cast<std::size_t>(c.shift)], c.lift * rise, strict != 0)) {
             done = true;
             break;
