@@ -1096,12 +1096,13 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
   const double markLeft = std::max(plot.left(), layout.inner.left());
   const double gap = std::max(1.0, scale);
   const double cell = std::max(8.0, 2 * layout.markHeight);
-  RectGrid placed(plot, cell);   // marks already placed
-  RectGrid anchors(plot, cell);  // the tops of the bars, each tagged with its bar
-  RectGrid bodies(plot, cell);   // the bars as seen, and the value axis's labels
+  // Marks already placed and the tops of the bars, each tagged with its bar: a mark keeps clear
+  // of all but its own bar's top (its own mark is not placed yet), in one look-up.
+  RectGrid placed(plot, cell);
+  RectGrid bodies(plot, cell);  // the bars as seen, and the value axis's labels
   for (std::size_t i = 0; i < scene.bars.size(); ++i) {
     const QPointF& at = scene.bars[i].anchor;
-    anchors.Add(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), static_cast<int>(i));
+    placed.Add(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), static_cast<int>(i));
   }
   {
     std::vector<QRectF> seen(scene.bars.size());
@@ -1242,8 +1243,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
       auto test = [&](double shift, double lift, bool strict) {
         const QRectF place = boxAt(width, height, shift, lift);
         const QRectF guard = place.adjusted(-gap, -gap, gap, gap);
-        if (placed.Meets(guard, -2) || anchors.Meets(guard, mark.bar) ||
-            (strict && bodies.Meets(place, mark.bar)))
+        if (placed.Meets(guard, mark.bar) || (strict && bodies.Meets(place, mark.bar)))
           return false;
         mark.box = place;
         mark.font = markFont.font;
