@@ -799,6 +799,55 @@ class ChartTest : public QObject {
       QVERIFY2(colours.size() <= 12, qPrintable(QString::number(colours.size())));
   }
 
+  // On an image the upright views' outlines are filled as the pixels Qt's line drawing sets
+  // (#33). Moved by a hair that changes no coordinate, the painter no longer stands on whole
+  // pixels and the same scene goes through Qt's lines: both must give the same pixels, at sizes
+  // whose bars' edges fall on fractions of a pixel, on whole pixels and a hair below them, with
+  // the base lines of bars of height 0 among them.
+  void plainOutlinesAreQtsLines_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("2d, 20 x 20") << "2d" << 20 << 20 << QSize(545, 250);
+    QTest::newRow("orthogonal, 20 x 20") << "ortho" << 20 << 20 << QSize(545, 250);
+    QTest::newRow("orthogonal, 5 x 4") << "ortho" << 4 << 5 << QSize(301, 173);
+    QTest::newRow("2d, 2 x 3, wide") << "2d" << 3 << 2 << QSize(1000, 333);
+    QTest::newRow("orthogonal, 20 x 1") << "ortho" << 1 << 20 << QSize(640, 480);
+  }
+  void plainOutlinesAreQtsLines() {
+    QFETCH(QString, view);
+    QFETCH(int, series);
+    QFETCH(int, points);
+    QFETCH(QSize, size);
+    ChartModel model = Model(series, points);
+    // Marks are drawn on whole pixels only where the painter stands on them.
+    for (SeriesData& s : model.series) s.marksVisible = false;
+    SetView(model, view);
+    const Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    QVERIFY(!scene.smoothEdges);
+    auto draw = [&](double hair) {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.translate(hair, 0.0);
+      DrawScene(painter, scene);
+      return image;
+    };
+    const QImage plain = draw(0.0);
+    // Far below the least step of any coordinate here: every sum with it is the coordinate.
+    const QImage lines = draw(1e-300);
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        if (plain.pixel(x, y) != lines.pixel(x, y) && differing++ == 0) first = {x, y};
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                            .arg(differing)
+                                            .arg(first.x())
+                                            .arg(first.y())));
+  }
+
   // Hidden surfaces at every angle, depth and perspective (#22): a face that no face painted
   // after it overlaps shows its own colour inside, without an outline of a farther bar across
   // it. The cases: the default view of a 2 x 2 table, where the "30" bar's top edge ran across

@@ -44,10 +44,25 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
                           static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
+/// The application's font at `pixels` size. Each is made once and kept while the application's
+/// font stays: a font made afresh looks its glyph engine up in Qt's font database again, at every
+/// layout and in every painter it is set on (#33).
 QFont PixelFont(double pixels, bool bold) {
-  QFont font;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+  const int size = std::max(1, static_cast<int>(std::lround(pixels)));
+  struct Kept {
+    QFont base;
+    QFont font;
+  };
+  static QHash<int, Kept> kept;
+  const QFont base;
+  const int key = size * 2 + (bold ? 1 : 0);
+  if (const auto at = kept.constFind(key); at != kept.constEnd() && at->base == base)
+    return at->font;
+  if (kept.size() > 256) kept.clear();
+  QFont font = base;
+  font.setPixelSize(size);
   font.setBold(bold);
+  kept.insert(key, {base, font});
   return font;
 }
 
@@ -90,16 +105,10 @@ QColor PanelColorAt(const Scene& scene, const QPointF& at) {
   return Mix(scene.gradientStart, scene.gradientEnd, t);
 }
 
-/// QRectF::intersects for the rectangles of a layout (never of negative size), inline: the mark
-/// search asks it hundreds of thousands of times.
-inline bool Overlaps(const QRectF& a, const QRectF& b) {
-  return a.width() > 0 && a.height() > 0 && b.width() > 0 && b.height() > 0 &&
-         a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
-         b.top() < a.bottom();
-}
-
 /// Rectangles in a coarse grid of cells, for asking quickly whether a rectangle meets any of
-/// them; each carries a tag so that a mark can leave its own bar out.
+/// them; each carries a tag so that a mark can leave its own bar out. Each cell keeps its own
+/// copies of the rectangles that touch it, edges ready to compare: the mark search asks it
+/// thousands of times a layout (#33).
 class RectGrid {
  public:
   RectGrid(const QRectF& area, double cell)
@@ -110,26 +119,32 @@ class RectGrid {
         cells_(static_cast<std::size_t>(columns_ * rows_)) {}
 
   void Add(const QRectF& r, int tag) {
-    const auto index = static_cast<int>(rects_.size());
-    rects_.push_back({r, tag});
+    // An empty rectangle meets nothing (as QRectF::intersects has it).
+    if (!(r.width() > 0 && r.height() > 0)) return;
+    const Entry e{r.left(), r.top(), r.right(), r.bottom(), tag};
     Visit(r, [&](std::size_t c) {
-      cells_[c].push_back(index);
+      cells_[c].push_back(e);
       return false;
     });
   }
   /// True when `r` meets a rectangle whose tag is not `skip`.
   bool Meets(const QRectF& r, int skip) const {
+    if (!(r.width() > 0 && r.height() > 0)) return false;
+    const double left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
     return Visit(r, [&](std::size_t c) {
-      return std::any_of(cells_[c].begin(), cells_[c].end(), [&](int i) {
-        const Entry& e = rects_[static_cast<std::size_t>(i)];
-        return e.tag != skip && Overlaps(e.rect, r);
-      });
+      for (const Entry& e : cells_[c])
+        if (e.tag != skip && e.left < right && left < e.right && e.top < bottom && top < e.bottom)
+          return true;
+      return false;
     });
   }
 
  private:
   struct Entry {
-    QRectF rect;
+    double left;
+    double top;
+    double right;
+    double bottom;
     int tag;
   };
   // Calls `f` with each cell `r` touches until it returns true; true if it did.
@@ -141,8 +156,9 @@ class RectGrid {
     auto row = [&](double y) {
       return std::clamp(static_cast<int>(std::floor((y - area_.top()) / cell_)), 0, rows_ - 1);
     };
-    for (int y = row(r.top()); y <= row(r.bottom()); ++y)
-      for (int x = column(r.left()); x <= column(r.right()); ++x)
+    const int x0 = column(r.left()), x1 = column(r.right());
+    for (int y = row(r.top()), y1 = row(r.bottom()); y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
         if (f(static_cast<std::size_t>(y * columns_ + x))) return true;
     return false;
   }
@@ -151,8 +167,26 @@ class RectGrid {
   double cell_;
   int columns_;
   int rows_;
-  std::vector<std::vector<int>> cells_;
-  std::vector<Entry> rects_;
+  std::vector<std::vector<Entry>> cells_;
+};
+
+/// A colour made from another (darker, lighter), made once per colour: a layout asks it for
+/// every bar, and a chart has a few colours (QColor::darker goes through HSV each time). Only
+/// colours given as RGB are kept, by their exact channels.
+class ColorMemo {
+ public:
+  template <typename F>
+  QColor Of(const QColor& color, F&& make) {
+    if (color.spec() != QColor::Rgb) return make(color);
+    const quint64 key = color.rgba64();
+    for (const auto& [from, to] : seen_)
+      if (from == key) return to;
+    seen_.emplace_back(key, make(color));
+    return seen_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<quint64, QColor>> seen_;
 };
 
 struct LegendEntry {
@@ -386,6 +420,7 @@ struct Layout {
   }
   QPolygonF Polygon(std::initializer_list<Vec3> corners) const {
     QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(corners.size()));
     for (const Vec3& c : corners) poly << ToScreen(c);
     return poly;
   }
@@ -737,9 +772,14 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
     const double middle = layout.XAt(x);
     return projection.Remoteness({middle, box.y / 2, box.z / 2});
   };
+  scene.faces.reserve(3 * scene.bars.size());
+  // Each bar's keys once, not at every comparison of the sort.
+  std::vector<std::pair<double, double>> keys(scene.bars.size());
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    keys[i] = {slotRemoteness(slotOf[i]), remoteness(i)};
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (slotOf[a] != slotOf[b]) return slotRemoteness(slotOf[a]) > slotRemoteness(slotOf[b]);
-    return remoteness(a) > remoteness(b);
+    if (slotOf[a] != slotOf[b]) return keys[a].first > keys[b].first;
+    return keys[a].second > keys[b].second;
   });
   // Shared gradients: light at the end of the value axis away from zero, full colour at zero.
   const QPointF zeroAt = layout.ToScreen({box.x / 2, layout.zero, 0});
@@ -765,6 +805,7 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
       leftOf[b] = static_cast<int>(a);
     }
   }
+  ColorMemo lighter, sides, bottoms, tops;
   auto addFace = [&](std::size_t bi, FaceKind kind, QPolygonF poly, const QColor& color,
                      bool shaded) {
     const BarGeometry& b = scene.bars[bi];
@@ -775,7 +816,9 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
     f.kind = kind;
     f.polygon = std::move(poly);
     f.color = color;
-    f.lightColor = gradient && shaded ? Mix(color, Qt::white, 0.55) : color;
+    f.lightColor = gradient && shaded
+                       ? lighter.Of(color, [](const QColor& c) { return Mix(c, Qt::white, 0.55); })
+                       : color;
     // Straight down the screen: the raster engine fills such gradients line by line.
     f.gradientStart = b.negative ? down.first : up.first;
     f.gradientEnd = b.negative ? down.second : up.second;
@@ -804,7 +847,7 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
         const Vec3 lo = b.low, hi = b.high;
         const double midX = (lo.x + hi.x) / 2, midZ = (lo.z + hi.z) / 2;
         const bool tall = hi.y - lo.y > 1e-9;
-        const QColor sideColor = b.color.darker(135);
+        const QColor sideColor = sides.Of(b.color, [](const QColor& c) { return c.darker(135); });
         const bool gradient =
             model.series[static_cast<std::size_t>(b.series)].barStyle == BarStyle::RectGradient;
         if (!depth) {
@@ -823,14 +866,18 @@ void LayOutFaces(Scene& scene, const Layout& layout) {
                                     {hi.x, lo.y, lo.z},
                                     {hi.x, lo.y, hi.z},
                                     {lo.x, lo.y, hi.z}}),
-                    b.color.darker(150), false);
+                    bottoms.Of(b.color, [](const QColor& c) { return c.darker(150); }), false);
           if (projection.Faces({midX, hi.y, midZ}, {0, 1, 0}))
             addFace(bi, FaceKind::Top,
                     layout.Polygon({{lo.x, hi.y, lo.z},
                                     {hi.x, hi.y, lo.z},
                                     {hi.x, hi.y, hi.z},
                                     {lo.x, hi.y, hi.z}}),
-                    gradient ? Mix(b.color, Qt::white, b.negative ? 0.0 : 0.4) : b.color, false);
+                    gradient && !b.negative
+                        ? tops.Of(b.color, [](const QColor& c) { return Mix(c, Qt::white, 0.4); })
+                    : gradient ? Mix(b.color, Qt::white, 0.0)
+                               : b.color,
+                    false);
         } else if (set == 1 && tall) {
           const bool right = projection.Faces({hi.x, lo.y, midZ}, {1, 0, 0});
           const bool left = projection.Faces({lo.x, lo.y, midZ}, {-1, 0, 0});
@@ -873,6 +920,9 @@ void JoinRuns(Scene& scene, const Layout& layout) {
   };
   // A top seen as a sliver narrower than two pixels is all outline: its fill shows it better.
   const double sliver = 2.0 * std::max(layout.scale, 0.5);
+  ColorMemo edges;
+  std::vector<std::size_t> flat;
+  scene.runs.reserve(scene.faces.size());
   for (std::size_t i = 0; i < scene.faces.size();) {
     const Face& head = scene.faces[i];
     FaceRun run;
@@ -880,7 +930,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
     run.lightColor = head.lightColor;
     run.gradientStart = head.gradientStart;
     run.gradientEnd = head.gradientEnd;
-    run.edgeColor = head.color.darker(170);
+    run.edgeColor = edges.Of(head.color, [](const QColor& c) { return c.darker(170); });
     {
       const BarGeometry& b = scene.bars[static_cast<std::size_t>(head.bar)];
       const double z = head.kind == FaceKind::Back ? b.high.z : b.low.z;
@@ -890,8 +940,10 @@ void JoinRuns(Scene& scene, const Layout& layout) {
     }
     std::size_t j = i;
     ++j;
+    run.polygons.reserve(j - i);
+    run.edges.reserve(4 * (j - i));
     // Fronts (or backs) of touching bars that stand on the same side of zero: one skyline.
-    std::vector<std::size_t> flat;
+    flat.clear();
     for (std::size_t k = i; k < j; ++k) {
       const Face& f = scene.faces[k];
       if (f.kind == FaceKind::Front || f.kind == FaceKind::Back)
@@ -930,6 +982,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
       const double base = negative ? barAt(k).high.y : barAt(k).low.y;
       auto end = [&](std::size_t n) { return negative ? barAt(n).low.y : barAt(n).high.y; };
       QPolygonF sky;
+      sky.reserve(static_cast<qsizetype>(2 * (m - k) + 2));
       sky << layout.ToScreen({barAt(k).low.x, base, z});
       for (std::size_t n = k; n < m; ++n) {
         sky << layout.ToScreen({barAt(n).low.x, end(n), z})
@@ -1034,12 +1087,13 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
   const double markLeft = std::max(plot.left(), layout.inner.left());
   const double gap = std::max(1.0, scale);
   const double cell = std::max(8.0, 2 * layout.markHeight);
-  RectGrid placed(plot, cell);   // marks already placed
-  RectGrid anchors(plot, cell);  // the tops of the bars, each tagged with its bar
-  RectGrid bodies(plot, cell);   // the bars as seen, and the value axis's labels
+  // Marks already placed and the tops of the bars, each tagged with its bar: a mark keeps clear
+  // of all but its own bar's top (its own mark is not placed yet), in one look-up.
+  RectGrid placed(plot, cell);
+  RectGrid bodies(plot, cell);  // the bars as seen, and the value axis's labels
   for (std::size_t i = 0; i < scene.bars.size(); ++i) {
     const QPointF& at = scene.bars[i].anchor;
-    anchors.Add(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), static_cast<int>(i));
+    placed.Add(QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0), static_cast<int>(i));
   }
   {
     std::vector<QRectF> seen(scene.bars.size());
@@ -1083,8 +1137,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
         std::max(highest, b.negative ? plot.bottom() - b.anchor.y() : b.anchor.y() - plot.top());
   std::vector<MarkFont> markFonts;
   for (const double f : fontSteps) {
-    QFont font = scene.markFont;
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(scene.markFont.pixelSize() * f))));
+    const QFont font = PixelFont(scene.markFont.pixelSize() * f, scene.markFont.bold());
     QFontMetricsF metrics(font, layout.device);
     const double pad = kMarkPadding * scale * f;
     const double height = metrics.height() + 2 * pad;
@@ -1165,17 +1218,23 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
       const double reach = std::max(0.0, b.negative ? plot.bottom() - b.anchor.y() - length - height
                                                     : b.anchor.y() - length - height - plot.top());
       // Which moves aside keep the mark over its own bar (they depend on its width only).
-      std::array<bool, kShifts.size()> allowed{};
-      for (std::size_t k = 0; k < kShifts.size(); ++k)
-        allowed[k] = own(boxAt(width, height, kShifts[k], 0.0));
+      std::array<signed char, kShifts.size()> allowedKnown{};  // 0 not yet asked, 1 yes, -1 no
+      auto allowed = [&](std::size_t k) {
+        if (allowedKnown[k] == 0)
+          allowedKnown[k] = own(boxAt(width, height, kShifts[k], 0.0)) ? 1 : -1;
+        return allowedKnown[k] > 0;
+      };
       const std::vector<Candidate>& places = ordered(step, width);
+      // A cost past which no place is within reach, whatever its move aside (the last of
+      // kShifts is the widest).
+      const double beyondReach =
+          (reach + std::fabs(kShifts.back()) * width * 1.2) * (1 + 1e-9) + 1e-9;
       // A shorter arrow, where the bar has one, is one place more among the nearest.
       const Candidate shorter{length * 0.75, 0, -1};
       auto test = [&](double shift, double lift, bool strict) {
         const QRectF place = boxAt(width, height, shift, lift);
         const QRectF guard = place.adjusted(-gap, -gap, gap, gap);
-        if (placed.Meets(guard, -2) || anchors.Meets(guard, mark.bar) ||
-            (strict && bodies.Meets(place, mark.bar)))
+        if (placed.Meets(guard, mark.bar) || (strict && bodies.Meets(place, mark.bar)))
           return false;
         mark.box = place;
         mark.font = markFont.font;
@@ -1198,9 +1257,13 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
             }
             if (counted >= nearest) break;
           }
-          if (c.lift * rise > reach) continue;
+          if (c.lift * rise > reach) {
+            // The places come by cost, so past this one every lift is beyond reach too.
+            if (c.cost > beyondReach) break;
+            continue;
+          }
           ++counted;
-          if (!allowed[static_cast<std::size_t>(c.shift)]) continue;
+          if (!allowed(static_cast<std::size_t>(c.shift))) continue;
           if (test(kShifts[static_cast<std::size_t>(c.shift)], c.lift * rise, strict != 0)) {
             done = true;
             break;
