@@ -1,7 +1,7 @@
 // How long the charts window's bar charts take to draw, offscreen: a full repaint of Chart1 with
 // 20 series of 20 bars at its window size, and both charts rendered into one 545 x 500 image as
 // "Все графики" saves them. Each view the window offers is measured; the free 3D view is the
-// one with the targets (under 4 ms each).
+// one the turn probe measures too; every view is held to 2 ms a repaint at 20 x 20.
 
 #include <benchmark/benchmark.h>
 
