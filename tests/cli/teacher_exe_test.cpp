@@ -335,6 +335,8 @@ TEST_F(Teacher, ListsAreReadAsASpreadsheetSavesThemAndGiveAGradeSheet) {
               "student,report,variant,generalized,gambler,right,methods,passed,outcome,error\r\n" +
                   std::string(c.student) + ",right.txt,t.ocm,right,right,2,2,yes,passed,\r\n")
         << c.name;
+  }
+}
 
 // A link of ссылки.txt holds its variant's table: the web edition opens from it exactly the
 // lines the variant's file holds. An address the link could not carry is refused.
