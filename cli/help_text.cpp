@@ -84,7 +84,7 @@ std::string Synopsis() {
 std::string OptionHelp(const OptionSpec& option) {
   const std::string heading = "  " + Heading(option);
   std::string text;
-  std::string_view help = option.help;
+  std::string_view help = HelpOf(option).help;
   if (Width(heading) + 2 > kDescriptionColumn) {
     text = heading + "\n" + Spaces(kDescriptionColumn);
   } else {
@@ -102,7 +102,7 @@ std::string OptionHelp(const OptionSpec& option) {
     help = help.substr(end + 1);
   }
   const std::string example =
-      "Пример: " + std::string(kProgram) + " " + std::string(option.example);
+      "Пример: " + std::string(kProgram) + " " + std::string(HelpOf(option).example);
   text = Indented(text, help, kDescriptionColumn);
   // A one-line description keeps a short example on its line.
   if (help.find('\n') == std::string_view::npos &&

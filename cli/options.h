@@ -1,6 +1,7 @@
 #pragma once
 // The companion's options, declared once: the parser, --help (and so the manual page) and the
-// tests all read kOptions. Then the checks that settle them into what every file is run with.
+// tests all read kOptions, and --help its texts in kOptionHelp. Then the checks that settle
+// them into what every file is run with.
 
 #include <array>
 #include <cstdint>
@@ -56,52 +57,85 @@ struct OptionSpec {
   std::string_view name;       ///< "--weights"
   std::string_view shortName;  ///< "-h", or empty
   std::string_view argument;   ///< the value's name in the help ("СПИСОК"); empty: a flag
-  /// The help's description, lines separated by '\n'. For --method the list of methods follows
-  /// its first line.
+};
+
+// clang-format off
+inline constexpr std::array<OptionSpec, 23> kOptions = {{
+    {OptionId::Method, "--method", "", "МЕТОД"},
+    {OptionId::Methods, "--methods", "", "СПИСОК"},
+    {OptionId::Weights, "--weights", "", "СПИСОК"},
+    {OptionId::Hurwitz, "--hurwitz", "", "ЗНАЧЕНИЕ"},
+    {OptionId::Separator, "--decimal-separator", "", "РАЗДЕЛИТЕЛЬ"},
+    {OptionId::Explain, "--explain", "", ""},
+    {OptionId::Compare, "--compare", "", ""},
+    {OptionId::Stability, "--stability", "", ""},
+    {OptionId::Json, "--json", "", ""},
+    {OptionId::Help, "--help", "-h", ""},
+    {OptionId::Version, "--version", "", ""},
+    {OptionId::EndOfOptions, "--", "", ""},
+    {OptionId::Generate, "--generate", "", "N"},
+    {OptionId::Alternatives, "--alternatives", "", "ЧИСЛО"},
+    {OptionId::Criteria, "--criteria", "", "ЧИСЛО"},
+    {OptionId::Seed, "--seed", "", "ЗЕРНО"},
+    {OptionId::Out, "--out", "", "ПАПКА"},
+    {OptionId::Force, "--force", "", ""},
+    {OptionId::Class, "--class", "", "СПИСОК_ГРУППЫ"},
+    {OptionId::Check, "--check", "", ""},
+    {OptionId::CheckList, "--check-list", "", "СПИСОК_ПАР"},
+    {OptionId::Csv, "--csv", "", ""},
+    {OptionId::Links, "--links", "", "АДРЕС"},
+}};
+// clang-format on
+
+/// What --help says of an option: a table apart from the parser's, so that a build that parses
+/// options but prints no help (the web edition's teaching views) carries none of these texts.
+struct OptionHelpText {
+  OptionId id;
+  /// The description, lines separated by '\n'. For --method the list of methods follows its
+  /// first line.
   std::string_view help;
   std::string_view example;  ///< the arguments after the program's name in its example
 };
 
 // clang-format off
-inline constexpr std::array<OptionSpec, 23> kOptions = {{
-    {OptionId::Method, "--method", "", "МЕТОД",
+inline constexpr std::array<OptionHelpText, kOptions.size()> kOptionHelp = {{
+    {OptionId::Method,
      "метод анализа; можно указать несколько раз. Методы:\n"
      "Без --method выполняются все методы, кроме взвешанных (если нет\n"
      "--weights) и критерия Гурвица (если нет --hurwitz). Строки выводятся\n"
      "в порядке этого списка, каждый метод один раз.",
      "--method lex --method pareto работа1.ocm"},
-    {OptionId::Methods, "--methods", "", "СПИСОК",
+    {OptionId::Methods,
      "то же, что --method, списком через запятую. С --check и --check-list —\n"
      "методы, строки которых должны быть в отчете (например, только\n"
      "лабораторная работа №1).",
      "--check-list отчеты.txt --methods lex,pareto"},
-    {OptionId::Weights, "--weights", "", "СПИСОК",
+    {OptionId::Weights,
      "коэффициенты важности критериев через «;». Проверяются как кнопкой\n"
      "«ОК» окна коэффициентов: сумма ровно 1, каждый больше 0. Если их\n"
      "число не совпадает с числом критериев файла, взвешанные методы этого\n"
      "файла не выполняются (о них сообщение в стандартный поток ошибок),\n"
      "остальные выполняются. Кавычки нужны, потому что «;» разделяет команды.",
      "--weights \"0,25;0,75\" работа1.ocm"},
-    {OptionId::Hurwitz, "--hurwitz", "", "ЗНАЧЕНИЕ", "коэффициент Гурвица от 0 до 1.",
-     "--hurwitz 0,5 работа1.ocm"},
-    {OptionId::Separator, "--decimal-separator", "", "РАЗДЕЛИТЕЛЬ",
+    {OptionId::Hurwitz, "коэффициент Гурвица от 0 до 1.", "--hurwitz 0,5 работа1.ocm"},
+    {OptionId::Separator,
      "«,» или «.»: для СПИСКА, ЗНАЧЕНИЯ и чисел в выводе. По умолчанию\n"
      "разделитель текущей локали (LC_NUMERIC), иначе «,»; под LANG=C это «.».\n"
      "Число, записанное с другим разделителем, отвергается с подсказкой,\n"
      "как его записать.",
      "--decimal-separator . --weights \"0.25;0.75\" работа1.ocm"},
-    {OptionId::Explain, "--explain", "", "",
+    {OptionId::Explain,
      "после строки каждого метода — шаги, которые студент пишет вручную:\n"
      "какой критерий решил каждое место (лексикографический анализ), почему\n"
      "альтернатива входит или не входит в множество Парето, формула каждой\n"
      "оценки с числами альтернативы и правило ничьей, где оно решило порядок.",
      "--explain --method generalized работа1.ocm"},
-    {OptionId::Compare, "--compare", "", "",
+    {OptionId::Compare,
      "после строк — таблица мест: альтернативы в строках, выполненные методы\n"
      "в столбцах (для множества Парето — входит ли), и сколько раз каждая\n"
      "альтернатива первая.",
      "--compare --weights \"0,25;0,75\" работа1.ocm"},
-    {OptionId::Stability, "--stability", "", "",
+    {OptionId::Stability,
      "нужен --weights; для взвешанной суммы и взвешанного произведения: для\n"
      "каждого критерия — интервал его коэффициента (остальные меняются\n"
      "пропорционально, сумма остается 1), в котором первое место остается тем\n"
@@ -110,15 +144,15 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "наружу. «[» или «]» — граница входит в интервал (при равенстве оценок\n"
      "выше стоит меньший номер), «(» или «)» — не входит или округлена.",
      "--stability --weights \"0,25;0,75\" работа1.ocm"},
-    {OptionId::Json, "--json", "", "",
+    {OptionId::Json,
      "вместо строк: по одному объекту JSON на файл, каждый в одной строке.",
      "--json работа*.ocm | jq .methods.lex.line"},
-    {OptionId::Help, "--help", "-h", "", "эта справка.", "--help"},
-    {OptionId::Version, "--version", "", "", "версия программы.", "--version"},
-    {OptionId::EndOfOptions, "--", "", "",
+    {OptionId::Help, "эта справка.", "--help"},
+    {OptionId::Version, "версия программы.", "--version"},
+    {OptionId::EndOfOptions,
      "конец параметров: дальше только файлы (имя может начинаться с «-»).",
      "-- -работа.ocm"},
-    {OptionId::Generate, "--generate", "", "N",
+    {OptionId::Generate,
      "записать N разных вариантов, N от 1 до 999 (файлы variant-01.ocm,\n"
      "variant-02.ocm… в формате программы), ключ ответов: answers.txt —\n"
      "строки методов каждого варианта так, как их выводит ocenium-cli,\n"
@@ -130,33 +164,33 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "содержит не меньше 2 и не больше n − 1 альтернатив. Невыполнимый\n"
      "запрос (например, 2 альтернативы) отклоняется до записи файлов.",
      "--generate 30 --out группа"},
-    {OptionId::Alternatives, "--alternatives", "", "ЧИСЛО",
+    {OptionId::Alternatives,
      "альтернатив в варианте: число от 3 до 20 или диапазон вроде 4-6\n"
      "(число выбирается для каждого варианта). По умолчанию 5.",
      "--generate 30 --alternatives 5-7 --out группа"},
-    {OptionId::Criteria, "--criteria", "", "ЧИСЛО",
+    {OptionId::Criteria,
      "критериев: число от 2 до 20 или диапазон. По умолчанию 4, а\n"
      "с --weights — столько, сколько коэффициентов: диапазон, в котором\n"
      "есть их число, сужается до него (программа говорит об этом), другой\n"
      "отвергается.",
      "--generate 30 --criteria 4-6 --out группа"},
-    {OptionId::Seed, "--seed", "", "ЗЕРНО",
+    {OptionId::Seed,
      "целое число: с тем же зерном и теми же параметрами получаются те же\n"
      "файлы байт в байт. Без --seed зерно случайное; оно выводится в конце.",
      "--generate 30 --seed 2026 --out группа"},
-    {OptionId::Out, "--out", "", "ПАПКА",
+    {OptionId::Out,
      "куда записать набор (папка создается). Набор составляется во временной\n"
      "папке рядом и ставится на место переименованием — целиком или никак,\n"
      "поэтому это не может быть текущая папка. Два запуска в одну папку\n"
      "сразу не пишут: второй отказывается.",
      "--generate 25 --out группа-2"},
-    {OptionId::Force, "--force", "", "",
+    {OptionId::Force,
      "заменить набор, который уже есть в папке, целиком: уходят и варианты,\n"
      "ключи, отчеты.txt и варианты.csv, которых в новом наборе нет;\n"
      "остальные файлы и папки остаются.\n"
      "Без него программа ничего не пишет в папку, где уже что-то есть.",
      "--generate 30 --seed 2026 --out группа --force"},
-    {OptionId::Class, "--class", "", "СПИСОК_ГРУППЫ",
+    {OptionId::Class,
      "раздать варианты студентам: в файле по имени на строку (пустые строки\n"
      "и строки с «#» пропускаются), имен не больше N. Первый получает\n"
      "variant-01.ocm и так далее. Кроме набора пишутся отчеты.txt — список\n"
@@ -164,7 +198,7 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "(отчет каждого ждется в подпапке «отчеты» под его именем) — и\n"
      "варианты.csv: студент и его вариант.",
      "--generate 30 --class студенты.txt --out группа"},
-    {OptionId::Check, "--check", "", "",
+    {OptionId::Check,
      "проверить отчеты студентов: ФАЙЛы идут парами ОТЧЕТ ФАЙЛ_ОЦЕНОК.\n"
      "ОТЧЕТ — текст (или RTF; также UTF-16 и UTF-32 с меткой порядка байтов)\n"
      "со строками методов, переписанными студентом, в любом порядке,\n"
@@ -183,7 +217,7 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "значащих цифр, как в ее строке): округленное число — отличие.\n"
      "Множество Парето — набор: порядок альтернатив в нем не важен.",
      "--check --hurwitz 0,5 отчет.txt variant-07.ocm"},
-    {OptionId::CheckList, "--check-list", "", "СПИСОК_ПАР",
+    {OptionId::CheckList,
      "то же для группы: в файле СПИСОК_ПАР по паре на строку, ОТЧЕТ и\n"
      "ФАЙЛ_ОЦЕНОК через табуляцию (или через пробел, если в именах нет\n"
      "пробелов); пустые строки и строки с «#» в начале пропускаются. Имена —\n"
@@ -192,7 +226,7 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "--weights или --hurwitz отвергаются). В конце — сколько отчетов верны\n"
      "целиком, с ошибками, проверены не полностью и не проверены.",
      "--check-list группа/отчеты.txt"},
-    {OptionId::Csv, "--csv", "", "",
+    {OptionId::Csv,
      "вместо строк: таблица группы в формате CSV (UTF-8, поля через\n"
      "запятую, по RFC 4180) для электронной таблицы: строка заголовков,\n"
      "затем по строке на файл — file, alternatives, criteria, status (ok;\n"
@@ -201,7 +235,7 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "порядок альтернатив (номера через пробел, лучшая первой) и номер\n"
      "первой (для множества Парето — его альтернативы и их число).",
      "--csv работы/*.ocm > группа.csv"},
-    {OptionId::Links, "--links", "", "АДРЕС",
+    {OptionId::Links,
      "с --generate: записать еще ссылки.txt — для каждого варианта его имя\n"
      "и ссылку на веб-версию программы по АДРЕСУ (где преподаватель ее\n"
      "опубликовал) с таблицей варианта в адресе: открыв ссылку, студент\n"
@@ -209,6 +243,21 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
      "--generate 30 --links https://kafedra.example/ocenium/ --out группа"},
 }};
 // clang-format on
+
+/// The help of the option `option` of kOptions; both tables list the options in one order.
+constexpr const OptionHelpText& HelpOf(const OptionSpec& option) {
+  return kOptionHelp[static_cast<std::size_t>(option.id)];
+}
+constexpr bool HelpInOptionsOrder() {
+  for (std::size_t i = 0; i < kOptions.size(); ++i) {
+    if (kOptions[i].id != static_cast<OptionId>(i) || kOptionHelp[i].id != kOptions[i].id) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(HelpInOptionsOrder(),
+              "kOptions and kOptionHelp list every option in OptionId's order");
 
 /// The option of `name` ("--json", "-h"), or nullptr.
 const OptionSpec* FindOption(std::string_view name);

@@ -32,7 +32,7 @@ if [ ! -f build-web/wasm/build.ninja ]; then
   emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release -DOCENIUM_WEB=ON \
     -DOCENIUM_BUILD_UI=OFF -DBUILD_TESTING=OFF -DOCENIUM_BUILD_BENCH=OFF -DOCENIUM_MANUAL=OFF \
     -DOCENIUM_PCH=OFF -DOCENIUM_DEBUG_INFO=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS=-fwasm-exceptions -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" \
     "${launcher[@]}" >/dev/null
 fi
 cmake --build build-web/wasm --parallel "${JOBS:-$(nproc)}"

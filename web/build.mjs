@@ -52,25 +52,29 @@ async function bundle(suffix, format, singleFile) {
   return result.outputFiles;
 }
 
-// The served site.
-for (const output of await bundle('', 'esm', false)) writeFileSync(output.path, output.text);
+// The served site. The page's own script goes inside the page: on a slow line it arrives while
+// the wasm's request is still on its way, instead of taking a round trip of its own.
+let app = '';
+for (const output of await bundle('', 'esm', false)) {
+  if (output.path === join(site, 'app.js')) app = output.text.replaceAll('</script', '<\\/script');
+  else writeFileSync(output.path, output.text);
+}
 copyFileSync(join(moduleDir, 'ocenium.wasm'), join(site, 'ocenium.wasm'));
 copyFileSync(join(moduleDir, 'ocenium-teaching.wasm'), join(site, 'ocenium-teaching.wasm'));
 copyFileSync(join(src, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
 copyFileSync(join(src, 'icon.svg'), join(site, 'icon.svg'));
-// The wasm and the script are asked for first, from the head, as the two things the table
-// waits for; the styles and the icon come inside the page, one request fewer on a slow line.
+// The wasm is asked for first, from the head, as the one thing the table waits for beyond the
+// page; the styles, the icon and the script come inside the page, no request of their own.
 const icon = `data:image/svg+xml,${encodeURIComponent(readFileSync(join(src, 'icon.svg'), 'utf8'))}`;
 const head = [
   '<link rel="preload" href="ocenium.wasm" as="fetch" type="application/wasm" crossorigin fetchpriority="high">',
-  '<link rel="modulepreload" href="app.js">',
   `<style>${css}</style>`,
   '<link rel="manifest" href="manifest.webmanifest">',
   `<link rel="icon" href="${icon}">`,
 ].join('\n');
 const index = page
   .replace('<!--HEAD-->', () => head)
-  .replace('<!--BODY-->', '<script type="module" src="app.js"></script>');
+  .replace('<!--BODY-->', () => `<script type="module">${app}</script>`);
 writeFileSync(join(site, 'index.html'), index);
 // Every file of the site goes into the offline cache, the teaching views' too.
 const files = ['./', ...readdirSync(site).sort()];

@@ -995,8 +995,9 @@ TEST(CliHelp, EveryOptionWithAnExample) {
   const std::string help = ocenium::cli::HelpText();
   std::vector<std::string> examples = {"--hurwitz=", " - "};
   for (const ocenium::cli::OptionSpec& option : ocenium::cli::kOptions) {
-    EXPECT_FALSE(option.example.empty()) << option.name;
-    examples.push_back("ocenium-cli " + std::string(option.example));
+    const std::string_view example = ocenium::cli::HelpOf(option).example;
+    EXPECT_FALSE(example.empty()) << option.name;
+    examples.push_back("ocenium-cli " + std::string(example));
   }
   for (const std::string& option : examples) {
     bool found = false;
@@ -1049,7 +1050,7 @@ TEST(CliHelp, ExplainsEveryJsonKey) {
   // --check's objects: every key is named in its own option's description.
   const ocenium::cli::OptionSpec* check = ocenium::cli::FindOption("--check");
   ASSERT_NE(check, nullptr);
-  const std::string checkHelp(check->help);
+  const std::string checkHelp(ocenium::cli::HelpOf(*check).help);
   for (const char* key : ocenium::cli::json_keys::kCheckKeys) {
     const std::regex word(std::string("(^|[^a-z_])") + key + "($|[^a-z_])");
     EXPECT_TRUE(std::regex_search(checkHelp, word)) << key;
