@@ -151,11 +151,41 @@ in_root() {
     "$@"
 }
 
+# until_ready LOG READY ENV... -- COMMAND: runs the shell COMMAND in the root's clone with the
+# variables ENV, its output in $work/LOG.log, and calls READY every second until it succeeds,
+# the command ends or $run_timeout passes; then ends the command. Sets elapsed to the seconds
+# it took, or to "" when READY never succeeded, and waited to the seconds waited.
+until_ready() {
+  local log=$1 ready=$2 started run_pid environment=()
+  shift 2
+  while [ "$1" != -- ]; do environment+=("$1"); shift; done
+  shift
+  started=$(date +%s)
+  elapsed=""
+  in_root "${environment[@]}" setsid chroot "$root" /bin/bash -c "cd /root/ocenium && $1" \
+    >"$work/$log.log" 2>&1 &
+  run_pid=$!
+  # Ended by this script: no job report of its death.
+  disown "$run_pid"
+  while kill -0 "$run_pid" 2>/dev/null; do
+    if "$ready"; then
+      elapsed=$(($(date +%s) - started))
+      break
+    fi
+    if [ $(($(date +%s) - started)) -gt "$run_timeout" ]; then break; fi
+    sleep 1
+  done
+  # setsid made the command the leader of its own process group: end the group.
+  kill -- "-$run_pid" 2>/dev/null || true
+  waited=$(($(date +%s) - started))
+}
+
+window_up() { DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Оцениум"'; }
+
 # scripts/run.sh in the root, its window on a private Xvfb of this machine whose socket the root
 # shares; the program is ended once its window "Оцениум" is seen. $1 names the log.
 check_run() {
-  local name=$1 started display_file run_pid elapsed=""
-  started=$(date +%s)
+  local name=$1 display_file
   if [ -z "$display" ]; then
     display_file="$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" \
@@ -166,56 +196,32 @@ check_run() {
     mkdir -p "$root/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
   fi
-
-  in_root DISPLAY="$display" setsid chroot "$root" /bin/bash -c 'cd /root/ocenium && scripts/run.sh' \
-    >"$work/$name.log" 2>&1 &
-  run_pid=$!
-  # Ended by this script: no job report of its death.
-  disown "$run_pid"
-  while kill -0 "$run_pid" 2>/dev/null; do
-    if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Оцениум"'; then
-      elapsed=$(($(date +%s) - started))
-      break
-    fi
-    if [ $(($(date +%s) - started)) -gt "$run_timeout" ]; then break; fi
-    sleep 1
-  done
-  # setsid made the command the leader of its own process group: end the group.
-  kill -- "-$run_pid" 2>/dev/null || true
+  until_ready "$name" window_up DISPLAY="$display" -- scripts/run.sh
   if [ -n "$elapsed" ]; then
     echo "fresh-check $name: the window \"Оцениум\" came up after $elapsed s (log: $work/$name.log)"
     grep -hE 'newly installed|^Need to get' "$work/$name.log" || true
     return 0
   fi
-  echo "fresh-check $name: FAILED, no window after $(($(date +%s) - started)) s; the end of its log:" >&2
+  echo "fresh-check $name: FAILED, no window after $waited s; the end of its log:" >&2
   tail -n 30 "$work/$name.log" >&2
   return 1
 }
 
-# scripts/web.sh in the root; the root shares this machine's network, so the page it serves is
-# fetched from here, and the server is ended once the page has come.
+# The page scripts/web.sh serves, fetched from here: the root shares this machine's network.
+web_port=${FRESH_WEB_PORT:-8097}
+page_served() {
+  python3 -c "import sys, urllib.request; sys.exit(0 if 'Оцениум' in urllib.request.urlopen('http://127.0.0.1:$web_port/', timeout=2).read().decode() else 1)" 2>/dev/null
+}
+
+# scripts/web.sh in the root; the server is ended once the page has come.
 check_web() {
-  local started run_pid elapsed="" port=${FRESH_WEB_PORT:-8097}
-  started=$(date +%s)
-  in_root setsid chroot "$root" /bin/bash -c "cd /root/ocenium && scripts/web.sh --port $port" \
-    >"$work/web.log" 2>&1 &
-  run_pid=$!
-  disown "$run_pid"
-  while kill -0 "$run_pid" 2>/dev/null; do
-    if python3 -c "import sys, urllib.request; sys.exit(0 if 'Оцениум' in urllib.request.urlopen('http://127.0.0.1:$port/', timeout=2).read().decode() else 1)" 2>/dev/null; then
-      elapsed=$(($(date +%s) - started))
-      break
-    fi
-    if [ $(($(date +%s) - started)) -gt "$run_timeout" ]; then break; fi
-    sleep 1
-  done
-  kill -- "-$run_pid" 2>/dev/null || true
+  until_ready web page_served -- "scripts/web.sh --port $web_port"
   if [ -n "$elapsed" ]; then
     echo "fresh-check web: the page was served after $elapsed s (log: $work/web.log)"
     grep -hE 'newly installed|^Need to get|^added [0-9]+ packages' "$work/web.log" || true
     return 0
   fi
-  echo "fresh-check web: FAILED, no page after $(($(date +%s) - started)) s; the end of its log:" >&2
+  echo "fresh-check web: FAILED, no page after $waited s; the end of its log:" >&2
   tail -n 30 "$work/web.log" >&2
   return 1
 }
