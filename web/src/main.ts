@@ -243,6 +243,38 @@ async function runAnalysis(analysis: number): Promise<void> {
 // ---------------------------------------------------------------------------------------------
 // The dialogs
 
+// A dialog with OK and Cancel (`ID-ok`, `ID-cancel`), shown modally until a handler calls
+// `finish`; closing it by Esc is Cancel. Its listeners go with it, and a second `finish` (an OK
+// still awaiting its warning when the dialog was cancelled) does nothing.
+function runDialog<T>(
+  id: string,
+  on: { ok: (finish: (value: T) => void) => unknown; cancel: (finish: (value: T) => void) => void },
+  focus: () => void,
+): Promise<T> {
+  const dialog = byId<HTMLDialogElement>(id);
+  const okButton = byId(`${id}-ok`);
+  const cancelButton = byId(`${id}-cancel`);
+  return new Promise<T>((resolve) => {
+    let done = false;
+    const finish = (value: T) => {
+      if (done) return;
+      done = true;
+      okButton.removeEventListener('click', onOk);
+      cancelButton.removeEventListener('click', onCancel);
+      dialog.removeEventListener('close', onCancel);
+      if (dialog.open) dialog.close();
+      resolve(value);
+    };
+    const onOk = () => void on.ok(finish);
+    const onCancel = () => on.cancel(finish);
+    okButton.addEventListener('click', onOk);
+    cancelButton.addEventListener('click', onCancel);
+    dialog.addEventListener('close', onCancel);
+    dialog.showModal();
+    focus();
+  });
+}
+
 // The new table's fields: digits only, at most nine, else the minimum; clamped into the limits.
 function countFromText(text: string): number {
   const { minCount, maxCount } = M.limits();
@@ -251,33 +283,23 @@ function countFromText(text: string): number {
 }
 
 async function newTable(): Promise<void> {
-  const dialog = byId<HTMLDialogElement>('Form2');
   const criteria = byId<HTMLInputElement>('CSpinEdit1');
   const alternatives = byId<HTMLInputElement>('CSpinEdit2');
-  const confirmed = await new Promise<boolean>((resolve) => {
-    const finish = (ok: boolean) => {
-      ok1.removeEventListener('click', onOk);
-      cancel.removeEventListener('click', onCancel);
-      dialog.removeEventListener('close', onClose);
-      if (dialog.open) dialog.close();
-      resolve(ok);
-    };
-    const onOk = () => {
-      criteria.value = String(countFromText(criteria.value));
-      alternatives.value = String(countFromText(alternatives.value));
-      finish(true);
-    };
-    const onCancel = () => finish(false);
-    const onClose = () => finish(false);
-    const ok1 = byId('Form2-ok');
-    const cancel = byId('Form2-cancel');
-    ok1.addEventListener('click', onOk);
-    cancel.addEventListener('click', onCancel);
-    dialog.addEventListener('close', onClose);
-    dialog.showModal();
-    criteria.focus();
-    criteria.select();
-  });
+  const confirmed = await runDialog<boolean>(
+    'Form2',
+    {
+      ok: (finish) => {
+        criteria.value = String(countFromText(criteria.value));
+        alternatives.value = String(countFromText(alternatives.value));
+        finish(true);
+      },
+      cancel: (finish) => finish(false),
+    },
+    () => {
+      criteria.focus();
+      criteria.select();
+    },
+  );
   const result = S.newTable(
     confirmed,
     countFromText(alternatives.value),
@@ -291,7 +313,6 @@ const coefficientTexts: string[] = [];
 async function coefficients(): Promise<void> {
   const guard = S.coefficientsGuard();
   if (guard) return warn(guard);
-  const dialog = byId<HTMLDialogElement>('Form3');
   const table = byId<HTMLTableElement>('coefficients');
   const m = S.criterionCount();
   table.replaceChildren();
@@ -323,35 +344,20 @@ async function coefficients(): Promise<void> {
     td.append(input);
     row.append(td);
   }
-  const completed = await new Promise<boolean>((resolve) => {
-    let closing = false;
-    const finish = (ok: boolean) => {
-      closing = true;
-      okButton.removeEventListener('click', onOk);
-      cancel.removeEventListener('click', onCancel);
-      dialog.removeEventListener('close', onClose);
-      if (dialog.open) dialog.close();
-      resolve(ok);
-    };
-    const onOk = async () => {
-      const texts = Array.from({ length: m }, (_, k) => coefficientTexts[k] ?? '');
-      const outcome = S.acceptCoefficients(texts);
-      if (outcome.error) await errorReport(outcome.error);
-      await warn(outcome.warning);
-      if (outcome.accepted && !closing) finish(true);
-    };
-    const onCancel = () => finish(false);
-    const onClose = () => {
-      if (!closing) finish(false);
-    };
-    const okButton = byId('Form3-ok');
-    const cancel = byId('Form3-cancel');
-    okButton.addEventListener('click', onOk);
-    cancel.addEventListener('click', onCancel);
-    dialog.addEventListener('close', onClose);
-    dialog.showModal();
-    table.querySelector<HTMLInputElement>('input')?.focus();
-  });
+  const completed = await runDialog<boolean>(
+    'Form3',
+    {
+      ok: async (finish) => {
+        const texts = Array.from({ length: m }, (_, k) => coefficientTexts[k] ?? '');
+        const outcome = S.acceptCoefficients(texts);
+        if (outcome.error) await errorReport(outcome.error);
+        await warn(outcome.warning);
+        if (outcome.accepted) finish(true);
+      },
+      cancel: (finish) => finish(false),
+    },
+    () => table.querySelector<HTMLInputElement>('input')?.focus(),
+  );
   showTable();
   await warn(S.coefficientsDialogClosed(completed));
 }
@@ -359,43 +365,27 @@ async function coefficients(): Promise<void> {
 async function hurwitz(): Promise<void> {
   const guard = S.hurwitzGuard();
   if (guard) return warn(guard);
-  const dialog = byId<HTMLDialogElement>('Form4');
   const edit = byId<HTMLInputElement>('Edit1');
-  await new Promise<void>((resolve) => {
-    let closing = false;
-    const finish = () => {
-      closing = true;
-      okButton.removeEventListener('click', onOk);
-      cancel.removeEventListener('click', onCancel);
-      dialog.removeEventListener('close', onClose);
-      if (dialog.open) dialog.close();
-      resolve();
-    };
-    const onOk = async () => {
-      // A text that is not a number gets the error report; the dialog stays open.
-      const outcome = S.acceptHurwitz(edit.value);
-      if (outcome.error) await errorReport(outcome.error);
-      await warn(outcome.warning);
-      if (outcome.accepted && !closing) finish();
-    };
-    const onCancel = () => {
-      S.cancelHurwitz();
-      finish();
-    };
-    const onClose = () => {
-      if (closing) return;
-      S.cancelHurwitz();
-      finish();
-    };
-    const okButton = byId('Form4-ok');
-    const cancel = byId('Form4-cancel');
-    okButton.addEventListener('click', onOk);
-    cancel.addEventListener('click', onCancel);
-    dialog.addEventListener('close', onClose);
-    dialog.showModal();
-    edit.focus();
-    edit.select();
-  });
+  await runDialog<void>(
+    'Form4',
+    {
+      ok: async (finish) => {
+        // A text that is not a number gets the error report; the dialog stays open.
+        const outcome = S.acceptHurwitz(edit.value);
+        if (outcome.error) await errorReport(outcome.error);
+        await warn(outcome.warning);
+        if (outcome.accepted) finish();
+      },
+      cancel: (finish) => {
+        S.cancelHurwitz();
+        finish();
+      },
+    },
+    () => {
+      edit.focus();
+      edit.select();
+    },
+  );
   await warn(S.hurwitzDialogClosed());
 }
 
