@@ -128,29 +128,20 @@ def charts_spoken(app, main_window, speech):
                              lambda: window(app, pyatspi.ROLE_DIALOG, "Графики")))
     lists = sorted((n for n in walk(charts) if n.getRole() == pyatspi.ROLE_COMBO_BOX),
                    key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
-    click_into(lists[0])
-    # Down picks "Все критерии": the chart is said while the focus stays in the list.
-    speech.mark()
-    keys("Down")
-    said = speech.wait_for(lambda s: all_in(s, CHART1_LINES))
-    check(all_in(said, CHART1_LINES) and times(said, CHART1_LINES[1]) == 1,
-          "the criterion pick is spoken as %r" % said)
-    # Tab goes to the chart, which is read as its text.
-    speech.mark()
-    keys("Tab")
-    said = speech.wait_for(lambda s: all_in(s, CHART1_LINES))
-    check(all_in(said, CHART1_LINES), "the focused chart is spoken as %r" % said)
-    # The method list: Down picks the lexicographic ordering, which has run.
-    click_into(lists[1])
-    speech.mark()
-    keys("Down")
-    said = speech.wait_for(lambda s: all_in(s, CHART2_LINES))
-    check(all_in(said, CHART2_LINES) and times(said, CHART2_LINES[1]) == 1,
-          "the method pick is spoken as %r" % said)
-    speech.mark()
-    keys("Tab")
-    said = speech.wait_for(lambda s: all_in(s, CHART2_LINES))
-    check(all_in(said, CHART2_LINES), "the focused method chart is spoken as %r" % said)
+    # Down picks "Все критерии", then the lexicographic ordering, which has run: each chart is
+    # said once while the focus stays in its list, and read as its text when Tab goes to it.
+    for chart_list, lines, what in ((lists[0], CHART1_LINES, "criterion"),
+                                    (lists[1], CHART2_LINES, "method")):
+        click_into(chart_list)
+        speech.mark()
+        keys("Down")
+        said = speech.wait_for(lambda s, lines=lines: all_in(s, lines))
+        check(all_in(said, lines) and times(said, lines[1]) == 1,
+              "the %s pick is spoken as %r" % (what, said))
+        speech.mark()
+        keys("Tab")
+        said = speech.wait_for(lambda s, lines=lines: all_in(s, lines))
+        check(all_in(said, lines), "the focused %s chart is spoken as %r" % (what, said))
     keys("Escape")
     wait_for("the charts window to close",
              lambda: window(app, pyatspi.ROLE_DIALOG, "Графики") is None)
