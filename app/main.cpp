@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/file_io.h"
+#include "core/document/file_io.h"
 #include "ui/CommandLine.h"
 #include "ui/Icons.h"
 #include "ui/Platform.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/analyses.h"
-#include "core/exact_decimal.h"
-#include "core/table_commands.h"
+#include "core/analyses/analyses.h"
+#include "core/model/table_commands.h"
+#include "core/numbers/exact_decimal.h"
 
 namespace ocenium {
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/estimates_file.h"
-#include "core/table_commands.h"
+#include "core/model/estimates_file.h"
+#include "core/model/table_commands.h"
 
 namespace ocenium {
 namespace {

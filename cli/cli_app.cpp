@@ -14,8 +14,8 @@
 #include "cli/run.h"
 #include "cli/teacher_commands.h"
 #include "cli/text_output.h"
-#include "core/number_text.h"
-#include "core/visible_text.h"
+#include "core/document/visible_text.h"
+#include "core/numbers/number_text.h"
 
 namespace ocenium::cli {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/cli_app.h"
-#include "core/file_io.h"
+#include "core/document/file_io.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <charconv>
 #include <system_error>
 
-#include "core/analysis_state.h"
-#include "core/conversions.h"
-#include "core/estimates_table.h"
-#include "core/messages.h"
-#include "core/table_commands.h"
-#include "core/variant_generator.h"
-#include "core/visible_text.h"
-#include "core/weight_stability.h"
+#include "core/document/visible_text.h"
+#include "core/model/analysis_state.h"
+#include "core/model/conversions.h"
+#include "core/model/estimates_table.h"
+#include "core/model/messages.h"
+#include "core/model/table_commands.h"
+#include "core/teaching/variant_generator.h"
+#include "core/teaching/weight_stability.h"
 
 namespace ocenium::cli {
 

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/analyses.h"
+#include "core/analyses/analyses.h"
 
 namespace ocenium::cli {
 

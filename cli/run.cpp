@@ -6,16 +6,16 @@
 #include <exception>
 #include <filesystem>
 
-#include "core/analyses.h"
-#include "core/conversions.h"
-#include "core/document_reader.h"
-#include "core/estimates_file.h"
-#include "core/estimates_table.h"
-#include "core/file_answers.h"
-#include "core/file_io.h"
-#include "core/messages.h"
-#include "core/score_ranking.h"
-#include "core/table_commands.h"
+#include "core/analyses/analyses.h"
+#include "core/analyses/score_ranking.h"
+#include "core/document/document_reader.h"
+#include "core/document/file_io.h"
+#include "core/model/conversions.h"
+#include "core/model/estimates_file.h"
+#include "core/model/estimates_table.h"
+#include "core/model/messages.h"
+#include "core/model/table_commands.h"
+#include "core/teaching/file_answers.h"
 
 namespace ocenium::cli {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "core/analysis_explain.h"
-#include "core/analysis_state.h"
-#include "core/weight_stability.h"
+#include "core/analyses/analysis_explain.h"
+#include "core/model/analysis_state.h"
+#include "core/teaching/weight_stability.h"
 
 namespace ocenium::cli {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "core/analyses.h"
+#include "core/analyses/analyses.h"
 
 namespace ocenium::cli {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/analyses.h"
-#include "core/conversions.h"
-#include "core/names.h"
-#include "core/score_ranking.h"
+#include "core/analyses/analyses.h"
+#include "core/analyses/score_ranking.h"
+#include "core/model/conversions.h"
+#include "core/model/names.h"
 
 namespace ocenium::cli {
 

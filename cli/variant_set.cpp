@@ -11,8 +11,8 @@
 #include <random>
 #include <system_error>
 
-#include "core/file_io.h"
-#include "core/visible_text.h"
+#include "core/document/file_io.h"
+#include "core/document/visible_text.h"
 
 namespace ocenium::cli {
 namespace {

@@ -9,7 +9,8 @@ set(OCENIUM_PCH_QT <QApplication> <QDialog> <QLabel> <QLineEdit> <QMainWindow> <
     <QPushButton> <QString> <QTableView> <QTableWidget> <QTimer> <QWidget>)
 
 if(BUILD_TESTING)
-  foreach(target core_tests cli_tests)
+  foreach(target numbers_tests document_tests model_tests analyses_tests teaching_tests
+                 cli_tests)
     target_precompile_headers(${target} PRIVATE ${OCENIUM_PCH_STD} <gtest/gtest.h>)
   endforeach()
 endif()

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/teacher_commands.h"
-#include "core/report_check.h"
+#include "core/teaching/report_check.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/class_csv.h"
-#include "core/file_answers.h"
+#include "core/teaching/class_csv.h"
+#include "core/teaching/file_answers.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

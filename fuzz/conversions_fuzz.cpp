@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "core/conversions.h"
+#include "core/model/conversions.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/exact_decimal.h"
+#include "core/numbers/exact_decimal.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

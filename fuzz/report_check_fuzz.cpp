@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/estimates_file.h"
-#include "core/file_answers.h"
-#include "core/report_check.h"
+#include "core/model/estimates_file.h"
+#include "core/teaching/file_answers.h"
+#include "core/teaching/report_check.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/conversions.h"
-#include "core/document_reader.h"
-#include "core/estimates_file.h"
-#include "core/rtf_text.h"
-#include "core/rtf_writer.h"
+#include "core/document/document_reader.h"
+#include "core/document/rtf_text.h"
+#include "core/document/rtf_writer.h"
+#include "core/model/conversions.h"
+#include "core/model/estimates_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

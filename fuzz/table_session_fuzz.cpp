@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/analyses.h"
-#include "core/analysis_state.h"
-#include "core/conversions.h"
-#include "core/document_reader.h"
-#include "core/estimates_file.h"
-#include "core/estimates_table.h"
-#include "core/rtf_writer.h"
-#include "core/table_commands.h"
+#include "core/analyses/analyses.h"
+#include "core/document/document_reader.h"
+#include "core/document/rtf_writer.h"
+#include "core/model/analysis_state.h"
+#include "core/model/conversions.h"
+#include "core/model/estimates_file.h"
+#include "core/model/estimates_table.h"
+#include "core/model/table_commands.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

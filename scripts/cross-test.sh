@@ -66,6 +66,23 @@ EOF
 # A test program's verdicts, without the times: the lines to compare between builds.
 verdicts() { sed -n -E 's/^\[ *(OK|FAILED|SKIPPED) *\] ([^ ]+) \([0-9]+ ms\)$/\1 \2/p' | sort; }
 
+# The core's test programs, one per layer.
+core_tests=(numbers_tests document_tests model_tests analyses_tests teaching_tests)
+# core_run DIR SUFFIX [RUNNER...] -- [ARGS...]: every layer's test program of the build in DIR,
+# named with SUFFIX (.js for WebAssembly), under RUNNER and with ARGS, one after another.
+core_run() {
+  local dir=$1 suffix=$2 runner=() test
+  shift 2
+  while [ "$1" != -- ]; do
+    runner+=("$1")
+    shift
+  done
+  shift
+  for test in "${core_tests[@]}"; do
+    "${runner[@]}" "$dir/tests/$test$suffix" "$@" || true
+  done
+}
+
 # Weights for a table of M criteria: several decimals each (the weighted product's powers are
 # where C libraries differ), positive, summing to exactly 1. Printed with separator $2.
 weights_for() {
@@ -121,7 +138,7 @@ for m in $(seq 2 20); do
     --out "$variants/m$m" >/dev/null
 done
 
-"$native/tests/core_tests" | verdicts >"$native_core"
+core_run "$native" "" -- | verdicts >"$native_core"
 native_cli="$native_core.cli"
 cli_lines "$native/cli/ocenium-cli" >"$native_cli"
 # The x87 comparisons have no x87 to compare with elsewhere and skip.
@@ -140,12 +157,12 @@ for target in ${CROSS:-arm64 wasm}; do
       json_config "$dir/json"
       cmake -S . -B "$dir" "${common[@]}" "${launcher[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DGTest_DIR="$gtest_dir" -Dnlohmann_json_DIR="$dir/json" >/dev/null
-      cmake --build "$dir" --parallel "$jobs" --target core_tests cli_tests ocenium-cli
+      cmake --build "$dir" --parallel "$jobs" --target "${core_tests[@]}" cli_tests ocenium-cli
       "${emulator[@]}" "$dir/tests/cli/cli_tests" --gtest_brief=1
       diff -u "$native_cli" <(cli_lines "${emulator[@]}" "$dir/cli/ocenium-cli")
       # Debian's arm64 cross libraries come without glibc's iconv modules (gconv), which only
       # the arm64 libc6 brings: the code pages iconv converts cannot be read here.
-      core=("${emulator[@]}" "$dir/tests/core_tests" --gtest_filter=-*ThroughIconv)
+      core=("$dir" "" "${emulator[@]}" -- --gtest_filter=-*ThroughIconv)
       skip=ThroughIconv
       ;;
     wasm)
@@ -166,18 +183,18 @@ for target in ${CROSS:-arm64 wasm}; do
       emcmake cmake -S . -B "$dir" "${common[@]}" "${flags[@]}" \
         -DGTest_DIR="$gtest_dir" -Dnlohmann_json_DIR="$dir/json" \
         -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH >/dev/null
-      cmake --build "$dir" --parallel "$jobs" --target core_tests ocenium-cli
+      cmake --build "$dir" --parallel "$jobs" --target "${core_tests[@]}" ocenium-cli
       diff -u "$native_cli" <(cli_lines "${emulator[@]}" "$dir/cli/ocenium-cli.js")
       local_only='Interop.*:Tools/OtherReaders.*:SaveEstimatesFile.*:OpenEstimatesFile.WaitsForAPipe*'
       local_only+=':WriteFileAtomically.*:OpenEstimatesFile.StalledPipe*'
-      core=("${emulator[@]}" "$dir/tests/core_tests.js" --gtest_filter="-$local_only")
+      core=("$dir" .js "${emulator[@]}" -- --gtest_filter="-$local_only")
       skip=' Interop\.\| Tools/OtherReaders\.\| SaveEstimatesFile\.\| OpenEstimatesFile\.WaitsForAPipe'
       skip+='\| WriteFileAtomically\.\| OpenEstimatesFile\.StalledPipe'
       ;;
     soft)
       cmake -S . -B "$dir" "${common[@]}" "${launcher[@]}" -DOCENIUM_SOFT_EXTENDED=ON >/dev/null
-      cmake --build "$dir" --parallel "$jobs" --target core_tests
-      core=("$dir/tests/core_tests")
+      cmake --build "$dir" --parallel "$jobs" --target "${core_tests[@]}"
+      core=("$dir" "" --)
       expected=$(cat "$native_core")
       ;;
     *)
@@ -185,6 +202,6 @@ for target in ${CROSS:-arm64 wasm}; do
       exit 2
       ;;
   esac
-  diff -u <(echo "$expected" | grep -v -e "$skip") <("${core[@]}" | verdicts)
+  diff -u <(echo "$expected" | grep -v -e "$skip") <(core_run "${core[@]}" | verdicts)
   echo "cross-test $target: the core's lines equal the native build's ($((SECONDS - start)) s)"
 done

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/file_io.h"
+#include "core/document/file_io.h"
 #include "ui/FileDialogs.h"
 
 namespace ocenium::ui {

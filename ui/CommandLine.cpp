@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/visible_text.h"
+#include "core/document/visible_text.h"
 
 namespace ocenium::ui {
 

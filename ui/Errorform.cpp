@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/messages.h"
+#include "core/model/messages.h"
 #include "ui/DialogKit.h"
 
 namespace {

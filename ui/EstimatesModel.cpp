@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "core/estimates_file.h"
+#include "core/model/estimates_file.h"
 
 namespace ocenium::ui {
 

@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "core/estimates_table.h"
+#include "core/model/estimates_table.h"
 #include "ui/CellEditing.h"
 
 namespace ocenium::ui {

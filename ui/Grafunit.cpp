@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QPoint>
 
-#include "core/names.h"
-#include "core/pareto_plot.h"
+#include "core/analyses/pareto_plot.h"
+#include "core/model/names.h"
 #include "ui/Canvas.h"
 #include "ui/DialogKit.h"
 

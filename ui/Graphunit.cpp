@@ -11,9 +11,9 @@
 #include <QScrollBar>
 #include <string_view>
 
-#include "core/analyses.h"
-#include "core/conversions.h"
-#include "core/names.h"
+#include "core/analyses/analyses.h"
+#include "core/model/conversions.h"
+#include "core/model/names.h"
 #include "ui/Accessibility.h"
 #include "ui/ChartControls.h"
 #include "ui/ChartExport.h"

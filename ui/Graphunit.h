@@ -8,8 +8,8 @@
 #include <QString>
 #include <array>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 #include "ui/ChartControls.h"
 #include "ui/DialogKit.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analyses.h"
-#include "core/names.h"
+#include "core/analyses/analyses.h"
+#include "core/model/names.h"
 #include "ui/CellEditing.h"
 #include "ui/DialogKit.h"
 #include "ui/Platform.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/analyses.h"
+#include "core/analyses/analyses.h"
 #include "ui/DialogKit.h"
 #include "ui/Platform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Hurwitz coefficient dialog "Ввод коэффициента Гурвица".
 
-#include "core/analysis_state.h"
+#include "core/model/analysis_state.h"
 #include "ui/DialogKit.h"
 
 class QLabel;

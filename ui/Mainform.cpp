@@ -23,9 +23,9 @@
 #include <filesystem>
 #include <tuple>
 
-#include "core/conversions.h"
-#include "core/estimates_file.h"
-#include "core/table_commands.h"
+#include "core/model/conversions.h"
+#include "core/model/estimates_file.h"
+#include "core/model/table_commands.h"
 #include "ui/Aboutform.h"
 #include "ui/Accessibility.h"
 #include "ui/DialogKit.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/analyses.h"
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/analyses/analyses.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 
 class QAction;
 class QFileDialog;

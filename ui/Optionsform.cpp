@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/analysis_state.h"
+#include "core/model/analysis_state.h"
 #include "ui/DialogKit.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 
-#include "core/number_text.h"
+#include "core/numbers/number_text.h"
 #include "ui/DialogKit.h"
 
 namespace ocenium::ui {

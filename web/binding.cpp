@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "core/analyses.h"
-#include "core/analysis_state.h"
-#include "core/chart_palette.h"
-#include "core/conversions.h"
-#include "core/document_limits.h"
-#include "core/document_reader.h"
-#include "core/estimates_file.h"
-#include "core/estimates_table.h"
-#include "core/messages.h"
-#include "core/names.h"
-#include "core/pareto_plot.h"
-#include "core/rtf_writer.h"
-#include "core/share_link.h"
-#include "core/table_commands.h"
+#include "core/analyses/analyses.h"
+#include "core/analyses/chart_palette.h"
+#include "core/analyses/pareto_plot.h"
+#include "core/document/document_limits.h"
+#include "core/document/document_reader.h"
+#include "core/document/rtf_writer.h"
+#include "core/model/analysis_state.h"
+#include "core/model/conversions.h"
+#include "core/model/estimates_file.h"
+#include "core/model/estimates_table.h"
+#include "core/model/messages.h"
+#include "core/model/names.h"
+#include "core/model/share_link.h"
+#include "core/model/table_commands.h"
 
 namespace ocenium::web {
 

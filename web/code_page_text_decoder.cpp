@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/code_page.h"
-#include "core/rtf_text.h"
+#include "core/document/code_page.h"
+#include "core/document/rtf_text.h"
 
 namespace {
 

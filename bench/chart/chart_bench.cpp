@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <string>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Graphunit.h"
 #include "ui/chart/bar_chart.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Graphunit.h"
 #include "ui/chart/bar_chart.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/estimates_file.h"
-#include "core/table_commands.h"
+#include "core/model/estimates_file.h"
+#include "core/model/table_commands.h"
 #include "ui/Startup.h"
 
 namespace {

@@ -19,10 +19,10 @@
 
 #include "cli/json_keys.h"
 #include "cli/options.h"
-#include "core/analyses.h"
-#include "core/analysis_state.h"
-#include "core/estimates_file.h"
-#include "core/estimates_table.h"
+#include "core/analyses/analyses.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_file.h"
+#include "core/model/estimates_table.h"
 #include "tests/core/separator_text.h"
 
 namespace {

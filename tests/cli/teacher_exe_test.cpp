@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/document_reader.h"
-#include "core/share_link.h"
+#include "core/document/document_reader.h"
+#include "core/model/share_link.h"
 #include "tests/cli/cli_process.h"
 
 namespace {

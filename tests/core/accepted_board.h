@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
-#include "core/table_commands.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
+#include "core/model/table_commands.h"
 
 namespace ocenium::test_support {
 

@@ -11,8 +11,8 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/table_fixture.h"
 #include "ui/Graphunit.h"

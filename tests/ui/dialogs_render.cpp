@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Aboutform.h"
 #include "ui/Errorform.h"

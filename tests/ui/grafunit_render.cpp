@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "core/table_commands.h"
+#include "core/model/table_commands.h"
 #include "ui/Canvas.h"
 #include "ui/Startup.h"
 

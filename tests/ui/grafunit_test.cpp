@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "core/table_commands.h"
+#include "core/model/table_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Canvas.h"
 #include "ui/Startup.h"

@@ -38,8 +38,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/estimates_file.h"
-#include "core/table_commands.h"
+#include "core/model/estimates_file.h"
+#include "core/model/table_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/table_fixture.h"
 #include "ui/EstimatesModel.h"

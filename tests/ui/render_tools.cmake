@@ -6,7 +6,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Test)
 
 function(ocenium_render_tool name source)
   add_executable(${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source})
-  target_link_libraries(${name} PRIVATE ocenium_ui ocenium_core ocenium_print Qt6::Widgets
+  target_link_libraries(${name} PRIVATE ocenium_ui ocenium_print Qt6::Widgets
                         Qt6::PrintSupport Qt6::Test ocenium_warnings)
 endfunction()
 

@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "core/estimates_file.h"
-#include "core/file_io.h"
+#include "core/document/file_io.h"
+#include "core/model/estimates_file.h"
 #include "tests/ui/modal_driver.h"
 #include "ui/Startup.h"
 

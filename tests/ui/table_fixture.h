@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "core/analysis_state.h"
-#include "core/estimates_table.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
 #include "ui/Platform.h"
 
 namespace ocenium::ui::testing {

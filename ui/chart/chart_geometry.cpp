@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/chart_palette.h"
-#include "core/number_text.h"
+#include "core/analyses/chart_palette.h"
+#include "core/numbers/number_text.h"
 
 namespace ocenium::chart {
 

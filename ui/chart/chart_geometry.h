@@ -15,7 +15,7 @@
 #include <array>
 #include <vector>
 
-#include "core/chart_palette.h"
+#include "core/analyses/chart_palette.h"
 #include "ui/chart/chart_model.h"
 
 class QPaintDevice;

@@ -1,0 +1,274 @@
+#pragma once
+// Every analysis of the two laboratory works, over the state and the table. Each reads the
+// estimates afresh through CellValue (a bad cell throws ConversionError before anything is
+// written) and returns what the window shows.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/analyses/score_ranking.h"
+#include "core/model/analysis_state.h"
+#include "core/model/estimates_table.h"
+
+namespace ocenium {
+
+struct AnalysisOutcome {
+  enum class Kind {
+    Warning,     ///< a guard refused: show `text` in the warning box; nothing changed
+    Line,        ///< `text` replaces the output area's text
+    Duplicates,  ///< lexicographic ordering blocked: `text` is the list, "Альт.1 и Альт.2"
+  };
+  Kind kind = Kind::Line;
+  std::string text;
+};
+
+/// Every analysis, in the order of the menus and of the command-line tool's output.
+enum class Analysis : std::size_t {
+  Lexicographic,
+  Pareto,
+  Generalized,
+  WeightedSum,
+  WeightedProduct,
+  Gambler,
+  Cautious,
+  Hurwitz,
+  Count,  ///< not an analysis: the table below must have a row for each one before it
+};
+
+/// What an analysis needs besides an accepted table.
+enum class AnalysisInput { None, Weights, HurwitzCoefficient };
+
+/// One row of the table of analyses: everything the program knows about a method besides how
+/// it computes (its function below) and how its formula reads (analysis_explain.cpp).
+struct AnalysisMethod {
+  Analysis analysis;
+  std::string_view name;  ///< the command-line tool's --method name
+  /// Its vector in the charts window and its MethodDone flag; none for the Pareto set.
+  std::optional<MethodIndex> index;
+  /// Where the score methods store their scores; nullptr for the two of laboratory work 1.
+  std::array<double, kMaxCount> AnalysisState::*scores;
+  AnalysisInput needs;
+  /// The score methods' line: its prefix, whether each alternative shows its score, and which
+  /// way the scores rank.
+  std::string_view linePrefix;
+  bool showScores;
+  ScoreDirection direction;
+  std::string_view chartEntry;   ///< the charts window's method list; empty for the Pareto set
+  std::string_view notRun;       ///< the charts window's warning while the method has not run
+  std::string_view compareHead;  ///< the command-line comparison's column head
+  std::string_view title;        ///< its name in running text (the command-line help's list)
+};
+
+/// The analyses, row i for Analysis i.
+inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
+    {.analysis = Analysis::Lexicographic,
+     .name = "lex",
+     .index = miLexicographic,
+     .scores = nullptr,
+     .needs = AnalysisInput::None,
+     .linePrefix = "",
+     .showScores = false,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Лексикографический анализ",
+     .notRun = "Произведите лексикографический анализ.",
+     .compareHead = "Лекс.",
+     .title = "лексикографический анализ"},
+    {.analysis = Analysis::Pareto,
+     .name = "pareto",
+     .index = std::nullopt,
+     .scores = nullptr,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Множество Парето: ",
+     .showScores = false,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "",
+     .notRun = "",
+     .compareHead = "Парето",
+     .title = "множество Парето"},
+    {.analysis = Analysis::Generalized,
+     .name = "generalized",
+     .index = miGeneralized,
+     .scores = &AnalysisState::GeneralizedScores,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Обобщ. критерий: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Обобщенный критерий",
+     .notRun = "Произведите анализ методом обобщенного критерия.",
+     .compareHead = "Обобщ.",
+     .title = "обобщенный критерий"},
+    {.analysis = Analysis::WeightedSum,
+     .name = "weighted-sum",
+     .index = miWeightedSum,
+     .scores = &AnalysisState::WeightedSumScores,
+     .needs = AnalysisInput::Weights,
+     .linePrefix = "Взвешанная сумма: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Взвешанная сумма",
+     .notRun = "Произведите анализ методом взвешанной суммы.",
+     .compareHead = "Сумма",
+     .title = "взвешанная сумма"},
+    {.analysis = Analysis::WeightedProduct,
+     .name = "weighted-product",
+     .index = miWeightedProduct,
+     .scores = &AnalysisState::WeightedProductScores,
+     .needs = AnalysisInput::Weights,
+     .linePrefix = "Взвешанное произведение: ",
+     .showScores = false,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Взвешанное произведение",
+     .notRun = "Произведите анализ методом взвешанного произведения.",
+     .compareHead = "Произв.",
+     .title = "взвешанное произведение"},
+    {.analysis = Analysis::Gambler,
+     .name = "gambler",
+     .index = miGambler,
+     .scores = &AnalysisState::GamblerScores,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Азартный игрок: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Азартный игрок",
+     .notRun = "Произведите анализ методом азартного игрока.",
+     .compareHead = "Азарт.",
+     .title = "азартный игрок"},
+    {.analysis = Analysis::Cautious,
+     .name = "cautious",
+     .index = miCautious,
+     .scores = &AnalysisState::CautiousScores,
+     .needs = AnalysisInput::None,
+     .linePrefix = "Осторожный игрок: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Осторожный игрок",
+     .notRun = "Произведите анализ методом осторожного игрока.",
+     .compareHead = "Остор.",
+     .title = "осторожный игрок"},
+    {.analysis = Analysis::Hurwitz,
+     .name = "hurwitz",
+     .index = miHurwitz,
+     .scores = &AnalysisState::HurwitzScores,
+     .needs = AnalysisInput::HurwitzCoefficient,
+     .linePrefix = "Критерий Гурвица: ",
+     .showScores = true,
+     .direction = ScoreDirection::HigherIsBetter,
+     .chartEntry = "Критерий Гурвица",
+     .notRun = "Произведите анализ методом Гурвица",
+     .compareHead = "Гурвиц",
+     .title = "критерий Гурвица"},
+});
+
+/// The number of analyses: the table's rows, one for each Analysis before Count.
+inline constexpr std::size_t kAnalysisCount = kAnalysisMethods.size();
+static_assert(kAnalysisCount == static_cast<std::size_t>(Analysis::Count),
+              "kAnalysisMethods needs a row for each Analysis");
+
+namespace detail {
+constexpr bool MethodRowsInOrder() {
+  int nextIndex = 0;
+  for (std::size_t i = 0; i < kAnalysisMethods.size(); ++i) {
+    const AnalysisMethod& row = kAnalysisMethods[i];
+    if (static_cast<std::size_t>(row.analysis) != i) return false;
+    // The charts' vectors and the MethodDone flags follow the rows, each taken once.
+    if (row.index && *row.index != nextIndex++) return false;
+    // A score method has its vector, its line and its chart entry; the others have no scores.
+    if ((row.scores != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
+      return false;
+    if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
+    if (row.scores != nullptr && row.linePrefix.empty()) return false;
+    if (row.name.empty() || row.compareHead.empty() || row.title.empty()) return false;
+  }
+  return nextIndex == kMethodCount;
+}
+}  // namespace detail
+static_assert(detail::MethodRowsInOrder(),
+              "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
+              "order, each score method with its vector, line and chart entry");
+
+constexpr const AnalysisMethod& MethodOf(Analysis analysis) {
+  return kAnalysisMethods[static_cast<std::size_t>(analysis)];
+}
+
+/// The row of a charts-window vector.
+constexpr const AnalysisMethod& MethodOf(MethodIndex index) {
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (method.index == index) return method;
+  }
+  return kAnalysisMethods.front();  // unreachable: every MethodIndex has its row
+}
+
+/// The analysis of a --method name.
+std::optional<Analysis> AnalysisByName(std::string_view name);
+
+/// The stored scores of a score method; nullptr for the lexicographic ordering and the Pareto
+/// set.
+const std::array<double, kMaxCount>* ScoresOf(Analysis analysis, const AnalysisState& state);
+
+/// The guard of `analysis`: the warning when the table is not accepted or the analysis lacks its
+/// coefficients, else nullptr. `hurwitzEntered` is the Hurwitz dialog's flag.
+const char* AnalysisGuard(Analysis analysis, const AnalysisState& state, bool hurwitzEntered);
+
+/// Runs `analysis` as its command does; `hurwitzEntered` matters to the Hurwitz criterion only.
+AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
+                            bool hurwitzEntered, char separator);
+
+/// The Pareto plot's guard (before anything is drawn): a warning or empty.
+std::string ParetoPlotGuard(const AnalysisState& state);
+
+/// The lexicographic rule (no guard): writes the place of each alternative it ranks into
+/// `ranks`, -1 for the rest, as it finds them, and returns the group of two or more that no
+/// criterion separates, ascending; empty when every alternative has its place.
+std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
+                                    std::array<std::int32_t, kMaxCount>& ranks);
+/// The Pareto rule (no guard): for alternative i + 1, the first criterion on which nobody beats
+/// it and it beats somebody, which makes it a member of the set; 0 for a non-member.
+std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table);
+
+/// Lexicographic ordering into LexRank; the line goes to Memo1.
+AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);
+/// The Pareto set by the program's rule; the line goes to Memo2. Writes nothing to the state.
+AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table);
+
+// The six score methods; each line goes to Memo3. `separator` is the decimal separator of
+// the numbers in the line.
+AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator);
+/// `hurwitzEntered` is the Hurwitz dialog's flag.
+AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
+                        char separator);
+
+/// The result of the coefficients dialog's "ОК" (and of the Hurwitz dialog's).
+struct CoefficientsOutcome {
+  std::string warning;    ///< message to show (also the success message); empty: none
+  bool accepted = false;  ///< the dialog closes and its completion flag becomes true
+};
+
+/// The coefficients command's guard (before the dialog opens): a warning or empty.
+std::string CoefficientsGuard(const AnalysisState& state);
+/// "ОК" of the coefficients dialog: `texts` are row 1 of its grid, columns 0..m-1. On success
+/// writes Weights, sets WeightsEntered and rewrites the criterion headings of `table` with the
+/// coefficients. The coefficients replace Weights only when all of them passed.
+CoefficientsOutcome AcceptCoefficients(AnalysisState& state, EstimatesTable& table,
+                                       const std::vector<std::string>& texts, char separator);
+/// After the coefficients dialog closed: `completed` is its WeightsDialogCompleted flag.
+/// Returns the interruption warning (and clears WeightsEntered) when it is false.
+std::string CoefficientsDialogClosed(AnalysisState& state, bool completed);
+
+/// The Hurwitz coefficient command's guard (before the dialog opens): a warning or empty.
+std::string HurwitzGuard(const AnalysisState& state);
+/// "ОК" of the Hurwitz dialog. Throws ConversionError for a text that is not a number; a value
+/// outside [0, 1] gives the interval warning and leaves HurwitzCoefficient as it was.
+CoefficientsOutcome AcceptHurwitz(AnalysisState& state, const std::string& text, char separator);
+/// After the Hurwitz dialog closed: the confirmation when `hurwitzEntered`, else empty.
+std::string HurwitzDialogClosed(bool hurwitzEntered);
+
+}  // namespace ocenium
