@@ -19,34 +19,7 @@
 
 namespace ocenium::cli {
 
-const char* StageName(Stage stage) {
-  switch (stage) {
-    case Stage::Read:
-      return "read";
-    case Stage::Refused:
-      return "refused";
-    case Stage::Cell:
-      return "cell";
-    case Stage::Weights:
-      return "weights";
-  }
-  return "read";
-}
-
 namespace {
-
-Stage StageOf(AnswerStage stage) {
-  switch (stage) {
-    case AnswerStage::Refused:
-      return Stage::Refused;
-    case AnswerStage::Cell:
-      return Stage::Cell;
-    case AnswerStage::Weights:
-      return Stage::Weights;
-    default:
-      return Stage::Read;
-  }
-}
 
 void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTable& table,
              char separator) {
@@ -99,7 +72,7 @@ std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readB
   answerSettings.hurwitz = settings.hurwitz;
   answerSettings.separator = settings.separator;
   const FileAnswers answers = AnswersOfDocument(readBytes, answerSettings, state, table);
-  if (answers.stage != AnswerStage::None) return Failure{StageOf(answers.stage), answers.error};
+  if (answers.stage != AnswerStage::None) return Failure{answers.stage, answers.error};
   report.alternatives = answers.alternatives;
   report.criteria = answers.criteria;
 
@@ -111,8 +84,9 @@ std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readB
       if (!answer.error.empty()) {
         // Coefficients of another count fail the weighted methods alone; any other guard was
         // settled before, so a refusal here is reported, not printed as a result.
-        if (answer.stage != AnswerStage::Weights) return Failure{Stage::Refused, answer.error};
-        result.failure = Failure{Stage::Weights, answer.error};
+        if (answer.stage != AnswerStage::Weights)
+          return Failure{AnswerStage::Refused, answer.error};
+        result.failure = Failure{AnswerStage::Weights, answer.error};
         report.methods.push_back(std::move(result));
         continue;
       }
@@ -132,7 +106,7 @@ std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readB
       }
     }
   } catch (const std::exception& e) {
-    return Failure{Stage::Cell, e.what()};
+    return Failure{AnswerStage::Cell, e.what()};
   }
   return std::nullopt;
 }
