@@ -14,6 +14,7 @@
 #include "core/model/estimates_file.h"
 #include "core/model/estimates_table.h"
 #include "core/model/messages.h"
+#include "core/model/names.h"
 #include "core/model/table_commands.h"
 #include "core/teaching/file_answers.h"
 
@@ -127,10 +128,10 @@ std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {
     } else if (const auto* scores = ScoresOf(result.method, report.state)) {
       const std::vector<int> order = ScoreOrder(*scores, n);
       for (std::size_t k = 0; k < order.size(); ++k) {
-        const auto at = static_cast<std::size_t>(order[k] - 1);
+        const std::size_t at = ocenium::Index(order[k]);
         column.places[at] = static_cast<int>(k) + 1;
         const auto equal = [&](std::size_t other) {
-          return (*scores)[at] == (*scores)[static_cast<std::size_t>(order[other] - 1)];
+          return (*scores)[at] == (*scores)[ocenium::Index(order[other])];
         };
         column.tied[at] = (k > 0 && equal(k - 1)) || (k + 1 < order.size() && equal(k + 1));
       }
