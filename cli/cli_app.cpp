@@ -93,7 +93,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     } catch (const std::exception& e) {
       // Nothing the run foresaw (it turns every stage's exceptions into failures): this file
       // fails, the others still run.
-      failure = Failure{Stage::Read, e.what()};
+      failure = Failure{AnswerStage::Read, e.what()};
     }
     if (failure) {
       failure->message = VisibleText(failure->message);

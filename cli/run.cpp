@@ -14,39 +14,13 @@
 #include "core/model/estimates_file.h"
 #include "core/model/estimates_table.h"
 #include "core/model/messages.h"
+#include "core/model/names.h"
 #include "core/model/table_commands.h"
 #include "core/teaching/file_answers.h"
 
 namespace ocenium::cli {
 
-const char* StageName(Stage stage) {
-  switch (stage) {
-    case Stage::Read:
-      return "read";
-    case Stage::Refused:
-      return "refused";
-    case Stage::Cell:
-      return "cell";
-    case Stage::Weights:
-      return "weights";
-  }
-  return "read";
-}
-
 namespace {
-
-Stage StageOf(AnswerStage stage) {
-  switch (stage) {
-    case AnswerStage::Refused:
-      return Stage::Refused;
-    case AnswerStage::Cell:
-      return Stage::Cell;
-    case AnswerStage::Weights:
-      return Stage::Weights;
-    default:
-      return Stage::Read;
-  }
-}
 
 void Explain(MethodReport& result, const AnalysisState& state, const EstimatesTable& table,
              char separator) {
@@ -99,7 +73,7 @@ std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readB
   answerSettings.hurwitz = settings.hurwitz;
   answerSettings.separator = settings.separator;
   const FileAnswers answers = AnswersOfDocument(readBytes, answerSettings, state, table);
-  if (answers.stage != AnswerStage::None) return Failure{StageOf(answers.stage), answers.error};
+  if (answers.stage != AnswerStage::None) return Failure{answers.stage, answers.error};
   report.alternatives = answers.alternatives;
   report.criteria = answers.criteria;
 
@@ -111,8 +85,9 @@ std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readB
       if (!answer.error.empty()) {
         // Coefficients of another count fail the weighted methods alone; any other guard was
         // settled before, so a refusal here is reported, not printed as a result.
-        if (answer.stage != AnswerStage::Weights) return Failure{Stage::Refused, answer.error};
-        result.failure = Failure{Stage::Weights, answer.error};
+        if (answer.stage != AnswerStage::Weights)
+          return Failure{AnswerStage::Refused, answer.error};
+        result.failure = Failure{AnswerStage::Weights, answer.error};
         report.methods.push_back(std::move(result));
         continue;
       }
@@ -132,7 +107,7 @@ std::optional<Failure> AnalyseDocument(const std::function<std::string()>& readB
       }
     }
   } catch (const std::exception& e) {
-    return Failure{Stage::Cell, e.what()};
+    return Failure{AnswerStage::Cell, e.what()};
   }
   return std::nullopt;
 }
@@ -153,10 +128,10 @@ std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {
     } else if (const auto* scores = ScoresOf(result.method, report.state)) {
       const std::vector<int> order = ScoreOrder(*scores, n);
       for (std::size_t k = 0; k < order.size(); ++k) {
-        const auto at = static_cast<std::size_t>(order[k] - 1);
+        const std::size_t at = ocenium::Index(order[k]);
         column.places[at] = static_cast<int>(k) + 1;
         const auto equal = [&](std::size_t other) {
-          return (*scores)[at] == (*scores)[static_cast<std::size_t>(order[other] - 1)];
+          return (*scores)[at] == (*scores)[ocenium::Index(order[other])];
         };
         column.tied[at] = (k > 0 && equal(k - 1)) || (k + 1 < order.size() && equal(k + 1));
       }

@@ -11,18 +11,16 @@
 #include "cli/options.h"
 #include "core/analyses/analysis_explain.h"
 #include "core/model/analysis_state.h"
+#include "core/teaching/file_answers.h"
 #include "core/teaching/weight_stability.h"
 
 namespace ocenium::cli {
 
-/// Where a file failed: its bytes could not be read, Open refused them, or Accept's checks;
-/// `Weights` is one method's failure: --weights does not fit the file's criteria.
-enum class Stage { Read, Refused, Cell, Weights };
-
-const char* StageName(Stage stage);
-
+/// Where a file failed (StageName names it): its bytes could not be read, Open refused them, or
+/// Accept's checks; `Weights` is one method's failure: --weights does not fit the file's
+/// criteria. Never `None`.
 struct Failure {
-  Stage stage = Stage::Read;
+  AnswerStage stage = AnswerStage::Read;
   std::string message;
 };
 

@@ -403,7 +403,7 @@ void TGraphForm::MethodPicked(int entry) {
   if (scores == nullptr) {
     // The lexicographic ordering: the first place gets the highest bar.
     for (int i = 1; i <= n; ++i) {
-      const std::int32_t rank = state_.LexRank[static_cast<std::size_t>(i - 1)];
+      const std::int32_t rank = state_.LexRank[ocenium::Index(i)];
       series.AddXY(i, n - rank + 1, QString::fromStdString(ocenium::IntToStr(rank)));
     }
     return;
@@ -411,7 +411,7 @@ void TGraphForm::MethodPicked(int entry) {
   const auto& s = *scores;
   const char separator = ocenium::ui::DecimalSeparator();
   for (int i = 1; i <= n; ++i) {
-    const double y = s[static_cast<std::size_t>(i - 1)];
+    const double y = s[ocenium::Index(i)];
     series.AddXY(i, y, QString::fromStdString(ocenium::FloatToStr(y, separator)));
   }
 }

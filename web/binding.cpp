@@ -118,9 +118,7 @@ class Session {
   bool WeightsEntered() const { return state_.WeightsEntered; }
   bool HurwitzEntered() const { return hurwitzEntered_; }
   double Weight(int criterion) const {
-    return criterion >= 1 && criterion <= kMaxCount
-               ? state_.Weights[static_cast<std::size_t>(criterion - 1)]
-               : 0.0;
+    return criterion >= 1 && criterion <= kMaxCount ? state_.Weights[Index(criterion)] : 0.0;
   }
   double HurwitzCoefficient() const { return state_.HurwitzCoefficient; }
   std::string FloatText(double value) const { return FloatToStr(value, separator_); }
@@ -352,13 +350,13 @@ class Session {
     const int n = state_.AlternativeCount;
     if (const auto* scores = ScoresOf(method.analysis, state_)) {
       for (int i = 1; i <= n; ++i) {
-        const double y = (*scores)[static_cast<std::size_t>(i - 1)];
+        const double y = (*scores)[Index(i)];
         points.call<void>("push", Point(i, y, FloatToStr(y, separator_)));
       }
     } else {
       // The lexicographic ordering: the first place gets the highest bar.
       for (int i = 1; i <= n; ++i) {
-        const std::int32_t rank = state_.LexRank[static_cast<std::size_t>(i - 1)];
+        const std::int32_t rank = state_.LexRank[Index(i)];
         points.call<void>("push", Point(i, n - rank + 1, IntToStr(rank)));
       }
     }
@@ -475,8 +473,7 @@ class Session {
     point.set("x", x);
     point.set("y", y);
     point.set("label", label);
-    point.set("color", static_cast<double>(
-                           kChartPalette[static_cast<std::size_t>(x - 1) % kChartPalette.size()]));
+    point.set("color", static_cast<double>(kChartPalette[Index(x) % kChartPalette.size()]));
     return point;
   }
 

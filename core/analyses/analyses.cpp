@@ -25,14 +25,6 @@ using Scores = std::array<double, kMaxCount>;
 
 AnalysisOutcome Warning(const char* text) { return {AnalysisOutcome::Kind::Warning, text}; }
 
-// The counts index fixed arrays of 20; a state outside 2..20 must not reach past them.
-int Alternatives(const AnalysisState& state) {
-  return std::clamp(state.AlternativeCount, 0, kMaxCount);
-}
-int Criteria(const AnalysisState& state) { return std::clamp(state.CriterionCount, 0, kMaxCount); }
-
-std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
 // The estimates of one command. Each cell is converted on its first read and remembered, so the
 // cells that convert (and the first one that fails) come in the order the analysis first asks
 // for them, and a cell read again costs a lookup instead of a conversion.

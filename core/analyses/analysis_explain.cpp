@@ -14,23 +14,6 @@ namespace ocenium {
 
 namespace {
 
-int Alternatives(const AnalysisState& state) {
-  return std::clamp(state.AlternativeCount, 0, kMaxCount);
-}
-int Criteria(const AnalysisState& state) { return std::clamp(state.CriterionCount, 0, kMaxCount); }
-
-std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
-/// "Альт.1", "Альт.1 и Альт.2", "Альт.1, Альт.2 и Альт.3".
-std::string NameList(const std::vector<int>& alternatives) {
-  std::string text;
-  for (std::size_t i = 0; i < alternatives.size(); ++i) {
-    if (i > 0) text += i + 1 == alternatives.size() ? " и " : ", ";
-    text += AlternativeName(alternatives[i]);
-  }
-  return text;
-}
-
 std::string ComparisonText(const LexComparison& pass, bool first) {
   std::string text = (first ? "Критерий " : "критерий ") + IntToStr(pass.criterion) + ": ";
   for (std::size_t i = 0; i < pass.estimates.size(); ++i) {

@@ -54,8 +54,7 @@ std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::strin
     line += AlternativeName(order[place]);
     if (showScores) {
       line += "(";
-      line += FloatToStr(static_cast<double>(scores[static_cast<std::size_t>(order[place] - 1)]),
-                         separator);
+      line += FloatToStr(static_cast<double>(scores[Index(order[place])]), separator);
       line += ")";
     }
     if (place + 1 < order.size()) line += " -> ";

@@ -16,4 +16,13 @@ std::string CriterionHeading(int criterion, double weight, char separator) {
 
 std::string AlternativeLabel(int alternative) { return "Альтернатива " + IntToStr(alternative); }
 
+std::string NameList(const std::vector<int>& alternatives) {
+  std::string text;
+  for (std::size_t i = 0; i < alternatives.size(); ++i) {
+    if (i > 0) text += i + 1 == alternatives.size() ? " и " : ", ";
+    text += AlternativeName(alternatives[i]);
+  }
+  return text;
+}
+
 }  // namespace ocenium

@@ -1,8 +1,13 @@
 #pragma once
 // How the program names alternatives and criteria, in the table and in every line it writes.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/model/analysis_state.h"
 
 namespace ocenium {
 
@@ -17,5 +22,19 @@ std::string CriterionHeading(int criterion);
 std::string CriterionHeading(int criterion, double weight, char separator);
 /// The label of alternative i, "Альтернатива i".
 std::string AlternativeLabel(int alternative);
+/// Alternatives named as a sentence lists them: "Альт.1", "Альт.1 и Альт.2",
+/// "Альт.1, Альт.2 и Альт.3".
+std::string NameList(const std::vector<int>& alternatives);
+
+// Alternatives and criteria are numbered from 1 and index arrays of kMaxCount. The counts
+// are clamped, so that a state outside 2..20 cannot reach past those arrays.
+inline int Alternatives(const AnalysisState& state) {
+  return std::clamp(state.AlternativeCount, 0, kMaxCount);
+}
+inline int Criteria(const AnalysisState& state) {
+  return std::clamp(state.CriterionCount, 0, kMaxCount);
+}
+/// The array slot of alternative or criterion number `oneBased`.
+constexpr std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
 
 }  // namespace ocenium

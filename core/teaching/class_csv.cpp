@@ -12,22 +12,6 @@ std::string Numbers(const std::vector<int>& numbers) {
   return text;
 }
 
-const char* StageName(AnswerStage stage) {
-  switch (stage) {
-    case AnswerStage::None:
-      return "ok";
-    case AnswerStage::Read:
-      return "read";
-    case AnswerStage::Refused:
-      return "refused";
-    case AnswerStage::Cell:
-      return "cell";
-    case AnswerStage::Weights:
-      return "weights";
-  }
-  return "read";
-}
-
 }  // namespace
 
 std::string CsvField(std::string_view raw) {

@@ -17,6 +17,22 @@
 
 namespace ocenium {
 
+const char* StageName(AnswerStage stage) {
+  switch (stage) {
+    case AnswerStage::None:
+      return "ok";
+    case AnswerStage::Read:
+      return "read";
+    case AnswerStage::Refused:
+      return "refused";
+    case AnswerStage::Cell:
+      return "cell";
+    case AnswerStage::Weights:
+      return "weights";
+  }
+  return "read";
+}
+
 namespace {
 
 constexpr std::size_t Index(Analysis analysis) { return static_cast<std::size_t>(analysis); }

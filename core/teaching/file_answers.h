@@ -25,8 +25,12 @@ struct AnswerSettings {
 };
 
 /// Where a whole file failed: reading, Open's refusal, or Accept's check of a cell. `Weights`
-/// is one method's failure: the coefficients do not fit the file's criteria.
+/// is one method's failure: the coefficients do not fit the file's criteria. The companion's
+/// failures and the class table's status column both name these stages.
 enum class AnswerStage { None, Read, Refused, Cell, Weights };
+
+/// The stage's name in JSON and CSV: "ok", "read", "refused", "cell", "weights".
+const char* StageName(AnswerStage stage);
 
 /// One analysis's answer for one file.
 struct MethodAnswer {

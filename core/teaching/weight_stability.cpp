@@ -43,8 +43,6 @@ constexpr std::array<Logarithm, kDims> kLogarithms = {{
     {0x926408472a5fc008ull, -61},
 }};
 
-std::size_t Index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
-
 Int128 Abs(Int128 x) { return x < 0 ? -x : x; }
 
 Int128 Gcd(Int128 a, Int128 b) {
@@ -397,15 +395,6 @@ StabilityInterval MakeInterval(const Bounds& bounds, char separator, bool withTy
   return interval;
 }
 
-std::string NameList(const std::vector<int>& alternatives) {
-  std::string text;
-  for (std::size_t i = 0; i < alternatives.size(); ++i) {
-    if (i > 0) text += i + 1 == alternatives.size() ? " и " : ", ";
-    text += AlternativeName(alternatives[i]);
-  }
-  return text;
-}
-
 std::string TyingText(const StabilityEnd& end) {
   if (end.tying.empty()) return {};
   return "при " + std::string(end.shownExact ? "" : "≈") + end.shown + " с ней равна " +
@@ -423,8 +412,8 @@ bool StabilityWeightsSupported(const std::vector<std::string>& weightTexts, char
 StabilityReport WeightStability(WeightedKind kind, const AnalysisState& state,
                                 const EstimatesTable& table,
                                 const std::vector<std::string>& weightTexts, char separator) {
-  const int n = std::clamp(state.AlternativeCount, 0, kMaxCount);
-  const int m = std::clamp(state.CriterionCount, 0, kMaxCount);
+  const int n = Alternatives(state);
+  const int m = Criteria(state);
   StabilityReport report;
   if (static_cast<int>(weightTexts.size()) != m || n == 0) return report;
 

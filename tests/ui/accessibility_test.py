@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """Reads the real program as a screen reader does, through the accessibility bus.
 
-Run inside `xsession.sh --atspi` with the program's path: starts it, then checks the main
+Run inside `xsession.sh --atspi` with the program's path and that of `ui_command_rows` (which
+prints the tests' table of the window's commands): starts the program, then checks the main
 window's name, every toolbar button's name, the text of a message box and, after a table is
 typed from the keyboard and accepted, the texts of the output areas found by their names, and
 that each result line was announced (a notification shown, which Orca speaks wherever the focus
 is) while the keyboard stayed in the grid, and the Pareto plot and both charts as text after a
-pick. Every window is walked for focusable controls without a name. Keys are sent with xdotool, as a person types them; an action that opens a modal window
-would not answer on the bus until the window closed.
+pick. Every window is walked for focusable controls without a name. Keys are sent with xdotool,
+as a person types them; an action that opens a modal window would not answer on the bus until
+the window closed.
 """
 
+import json
 import subprocess
 import sys
 
@@ -19,14 +22,6 @@ from gi.repository import GLib
 from atspi_session import (active, alert_labels, check, close_alert, finish, focused, keys,
                            program, settled, text_of, wait_for, walk, window)
 
-TOOLBAR_HINTS = [
-    "Ввод параметров", "Принять оценки", "Открыть таблицу оценок", "Сохранить таблицу оценок",
-    "Редактировать оценки альтернатив", "Вставить критерий", "Вставить альтернативу",
-    "Удалить критерий", "Удалить альтернативу", "Лексикографический анализ",
-    "Множество Паретто", "Графическое представление множества Паретто", "Обобщенный критерий",
-    "Взвешанная сумма", "Взвешанное произведение", "Азартный игрок", "Осторожный игрок",
-    "Критерий Гурвица", "Диаграммы", "Помощь",
-]
 TABLE_WARNING = "Вначале необходимо ввести в таблицу оценки альтернатив по критериям."
 ACCEPTED = "Оценки альтернатив приняты. Теперь доступны методы анализа."
 AREAS = {
@@ -109,7 +104,17 @@ def walk_dialog(app, main_window, key, role, name, leave):
     active(main_window)
 
 
+def toolbar_hints(command_rows):
+    """The toolbar buttons' hints left to right, from the tests' command table, which the
+    program `command_rows` prints."""
+    rows = json.loads(subprocess.run([command_rows], check=True, capture_output=True,
+                                     text=True).stdout)
+    return [row["hint"] for row in sorted((r for r in rows if r["button"]),
+                                          key=lambda r: r["place"])]
+
+
 def main():
+    toolbar = toolbar_hints(sys.argv[2])
     # Listening before the program starts: it learns of the listener when it connects.
     notices = Notices()
     with program(sys.argv[1]) as (app, main_window):
@@ -118,7 +123,7 @@ def main():
         buttons = [n for n in walk(main_window) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         buttons.sort(key=lambda b: b.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x)
         names = [b.name for b in buttons]
-        check(names == TOOLBAR_HINTS, "toolbar button names: %r" % names)
+        check(names == toolbar, "toolbar button names: %r, not %r" % (names, toolbar))
         separators = [n for n in walk(main_window) if n.getRole() == pyatspi.ROLE_SEPARATOR
                       and n.parent.getRole() not in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)]
         check(len(separators) == 6, "toolbar separators: %d" % len(separators))

@@ -26,6 +26,7 @@
 
 #include "core/model/analysis_state.h"
 #include "core/model/estimates_table.h"
+#include "tests/ui/expected_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/table_fixture.h"
 #include "ui/Aboutform.h"
@@ -46,11 +47,13 @@ using ocenium::ui::testing::Child;
 using ocenium::ui::testing::Local;
 using ocenium::ui::testing::ModalDriver;
 
-const QStringList kToolbarButtons{
-    "NewButton",    "OpenButton",   "SpeedButton12", "SpeedButton13", "SpeedButton6",
-    "SpeedButton7", "SpeedButton8", "SpeedButton9",  "SpeedButton10", "SaveButton",
-    "CutButton",    "CopyButton",   "SpeedButton1",  "LinkButton",    "SpeedButton2",
-    "SpeedButton3", "SpeedButton4", "SpeedButton5",  "SpeedButton11", "SpeedButton14"};
+// The main window's toolbar buttons, left to right.
+QStringList ToolbarButtons() {
+  QStringList names;
+  ocenium::ui::testing::ForEachButtonLeftToRight(
+      [&names](const ocenium::ui::testing::ExpectedCommand& row) { names.push_back(row.button); });
+  return names;
+}
 
 // The picture the main window's toolbar button with this name shows; empty when there is none.
 QIcon ButtonPicture(const TForm1& form, const QString& name) {
@@ -676,7 +679,7 @@ class DialogsTest : public QObject {
     };
     const double background = luminance(toolbar);
     const TForm1 form;
-    for (const QString& name : kToolbarButtons) {
+    for (const QString& name : ToolbarButtons()) {
       const QIcon icon = ButtonPicture(form, name);
       QVERIFY2(!icon.isNull(), qPrintable(name));
       QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
@@ -730,7 +733,7 @@ class DialogsTest : public QObject {
   }
 
   void toolbarPicturesAreDistinctAndScale() {
-    const QStringList& names = kToolbarButtons;
+    const QStringList names = ToolbarButtons();
     const TForm1 form;
     std::vector<QImage> pictures;
     for (const QString& name : names) {

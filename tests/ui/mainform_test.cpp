@@ -40,6 +40,7 @@
 
 #include "core/model/estimates_file.h"
 #include "core/model/table_commands.h"
+#include "tests/ui/expected_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/table_fixture.h"
 #include "ui/EstimatesModel.h"
@@ -48,7 +49,11 @@
 
 namespace {
 
+using ocenium::ui::testing::AtStartUp;
 using ocenium::ui::testing::Child;
+using ocenium::ui::testing::ExpectedCommand;
+using ocenium::ui::testing::ForEachButtonLeftToRight;
+using ocenium::ui::testing::kExpectedCommands;
 using ocenium::ui::testing::Local;
 using ocenium::ui::testing::ModalDriver;
 
@@ -68,6 +73,7 @@ class MainFormTest : public QObject {
 
   void menuEntriesAndShortcuts_data();
   void menuEntriesAndShortcuts();
+  void everyEntryHasARow();
   void toolbarButtons();
   void startUpLayout();
   void guardsRightAfterStartUp_data();
@@ -237,37 +243,7 @@ void MainFormTest::menuEntriesAndShortcuts_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("shortcut");
-  const struct {
-    const char* name;
-    const char* text;
-    const char* shortcut;
-  } rows[] = {
-      {"N19", "&Новый документ...", "Ctrl+N"},
-      {"N20", "&Принять оценки", "Ctrl+C"},
-      {"N35", "&Открыть...", "Ctrl+O"},
-      {"N34", "&Сохранить...", "Ctrl+S"},
-      {"N36", "&Диаграммы...", "Ctrl+D"},
-      {"N5", "&Выход", ""},
-      {"N23", "Редактировать", "Ctrl+E"},
-      {"N26", "&Критерий", "Ctrl+K"},
-      {"N27", "&Альтернативу", "Ctrl+A"},
-      {"N28", "&Критерий", "Ctrl+Alt+K"},
-      {"N29", "&Альтернативу", "Ctrl+Alt+A"},
-      {"N6", "&Лексикографический", "Ctrl+F1"},
-      {"N8", "Множество &Парето", "Ctrl+F2"},
-      {"N9", "&Графическое представление...", "Shift+F2"},
-      {"N10", "&Обобщенный критерий", "Ctrl+Alt+O"},
-      {"D1", "&Ввод коэффициентов...", "F3"},
-      {"N16", "Взвешанная &сумма", "Ctrl+F3"},
-      {"N17", "Взвешанное &произведение", "Shift+F3"},
-      {"N13", "&Азартный игрок", "Ctrl+F4"},
-      {"N14", "Осторожный &игрок", "Ctrl+F5"},
-      {"N12", "&Ввод коэффициента Гурвица", "F8"},
-      {"N18", "Анализ критерием &Гурвица", "Ctrl+F8"},
-      {"N31", "&Помощь", "F1"},
-      {"N32", "&О программе", "F10"},
-  };
-  for (const auto& row : rows)
+  for (const ExpectedCommand& row : kExpectedCommands)
     QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.text)
                             << QString::fromLatin1(row.shortcut);
 }
@@ -283,13 +259,25 @@ void MainFormTest::menuEntriesAndShortcuts() {
   QVERIFY(action->isEnabled());
 }
 
+void MainFormTest::everyEntryHasARow() {
+  // The per-command tests take their rows from kExpectedCommands: an entry without a row would
+  // be tested by none of them.
+  for (QMenu* menu : windows_->Form1->findChildren<QMenu*>()) {
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator() || action->menu() != nullptr) continue;
+      QVERIFY2(
+          ocenium::ui::testing::FindExpectedCommand(action->objectName().toStdString()) != nullptr,
+          qPrintable(action->objectName() + " has no row in kExpectedCommands"));
+    }
+  }
+}
+
 void MainFormTest::toolbarButtons() {
-  // Left to right, with the entry each one shares its command with.
-  const QStringList expected = {"NewButton",     "OpenButton",   "SpeedButton12", "SpeedButton13",
-                                "SpeedButton6",  "SpeedButton7", "SpeedButton8",  "SpeedButton9",
-                                "SpeedButton10", "SaveButton",   "CutButton",     "CopyButton",
-                                "SpeedButton1",  "LinkButton",   "SpeedButton2",  "SpeedButton3",
-                                "SpeedButton4",  "SpeedButton5", "SpeedButton11", "SpeedButton14"};
+  // Left to right, each with the hint and the menu entry it shares its command with.
+  std::vector<ExpectedCommand> rows;
+  ForEachButtonLeftToRight([&rows](const ExpectedCommand& row) { rows.push_back(row); });
+  QStringList expected;
+  for (const ExpectedCommand& row : rows) expected.push_back(row.button);
   QList<QToolButton*> buttons =
       Child<QWidget>(windows_->Form1.get(), "Toolbar")->findChildren<QToolButton*>();
   std::sort(buttons.begin(), buttons.end(),
@@ -304,9 +292,14 @@ void MainFormTest::toolbarButtons() {
     QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
              button->toolTip());
   }
-  QCOMPARE(names, expected);
-  QCOMPARE(windows_->Form1->findChild<QToolButton*>("CopyButton")->toolTip(),
-           QStringLiteral("Графическое представление множества Паретто"));
+  // Joined, so that a missing or added button shows by name.
+  QCOMPARE(names.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const QToolButton* button = buttons.at(static_cast<qsizetype>(i));
+    QCOMPARE(button->toolTip(), QString::fromUtf8(rows[i].hint));
+    QCOMPARE(button->defaultAction(),
+             windows_->Form1->findChild<QAction*>(QString::fromLatin1(rows[i].name)));
+  }
   QCOMPARE(Child<QWidget>(windows_->Form1.get(), "Toolbar")->height(), 40);
 }
 
@@ -374,38 +367,12 @@ void MainFormTest::guardsRightAfterStartUp_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("warning");  ///< empty: the command does nothing at all
   QTest::addColumn<QString>("dialog");   ///< the dialog it opens (and is cancelled)
-  const struct {
-    const char* name;
-    bool warns;
-    const char* dialog;
-  } rows[] = {
-      {"N19", false, "Form2"},
-      {"N20", false, ""},
-      {"N35", false, "OpenDialog1"},
-      {"N34", true, ""},
-      {"N36", false, "GraphForm"},
-      {"N23", false, ""},
-      {"N26", false, ""},
-      {"N27", false, ""},
-      {"N28", false, ""},
-      {"N29", false, ""},
-      {"N6", true, ""},
-      {"N8", true, ""},
-      {"N9", true, ""},
-      {"N10", true, ""},
-      {"D1", true, ""},
-      {"N16", true, ""},
-      {"N17", true, ""},
-      {"N13", true, ""},
-      {"N14", true, ""},
-      {"N12", true, ""},
-      {"N18", true, ""},
-      {"N31", false, ""},
-  };
-  for (const auto& row : rows)
+  for (const ExpectedCommand& row : kExpectedCommands) {
+    if (row.atStartUp == AtStartUp::Untried) continue;
     QTest::newRow(row.name) << QString::fromLatin1(row.name)
-                            << (row.warns ? kTableWarning : QString())
-                            << QString::fromLatin1(row.dialog);
+                            << (row.atStartUp == AtStartUp::Warns ? kTableWarning : QString())
+                            << QString::fromLatin1(row.startUpDialog);
+  }
 }
 
 void MainFormTest::guardsRightAfterStartUp() {

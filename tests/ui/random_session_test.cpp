@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/expected_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/table_fixture.h"
 #include "ui/EstimatesModel.h"
@@ -457,19 +458,13 @@ void RandomSessionTest::Step() {
 void RandomSessionTest::RunCommand(const char* name) {
   auto* action = windows_->Form1->findChild<QAction*>(QString::fromLatin1(name));
   if (action == nullptr) qFatal("no action %s", name);
-  static const std::map<std::string, const char*> kButtons = {
-      {"N19", "NewButton"},     {"N20", "OpenButton"},   {"N35", "SpeedButton12"},
-      {"N34", "SpeedButton13"}, {"N23", "SpeedButton6"}, {"N28", "SpeedButton7"},
-      {"N29", "SpeedButton8"},  {"N26", "SpeedButton9"}, {"N27", "SpeedButton10"},
-      {"N6", "SaveButton"},     {"N8", "CutButton"},     {"N9", "CopyButton"},
-      {"N10", "SpeedButton1"},  {"N16", "LinkButton"},   {"N17", "SpeedButton2"},
-      {"N13", "SpeedButton3"},  {"N14", "SpeedButton4"}, {"N18", "SpeedButton5"},
-      {"N36", "SpeedButton11"}};
+  const ocenium::ui::testing::ExpectedCommand* row =
+      ocenium::ui::testing::FindExpectedCommand(name);
+  if (row == nullptr) qFatal("no row for %s in kExpectedCommands", name);
   const int way = Pick(3);
-  const auto button = kButtons.find(name);
-  if (way == 1 && button != kButtons.end()) {
+  if (way == 1 && row->place != 0) {
     log_ += QStringLiteral(" via button");
-    windows_->Form1->findChild<QToolButton*>(QString::fromLatin1(button->second))->click();
+    windows_->Form1->findChild<QToolButton*>(QString::fromLatin1(row->button))->click();
   } else if (way == 2 && !action->shortcut().isEmpty()) {
     log_ += QStringLiteral(" via ") + action->shortcut().toString();
     // Where the keyboard is: the grid, an open cell editor, or the window itself.

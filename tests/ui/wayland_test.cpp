@@ -11,13 +11,16 @@
 #include <QTimer>
 #include <QWindow>
 #include <memory>
-#include <utility>
 
+#include "tests/ui/expected_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/resident_objects.h"
 #include "ui/Startup.h"
 
 namespace {
+
+using ocenium::ui::testing::ExpectedCommand;
+using ocenium::ui::testing::kExpectedCommands;
 
 struct Seen {
   QString name;
@@ -91,21 +94,15 @@ void WaylandTest::everyWindowComesUpOverItsOwner() {
   ModalRecorder modals;
   // A table with two criteria, so that every command has something to show.
   form->OpenFile(QStringLiteral(OCENIUM_CLI_FIXTURES "/example.ocm"));
-  const struct {
-    const char* action;
-    QString dialog;
-  } commands[] = {
-      {"N19", QStringLiteral("Form2")},       {"N35", QStringLiteral("OpenDialog1")},
-      {"N34", QStringLiteral("SaveDialog1")}, {"D1", QStringLiteral("Form3")},
-      {"N12", QStringLiteral("Form4")},       {"N36", QStringLiteral("GraphForm")},
-      {"N20", QStringLiteral("QMessageBox")},
-  };
-  for (const auto& command : commands) {
+  for (const ExpectedCommand& command : kExpectedCommands) {
+    if (*command.dialogWithTable == '\0') continue;
+    const QString dialog = QString::fromLatin1(command.dialogWithTable);
     modals.seen.clear();
-    Trigger(command.action);
-    QVERIFY2(modals.seen.size() == 1, qPrintable(command.dialog + " did not come up"));
+    Trigger(command.name);
+    QVERIFY2(modals.seen.size() == 1,
+             qPrintable(dialog + " of " + command.name + " did not come up"));
     const Seen& seen = modals.seen.constFirst();
-    QCOMPARE(seen.name, command.dialog);
+    QCOMPARE(seen.name, dialog);
     QVERIFY2(seen.transientParent == form->windowHandle(),
              qPrintable(seen.name + " is not tied to the main window"));
     QVERIFY2(seen.size.width() <= screen.width() && seen.size.height() <= screen.height(),
@@ -114,11 +111,15 @@ void WaylandTest::everyWindowComesUpOverItsOwner() {
 
   // The About box and the Pareto plot are no modal windows: each comes up whole, over the main
   // window.
-  for (const auto& [action, window] :
-       {std::pair{"N32", static_cast<QWidget*>(windows_->AboutBox.get())},
-        std::pair{"N9", static_cast<QWidget*>(windows_->Graf.get())}}) {
-    Trigger(action);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+  for (const ExpectedCommand& command : kExpectedCommands) {
+    if (*command.windowWithTable == '\0') continue;
+    QWidget* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() == QLatin1String(command.windowWithTable)) window = widget;
+    }
+    QVERIFY2(window != nullptr, command.windowWithTable);
+    Trigger(command.name);
+    QVERIFY2(QTest::qWaitForWindowExposed(window), command.windowWithTable);
     QCOMPARE(window->windowHandle()->transientParent(), form->windowHandle());
     const QSize size = window->frameGeometry().size();
     QVERIFY(size.width() <= screen.width() && size.height() <= screen.height());
