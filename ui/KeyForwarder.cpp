@@ -68,6 +68,25 @@ bool IsKey(const QEvent* event) {
   return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
 }
 
+// What acts at once rather than waiting in line: a click, and a key that may be a shortcut
+// (Qt matches those before the key is delivered, so they would overtake the keys typed before
+// them: "90" and Ctrl+C at once would accept the table without the 0).
+bool ActsAtOnce(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      return true;
+    case QEvent::ShortcutOverride: {
+      const auto& key = static_cast<const QKeyEvent&>(*event);
+      const bool function = key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35;
+      return function ||
+             (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+    default:
+      return false;
+  }
+}
+
 std::unique_ptr<QKeyEvent> Copy(const QKeyEvent& key) {
   return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
                                      key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
@@ -112,6 +131,14 @@ int KeyForwarder::Modifiers(const QKeyEvent& key) {
 }
 
 bool KeyForwarder::Take(QObject* receiver, QEvent* event) {
+  // Whether or not it comes from the window system: Qt sends the shortcut check itself.
+  if (!held_.empty() && ActsAtOnce(event)) {
+    // The keys typed before it go first, unanswered ones as not taken by the reader.
+    for (Held& held : held_) {
+      if (held.answer == Answer::Waiting) held.answer = Answer::Deliver;
+    }
+    DeliverAnswered();
+  }
   if (!IsKey(event) || !event->spontaneous()) return false;
   const bool holding = !held_.empty();
   QDBusConnection bus(bus_);
@@ -179,7 +206,8 @@ void KeyForwarder::DeliverAnswered() {
     held_.pop_front();
     if (held.answer == Answer::Drop) continue;
     QObject* target = held.target ? held.target.data() : FocusNow();
-    if (target != nullptr) QCoreApplication::postEvent(target, held.event.release());
+    // Sent, not posted: a click or shortcut that comes next finds every key before it done.
+    if (target != nullptr) QCoreApplication::sendEvent(target, held.event.get());
   }
 }
 

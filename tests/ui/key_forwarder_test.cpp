@@ -1,6 +1,7 @@
 // The keys with a screen reader: the key forwarder against a registry of the test's own on a
 // private D-Bus daemon, which answers when and how the test says (late, out of order, "taken",
-// never). The keys reach the line edit in the order typed, each by its own answer.
+// never). The keys reach the line edit in the order typed, each by its own answer, and before
+// a shortcut or a click that follows them.
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -172,6 +174,29 @@ class KeyForwarderTest : public QObject {
     registry_.Answer(0, false);
     registry_.Answer(1, false);
     QTRY_COMPARE(second_->text(), QStringLiteral("q"));
+  }
+
+  // A shortcut or a click does not overtake the keys typed before it: they arrive first, as
+  // the reader had not taken them, and answers that come later change nothing.
+  void aShortcutOrAClickComesAfterTheKeysBeforeIt() {
+    Forward(10000);
+    QString atShortcut;
+    QShortcut accept(QKeySequence(QStringLiteral("Ctrl+S")), window_.get());
+    connect(&accept, &QShortcut::activated, this, [&] { atShortcut = first_->text(); });
+    QTest::keyClicks(first_, QStringLiteral("90"));
+    QTest::keyClick(first_, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(atShortcut, QStringLiteral("90"));
+    QTest::keyClicks(first_, QStringLiteral("12"));
+    QTest::mouseClick(second_, Qt::LeftButton);
+    QCOMPARE(first_->text(), QStringLiteral("9012"));
+    // The registry has every call (Control, 9, 0, s's release, 1, 2: press and release each
+    // but s), then answers them all, the first as taken.
+    QTRY_COMPARE(registry_.calls.size(), std::size_t{11});
+    for (std::size_t call = 0; call < registry_.calls.size(); ++call)
+      registry_.Answer(call, call == 0);
+    QTest::qWait(200);
+    QCOMPARE(first_->text(), QStringLiteral("9012"));
+    QCOMPARE(second_->text(), QString());
   }
 
   // No reader: the keys go straight to the program, nothing is asked. A reader that goes

@@ -12,9 +12,9 @@ for an utterance, with a generous limit; nothing is timed.
   bad cell after Accept's warning.
 - The Pareto plot takes the focus on opening and is read as its text; each chart is a Tab stop
   read as its text, and a pick in either list says the new chart.
-- A whole table typed 12 ms a key: the grid holds it as typed, Orca is told of every key in
-  order and echoes keys, Qt reports no key it failed to hand over, and an Orca command (Orca+T,
-  the time) is Orca's alone.
+- A whole table typed 12 ms a key and Ctrl+C at once: the table is accepted as typed, Orca is
+  told of every key in order and echoes keys, Qt reports no key it failed to hand over, and an
+  Orca command (Orca+T, the time) is Orca's alone.
 """
 
 import os
@@ -163,10 +163,15 @@ def quick_typing_heard_and_kept(app, main_window, speech, errors):
             typed += list(text)
             typed.append("Return" if (r, c) == (2, 2) else "Tab")
     speech.mark()
-    keys(*typed, delay=12)
+    # Ctrl+C right after the last key: the shortcut must not overtake the keys before it.
+    keys(*typed, "ctrl+c", delay=12)
+    check(ACCEPTED in alert_labels(app), "the quickly typed table was not accepted")
+    close_alert(app)
+    active(main_window)
     cells = settled(lambda: grid_cells(main_window), QUICK_TABLE, timeout=20)
     check(cells == QUICK_TABLE, "typed quickly with Orca listening, the grid holds %r" % cells)
-    heard = settled(speech.keys_heard, typed, timeout=30)
+    # Then Ctrl and the Return that closed the box.
+    heard = settled(lambda: speech.keys_heard()[:len(typed)], typed, timeout=30)
     check(heard == typed, "Orca was told of the keys %r, typed %r" % (heard, typed))
     echoes = {key.lower() for key in typed}
     said = speech.settle()
