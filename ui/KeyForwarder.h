@@ -43,7 +43,8 @@ class KeyForwarder : public QObject {
   KeyForwarder& operator=(const KeyForwarder&) = delete;
 
   /// For every event the application is about to deliver: true when `event` is a key from the
-  /// keyboard that the forwarder now holds and delivers later.
+  /// keyboard that the forwarder now holds and delivers later. A click or a key that may be a
+  /// shortcut first lets every waiting key go, so that it does not overtake them.
   bool Take(QObject* receiver, QEvent* event);
 
   /// The name a reader gets for a key (the registry's event string), as Qt's bridge gives it.
