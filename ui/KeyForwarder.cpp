@@ -99,6 +99,20 @@ QObject* FocusNow() {
   return QGuiApplication::focusWindow();
 }
 
+// The modal window that took over while the key waited (a key before it opened a dialog: Space
+// on "Сохранить", then the name), where the key's own window would now refuse it; nullptr
+// where the key's window still takes keys.
+QWindow* ModalOver(QObject* target) {
+  QWindow* modal = QGuiApplication::modalWindow();
+  if (modal == nullptr) return nullptr;
+  auto* window = qobject_cast<QWindow*>(target);
+  if (auto* widget = qobject_cast<QWidget*>(target)) window = widget->window()->windowHandle();
+  for (QWindow* w = window; w != nullptr; w = w->transientParent()) {
+    if (w == modal) return nullptr;
+  }
+  return window != nullptr ? modal : nullptr;
+}
+
 }  // namespace
 
 KeyForwarder::KeyForwarder(QString bus, int answerTimeoutMs, std::function<bool()> active)
@@ -206,6 +220,7 @@ void KeyForwarder::DeliverAnswered() {
     held_.pop_front();
     if (held.answer == Answer::Drop) continue;
     QObject* target = held.target ? held.target.data() : FocusNow();
+    if (QWindow* modal = ModalOver(target)) target = modal;
     // Sent, not posted: a click or shortcut that comes next finds every key before it done.
     if (target != nullptr) QCoreApplication::sendEvent(target, held.event.get());
   }

@@ -8,9 +8,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -197,6 +199,27 @@ class KeyForwarderTest : public QObject {
     QTest::qWait(200);
     QCOMPARE(first_->text(), QStringLiteral("9012"));
     QCOMPARE(second_->text(), QString());
+  }
+
+  // Space on a button that opens a modal dialog, and a name typed at once: the name goes into
+  // the dialog, where it was meant, not to the window the dialog now blocks.
+  void keysAfterOneThatOpensADialogGoIntoIt() {
+    Forward(10000);
+    auto* save = new QPushButton(QStringLiteral("Сохранить"), window_.get());
+    window_->layout()->addWidget(save);
+    QDialog dialog(window_.get());
+    auto* name = new QLineEdit(&dialog);
+    connect(save, &QPushButton::clicked, this, [&] {
+      dialog.setWindowModality(Qt::ApplicationModal);
+      dialog.show();
+      name->setFocus();
+    });
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    QTest::keyClicks(save, QStringLiteral("ab"));
+    QTRY_COMPARE(registry_.calls.size(), std::size_t{6});
+    for (std::size_t call = 0; call < registry_.calls.size(); ++call) registry_.Answer(call, false);
+    QTRY_COMPARE(name->text(), QStringLiteral("ab"));
   }
 
   // No reader: the keys go straight to the program, nothing is asked. A reader that goes
