@@ -13,6 +13,7 @@
 #include "core/document/file_io.h"
 #include "ui/CommandLine.h"
 #include "ui/Icons.h"
+#include "ui/KeyForwarder.h"
 #include "ui/Platform.h"
 #include "ui/Startup.h"
 #include "ui/Translations.h"
@@ -22,18 +23,25 @@ namespace {
 // A backstop only: every command already runs through RunGuarded, because an exception must
 // not unwind through Qt's own frames. Anything that still arrives here is reported the same way
 // and the program goes on.
+// The keys from the keyboard are seen here first, before any event filter: with a screen reader
+// they go through the key forwarder, which asks the reader about each one and hands them on in
+// order.
 class TApplication : public QApplication {
  public:
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
     try {
+      if (keys_.Take(receiver, event)) return true;
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
       ocenium::ui::ShowErrorReport(QString::fromStdString(e.what()));
     }
     return false;
   }
+
+ private:
+  ocenium::ui::KeyForwarder keys_;
 };
 
 void Print(std::FILE* stream, const QString& text) {

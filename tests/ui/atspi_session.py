@@ -150,10 +150,11 @@ def grid_cells(main_window):
 
 
 @contextlib.contextmanager
-def program(path):
-    """The program started afresh under a Russian locale: yields (app, main window)."""
+def program(path, stderr=None):
+    """The program started afresh under a Russian locale: yields (app, main window). `stderr`
+    is a file that takes the program's standard error."""
     env = dict(os.environ, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8")
-    process = subprocess.Popen([path], env=env)
+    process = subprocess.Popen([path], env=env, stderr=stderr)
     try:
         app = wait_for("the program on the bus", lambda: application(process.pid))
         main_window = wait_for("the main window", lambda: window(app, pyatspi.ROLE_FRAME))

@@ -694,6 +694,29 @@ class GraphFormTest : public QObject {
     QVERIFY(!Chart2().Orthogonal());
   }
 
+  void aFocusedChartShowsARing() {
+    // A sighted keyboard user sees which chart Tab has reached: a ring in the highlight colour
+    // along its edges while it has the focus, and the chart as before once the focus leaves.
+    FillCharts();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    ComboBox1()->setFocus();
+    const QImage before = Chart1().grab().toImage();
+    Chart1().setFocus();
+    const QImage focused = Chart1().grab().toImage();
+    const QRgb ring = Chart1().palette().color(QPalette::Highlight).rgb();
+    const int w = focused.width(), h = focused.height();
+    for (const QPoint& edge :
+         {QPoint(w / 2, 1), QPoint(w / 2, h - 2), QPoint(1, h / 2), QPoint(w - 2, h / 2)}) {
+      QCOMPARE(QColor(focused.pixel(edge)).name(), QColor(ring).name());
+      QVERIFY(before.pixel(edge) != ring);
+    }
+    // The chart inside is untouched.
+    QCOMPARE(focused.copy(5, 5, w - 10, h - 10), before.copy(5, 5, w - 10, h - 10));
+    CheckBox1()->setFocus();
+    QCOMPARE(Chart1().grab().toImage(), before);
+  }
+
   // -------------------------------------------------------------------------------------------
   // "Сохранить" through the real save dialog, answered by a timer
 

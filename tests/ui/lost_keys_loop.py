@@ -8,7 +8,9 @@ Each run starts Orca (orca_session.py) and the program afresh, types a 3 x 3 tab
 key with Tab between the cells, accepts it and runs five analyses by their shortcuts, then
 reads the grid and the output areas through the accessibility bus. For each run LOG_DIR keeps
 Orca's debug log, the program's standard error, and a line in summary.tsv: cells as typed or
-not, the analyses' delays from key to line, and Qt's keyEventError count. ENV=VALUE pairs go to
+not, the analyses' delays from key to line, Qt's keyEventError count, how many key events Orca's
+log shows, and how many keys the program's key forwarder let go unanswered (counted when
+QT_LOGGING_RULES=ocenium.keys.debug=true is among the ENV=VALUE pairs). ENV=VALUE pairs go to
 the program's environment (to try a setting against the fault). With NO_ORCA=1 in the
 environment the same runs go without Orca, for the figures to compare with.
 """
@@ -83,7 +85,13 @@ def one_run(path, log_dir, run, extra_env):
                 process.kill()
                 process.wait()
     with open(os.path.join(run_dir, "program.err"), encoding="utf-8", errors="replace") as f:
-        result["keyEventError"] = f.read().count("keyEventError")
+        err_text = f.read()
+    result["keyEventError"] = err_text.count("keyEventError")
+    result["unanswered"] = err_text.count("NoReply") - result["keyEventError"]
+    log = os.path.join(run_dir, "orca-debug.out")
+    if os.path.exists(log):
+        with open(log, encoding="utf-8", errors="replace") as f:
+            result["orca_keys"] = sum(1 for line in f if line.startswith("KEYBOARD_EVENT:"))
     return result
 
 
@@ -92,7 +100,8 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 20
     extra_env = dict(a.split("=", 1) for a in sys.argv[4:])
     os.makedirs(log_dir, exist_ok=True)
-    columns = ["run", "cells", "accepted", "delays_ms", "keyEventError", "error"]
+    columns = ["run", "cells", "accepted", "delays_ms", "keyEventError", "orca_keys", "unanswered",
+               "error"]
     with open(os.path.join(log_dir, "summary.tsv"), "w") as summary:
         summary.write("\t".join(columns) + "\n")
         for run in range(1, runs + 1):

@@ -19,6 +19,9 @@ import time
 # lines. An utterance is "SPEECH OUTPUT: 'text'" with the voice's settings after it.
 STAMP = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 UTTERANCE = re.compile(r"^\S+ - SPEECH OUTPUT: '(.*)' ?\[?\{.*$", re.DOTALL)
+# A key Orca was told of: a record of its own, the event string in brackets.
+KEY_PRESS = re.compile(r"^KEYBOARD_EVENT: +type=ATSPI_KEY_PRESSED_EVENT\n(?: +\w+=.*\n)*?"
+                       r" +event_string=\((.*)\)$", re.MULTILINE)
 
 
 def utterances(text):
@@ -67,6 +70,7 @@ class Speech:
     def __init__(self, log):
         self.log = log
         self.seen = 0  # utterances before this index are already heard
+        self.seen_bytes = 0  # and the log's bytes before this offset
 
     def all(self):
         try:
@@ -94,9 +98,21 @@ class Speech:
             time.sleep(0.05)
 
     def mark(self):
-        """From here on: what `heard` and `wait_for` look at, once Orca is idle."""
+        """From here on: what `heard`, `wait_for` and `keys_heard` look at, once Orca is idle."""
         self.idle()
         self.seen = len(self.all())
+        try:
+            self.seen_bytes = os.path.getsize(self.log)
+        except OSError:
+            self.seen_bytes = 0
+
+    def keys_heard(self):
+        """The keys Orca was told of since the mark, pressed ones only, by their event strings
+        (its log's KEYBOARD_EVENT records): what it echoes and matches its commands against."""
+        with open(self.log, "rb") as f:
+            f.seek(self.seen_bytes)
+            text = f.read().decode("utf-8", errors="replace")
+        return KEY_PRESS.findall(text)
 
     def heard(self):
         return self.all()[self.seen:]

@@ -12,14 +12,19 @@ for an utterance, with a generous limit; nothing is timed.
   bad cell after Accept's warning.
 - The Pareto plot takes the focus on opening and is read as its text; each chart is a Tab stop
   read as its text, and a pick in either list says the new chart.
+- A whole table typed 12 ms a key and Ctrl+C at once: the table is accepted as typed, Orca is
+  told of every key in order and echoes keys, Qt reports no key it failed to hand over, and an
+  Orca command (Orca+T, the time) is Orca's alone.
 """
 
 import os
+import re
 import sys
+import tempfile
 
 from accessibility_test import click_into
-from atspi_session import (active, alert_labels, check, close_alert, finish, keys, program,
-                           wait_for, walk, window)
+from atspi_session import (active, alert_labels, check, close_alert, finish, grid_cells, keys,
+                           program, settled, wait_for, walk, window)
 from keyboard_test import new_table
 from orca_session import available, orca
 
@@ -31,6 +36,7 @@ LEXICOGRAPHIC = "Альт.2 -> Альт.1"
 PLOT_LINES = ["Альт.1: 60; 80", "Альт.2: 90; 40"]
 CHART1_LINES = ["По критериям", "Альт.1: 60; 80", "Альт.2: 90; 40"]
 CHART2_LINES = ["Общая оценка", "Альт.1: 2", "Альт.2: 1"]  # the ranks, second and first
+QUICK_TABLE = [["80", "20", "10"], ["50", "70", "30"], ["60", "40", "90"]]
 
 
 def times(said, text):
@@ -148,6 +154,43 @@ def charts_spoken(app, main_window, speech):
     active(main_window)
 
 
+def quick_typing_heard_and_kept(app, main_window, speech, errors):
+    """A 3 x 3 table typed at 12 ms a key, Tab between the cells: what a quick typist does."""
+    new_table(app, main_window, ["3"], alternatives_up=1)
+    typed = []
+    for r, row in enumerate(QUICK_TABLE):
+        for c, text in enumerate(row):
+            typed += list(text)
+            typed.append("Return" if (r, c) == (2, 2) else "Tab")
+    speech.mark()
+    # Ctrl+C right after the last key: the shortcut must not overtake the keys before it.
+    keys(*typed, "ctrl+c", delay=12)
+    check(ACCEPTED in alert_labels(app), "the quickly typed table was not accepted")
+    close_alert(app)
+    active(main_window)
+    cells = settled(lambda: grid_cells(main_window), QUICK_TABLE, timeout=20)
+    check(cells == QUICK_TABLE, "typed quickly with Orca listening, the grid holds %r" % cells)
+    # Then Ctrl and the Return that closed the box.
+    heard = settled(lambda: speech.keys_heard()[:len(typed)], typed, timeout=30)
+    check(heard == typed, "Orca was told of the keys %r, typed %r" % (heard, typed))
+    echoes = {key.lower() for key in typed}
+    said = speech.settle()
+    check(any(s.strip().lower() in echoes for s in said), "no key echoed: %r" % said)
+    errors.flush()
+    with open(errors.name, encoding="utf-8", errors="replace") as f:
+        failed = f.read().count("keyEventError")
+    check(failed == 0, "Qt reported %d keys it could not hand to the reader" % failed)
+    # Orca's own command takes its key: Orca+T says the time, and no "t" reaches the grid (a
+    # "t" would open the last cell's editor, and Tab would write it into the cell).
+    speech.mark()
+    keys("Insert+t")
+    said = speech.wait_for(lambda s: any(re.search(r"\d:\d\d", u) for u in s))
+    check(any(re.search(r"\d:\d\d", u) for u in said), "Orca+T said %r" % said)
+    keys("Tab")
+    cells = settled(lambda: grid_cells(main_window), QUICK_TABLE)
+    check(cells == QUICK_TABLE, "after Orca+T and Tab the grid holds %r" % cells)
+
+
 def main():
     reason = available()
     if reason:
@@ -156,7 +199,10 @@ def main():
     log_dir = sys.argv[2] if len(sys.argv) > 2 else None
     if log_dir:
         os.makedirs(log_dir, exist_ok=True)
-    with orca(log_dir) as speech, program(sys.argv[1]) as (app, main_window):
+    # The program's standard error, where Qt reports a key it failed to hand to the reader.
+    errors = (open(os.path.join(log_dir, "program.err"), "w+", encoding="utf-8") if log_dir
+              else tempfile.NamedTemporaryFile("w+", suffix=".err"))
+    with errors, orca(log_dir) as speech, program(sys.argv[1], errors) as (app, main_window):
         speech.settle()
         warning_spoken_once(app, main_window, speech)
         about_says_product_and_version(app, main_window, speech)
@@ -164,6 +210,7 @@ def main():
         a_result_spoken_once(app, main_window, speech)
         plot_spoken(app, main_window, speech)
         charts_spoken(app, main_window, speech)
+        quick_typing_heard_and_kept(app, main_window, speech, errors)
     finish("screen reader")
 
 

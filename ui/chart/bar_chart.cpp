@@ -417,6 +417,23 @@ void BarChart::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(dragStart_, dragEnd_).normalized());
   }
+  if (hasFocus()) DrawFocusRing(painter, rect());
+}
+
+void BarChart::DrawFocusRing(QPainter& painter, const QRect& area) {
+  // On the screen only (printing and export go through Render): a line in the highlight colour
+  // between two light ones, so that it shows on the white and on the blue end of the
+  // background alike.
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(palette().color(QPalette::Base), 1));
+  painter.drawRect(area.adjusted(0, 0, -1, -1));
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+  painter.drawRect(QRectF(area).adjusted(2.5, 2.5, -2.5, -2.5));
+  painter.setPen(QPen(palette().color(QPalette::Base), 1));
+  painter.drawRect(area.adjusted(4, 4, -5, -5));
+  painter.restore();
 }
 
 }  // namespace ocenium::chart

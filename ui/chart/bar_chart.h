@@ -165,6 +165,8 @@ class BarChart : public QWidget, public ChartSurface {
 
  private:
   friend class BarSeries;
+  /// The keyboard focus, shown over the chart (each chart is a Tab stop).
+  void DrawFocusRing(QPainter& painter, const QRect& area);
   /// Something that shows changed: drop the buffered picture and redraw.
   void Changed();
   void SetZoomWindow(const QRectF& window);
