@@ -44,6 +44,13 @@ cli_before=$before_build/cli/ocenium-cli
   xargs -0 cp --parents -t "$in")
 cp -r "$before_src/fuzz/corpus" "$in/corpus"
 mapfile -t estimates < <(cd "$in" && find tests corpus/rtf_reader_fuzz -type f | sort)
+# The inputs are fixed: a fixture the after tree changed or dropped (by content, wherever it
+# moved) is a difference too.
+hashes() { (cd "$1" && find tests -path '*fixtures*' -type f -exec sha256sum {} + | cut -c 1-64 | sort); }
+while IFS= read -r hash; do
+  differ "fixture $(cd "$before_src" && find tests -path '*fixtures*' -type f -exec sha256sum {} + |
+    grep -m 1 "^$hash" | cut -c 67-): not in $after_src, changed or gone"
+done < <(comm -23 <(hashes "$before_src") <(hashes "$after_src"))
 
 # Weights for m criteria that sum to exactly 1, all different: 0,001 … 0,00(m-1), the rest.
 weights() {
@@ -237,10 +244,10 @@ cases=$work/cases/list
   echo "--generate 2 --seed 1 --out out/full > /dev/full"
   # The decimal sums and numbers the fuzzers start from, as coefficients.
   for value in in/corpus/decimal_sum_fuzz/*; do
-    echo "--weights \"\$(tr -d '\\000\\n' < $value)\" $f"
+    printf '%s\n' "--weights \"\$(tr -d '\\000\\n' < $value)\" $f"
   done
   for value in in/corpus/conversions_fuzz/*; do
-    echo "--hurwitz \"\$(tr -d '\\000\\n' < $value)\" --method hurwitz $f"
+    printf '%s\n' "--hurwitz \"\$(tr -d '\\000\\n' < $value)\" --method hurwitz $f"
   done
 } >"$cases"
 
@@ -292,6 +299,21 @@ run_side() {
       >"$root/results/$i.out" 2>"$root/results/$i.err" </dev/null
     echo $? >"$root/results/$i.status")
   done <"$cases"
+  # The window program's own terminal answers.
+  local option
+  for option in --help -h --version --bogus; do
+    QT_QPA_PLATFORM=offscreen timeout 20 "$build/app/ocenium" $option >"$root/results/ocenium$option.out" \
+      2>"$root/results/ocenium$option.err" </dev/null
+    echo $? >"$root/results/ocenium$option.status"
+  done
+  # The menus, toolbar and controls as the accessibility bus reads them, where it can.
+  if [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null &&
+    command -v Xvfb >/dev/null; then
+    timeout 120 "$before_src/tests/ui/xsession.sh" --atspi -- /usr/bin/python3 \
+      "$(dirname "$0")/lib/window_tree.py" "$before_src/tests/ui" "$build/app/ocenium" \
+      >"$root/results/window-tree.txt" 2>"$root/results/window-tree.err"
+    echo $? >>"$root/results/window-tree.txt"
+  fi
   local corpus
   for corpus in "$in"/corpus/cli_args_fuzz/*; do
     local name=${corpus##*/} args=()
@@ -360,6 +382,23 @@ for corpus in "$in"/corpus/cli_args_fuzz/*; do
       differ "fuzz arguments $name: $stream"
   done
 done
+for option in --help -h --version --bogus; do
+  invocations=$((invocations + 1))
+  for stream in out err status; do
+    cmp -s "$work/before/results/ocenium$option.$stream" "$work/after/results/ocenium$option.$stream" ||
+      differ "ocenium $option: $stream"
+  done
+done
+tree_lines=0
+[ -f "$work/before/results/window-tree.txt" ] ||
+  tree_note=" (not read: no /usr/bin/python3 with pyatspi or no Xvfb)"
+if [ -f "$work/before/results/window-tree.txt" ]; then
+  tree_lines=$(wc -l <"$work/before/results/window-tree.txt")
+  [ "$tree_lines" -gt 10 ] || differ "window tree: not read ($(tail -n 1 "$work/before/results/window-tree.err"))"
+  cmp -s "$work/before/results/window-tree.txt" "$work/after/results/window-tree.txt" ||
+    differ "window tree: $(diff "$work/before/results/window-tree.txt" \
+      "$work/after/results/window-tree.txt" | grep -m 2 '^[<>]' | tr '\n' ' ' | cut -c 1-200)"
+fi
 compare_trees "files written" "$work/before/run/out" "$work/after/run/out"
 compare_trees "fuzz folders" "$work/before/fuzz" "$work/after/fuzz"
 
@@ -377,9 +416,10 @@ for side in before after; do
 done
 compare_trees "built" "$work/before/built" "$work/after/built"
 
-echo "same-output: $(ls "$in/gen" | wc -l) generated sets and ${#estimates[@]} estimates files" \
+echo "same-output: $(find "$in/gen" -mindepth 1 -maxdepth 1 -type d | wc -l) generated sets and ${#estimates[@]} estimates files" \
   "as inputs; $invocations invocations, $files files and $pictures pictures compared" \
-  "($masked with a temporary folder's name and time blanked);" \
+  "($masked with a temporary folder's name and time blanked), $tree_lines lines of the" \
+  "window's menus, toolbar and controls${tree_note:-};" \
   "$differences differences"
 if [ "$differences" -ne 0 ]; then
   echo "same-output: outputs kept in $work"
