@@ -8,13 +8,14 @@
 # with fixed seeds in every size 2..20, reports and lists made from their keys) with every
 # output form and option; stdout, stderr, exit status and every file written are compared byte
 # for byte. The render tools draw the windows for both builds, and every picture is compared
-# with `compare -metric AE` (0 or a difference). The built manual pages and the manual too.
+# with `compare -metric AE` (0 or a difference); the main window's menus and toolbar are read
+# through the accessibility bus (lib/window_tree.py); the built manual pages and manual too.
 # One line per difference, then the counts; exit 1 on any difference. The work folder
 # (SAME_OUTPUT_WORK, or a temporary one) is kept when something differs, to look into.
 set -uo pipefail
 
 if [ $# -ne 4 ]; then
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 abs() { (cd "$1" && pwd); }
@@ -416,8 +417,9 @@ for side in before after; do
 done
 compare_trees "built" "$work/before/built" "$work/after/built"
 
-echo "same-output: $(find "$in/gen" -mindepth 1 -maxdepth 1 -type d | wc -l) generated sets and ${#estimates[@]} estimates files" \
-  "as inputs; $invocations invocations, $files files and $pictures pictures compared" \
+sets=$(find "$in/gen" -mindepth 1 -maxdepth 1 -type d | wc -l)
+echo "same-output: $sets generated sets and ${#estimates[@]} estimates files as inputs;" \
+  "$invocations invocations, $files files and $pictures pictures compared" \
   "($masked with a temporary folder's name and time blanked), $tree_lines lines of the" \
   "window's menus, toolbar and controls${tree_note:-};" \
   "$differences differences"
