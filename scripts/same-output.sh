@@ -7,15 +7,16 @@
 # Both companions run over the same inputs (the fixtures, the fuzz corpora, variants generated
 # with fixed seeds in every size 2..20, reports and lists made from their keys) with every
 # output form and option; stdout, stderr, exit status and every file written are compared byte
-# for byte. The render tools draw the windows for both builds, and every picture is compared
-# with `compare -metric AE` (0 or a difference); the main window's menus and toolbar are read
-# through the accessibility bus (lib/window_tree.py); the built manual pages and manual too.
-# One line per difference, then the counts; exit 1 on any difference. The work folder
-# (SAME_OUTPUT_WORK, or a temporary one) is kept when something differs, to look into.
+# for byte. The render tools draw the windows and the printed page for both builds, and every
+# picture is compared with `compare -metric AE` (0 or a difference); the main window's menus
+# and toolbar are read through the accessibility bus (lib/window_tree.py); the built manual
+# pages and manual are compared too. One line per difference, then the counts; exit 1 on any
+# difference. The work folder (SAME_OUTPUT_WORK, or a temporary one) is kept when something
+# differs, to look into.
 set -uo pipefail
 
 if [ $# -ne 4 ]; then
-  sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 abs() { (cd "$1" && pwd); }
@@ -268,7 +269,7 @@ fuzz_folder() {
 
 # ---- The windows' pictures: every tool that renders them, into a folder per build. ----
 render() {
-  local build=$1 out=$2 tool path
+  local build=$1 out=$2 tool path choice
   mkdir -p "$out"
   for tool in ui_render_main ui_dialogs_render ui_grafunit_render chart_render \
     ui_chart_export_render; do
@@ -281,6 +282,20 @@ render() {
     (cd "$out/$tool" && QT_QPA_PLATFORM=offscreen "$path" . >../"$tool.log" 2>&1
     echo "exit $?" >>../"$tool.log")
   done
+  # The printed charts page (stand-in charts) as PDF, compared as its pages' pixels: the file
+  # itself carries the time it was made.
+  path=$(find "$build" -name ui_print_charts_demo -type f -perm -u+x -print -quit)
+  if [ -n "$path" ] && command -v pdftoppm >/dev/null; then
+    mkdir -p "$out/print"
+    for choice in 0 1 2; do
+      QT_QPA_PLATFORM=offscreen "$path" --choice "$choice" --pdf "$out/print/page.pdf" \
+        >"$out/print/page-$choice.log" 2>&1
+      echo "exit $?" >>"$out/print/page-$choice.log"
+      pdftoppm -r 100 -png "$out/print/page.pdf" "$out/print/page-$choice" 2>&1 |
+        head -n 3 >>"$out/print/page-$choice.log"
+      rm -f "$out/print/page.pdf"
+    done
+  fi
   path=$(find "$build" -name chart_sheet -type f -perm -u+x -print -quit)
   [ -n "$path" ] && (cd "$out" && QT_QPA_PLATFORM=offscreen "$path" chart-sheet.png >chart_sheet.log 2>&1
   echo "exit $?" >>chart_sheet.log)
