@@ -5,14 +5,14 @@
 #   git worktree add --detach ../base HEAD~3 && (cd ../base && scripts/build.sh)
 #   scripts/same-output.sh ../base/build ../base build .
 # Both companions run over the same inputs (the fixtures, the fuzz corpora, variants generated
-# with fixed seeds in every size 2..20, reports and lists made from their keys) with every
-# output form and option; stdout, stderr, exit status and every file written are compared byte
-# for byte. The render tools draw the windows and the printed page for both builds, and every
-# picture is compared with `compare -metric AE` (0 or a difference); the main window's menus
-# and toolbar are read through the accessibility bus (lib/window_tree.py); the built manual
-# pages and manual are compared too. One line per difference, then the counts; exit 1 on any
-# difference. The work folder (SAME_OUTPUT_WORK, or a temporary one) is kept when something
-# differs, to look into.
+# with fixed seeds in every size 2..20, reports and lists made from their keys) with every output
+# form and option, under C.UTF-8 and under a Russian locale made here; stdout, stderr, exit status
+# and every file written are compared byte for byte. The render tools draw the windows and the
+# printed page for both builds, and every picture is compared with `compare -metric AE` (0 or a
+# difference); the main window's menus and toolbar are read through the accessibility bus
+# (lib/window_tree.py); the built manual pages and manual are compared too. One line per
+# difference, then the counts; exit 1 on any difference. The work folder (SAME_OUTPUT_WORK, or a
+# temporary one) is kept when something differs, to look into.
 set -uo pipefail
 
 if [ $# -ne 4 ]; then
@@ -28,12 +28,19 @@ done
 command -v compare >/dev/null || { echo "same-output: ImageMagick's compare is needed" >&2; exit 2; }
 
 work=${SAME_OUTPUT_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/same-output.XXXXXX")}
-rm -rf "$work/in" "$work/before" "$work/after" "$work/side" "$work/cases"
-mkdir -p "$work/in" "$work/cases"
-# Numbers in the outputs follow the locale; one fixed locale for both, whatever the caller's.
+rm -rf "$work/in" "$work/before" "$work/after" "$work/side" "$work/cases" "$work/locale"
+mkdir -p "$work/in" "$work/cases" "$work/locale"
+# Numbers in the outputs follow the locale: fixed locales for both, whatever the caller's.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 TZ=UTC
 unset LANGUAGE
 differences=0
+here=$(cd "$(dirname "$0")" && pwd)
+# A Russian locale of our own (LOCPATH), whatever the machine has: numbers with a comma.
+russian=""
+if command -v localedef >/dev/null &&
+  localedef --no-archive -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1; then
+  russian=$work/locale
+fi
 differ() {
   echo "DIFF $*"
   differences=$((differences + 1))
@@ -300,21 +307,30 @@ render() {
   [ -n "$path" ] && (cd "$out" && QT_QPA_PLATFORM=offscreen "$path" chart-sheet.png >chart_sheet.log 2>&1
   echo "exit $?" >>chart_sheet.log)
 }
+# Every invocation once, in the folder of a locale's pass (C: a point; ru: a comma).
+run_cases() {
+  local pass=$1 root=$2 i=0 fragment
+  mkdir -p "$root/run-$pass/out"
+  ln -s "$in" "$root/run-$pass/in"
+  while IFS= read -r fragment; do
+    i=$((i + 1))
+    (cd "$root/run-$pass" && eval "../bin/ocenium-cli $fragment" \
+      >"$root/results/$pass-$i.out" 2>"$root/results/$pass-$i.err" </dev/null
+    echo $? >"$root/results/$pass-$i.status")
+  done <"$cases"
+}
+
 # Each build runs in the same folder, $work/side, moved aside afterwards: the messages name
 # files by their absolute paths.
 run_side() {
   local side=$1 build=$2 root=$work/side
   rm -rf "$root"
-  mkdir -p "$root/run/out" "$root/results" "$root/bin"
+  mkdir -p "$root/results" "$root/bin"
   ln -s "$build/cli/ocenium-cli" "$root/bin/ocenium-cli"
-  ln -s "$in" "$root/run/in"
-  local i=0 fragment
-  while IFS= read -r fragment; do
-    i=$((i + 1))
-    (cd "$root/run" && eval "../bin/ocenium-cli $fragment" \
-      >"$root/results/$i.out" 2>"$root/results/$i.err" </dev/null
-    echo $? >"$root/results/$i.status")
-  done <"$cases"
+  run_cases C "$root"
+  # (2>/dev/null: bash's own warning that it cannot take the locale; the programs can.)
+  [ -n "$russian" ] &&
+    LOCPATH=$russian LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 run_cases ru "$root" 2>/dev/null
   # The window program's own terminal answers.
   local option
   for option in --help -h --version --bogus; do
@@ -325,8 +341,8 @@ run_side() {
   # The menus, toolbar and controls as the accessibility bus reads them, where it can.
   if [ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null &&
     command -v Xvfb >/dev/null; then
-    timeout 120 "$before_src/tests/ui/xsession.sh" --atspi -- /usr/bin/python3 \
-      "$(dirname "$0")/lib/window_tree.py" "$before_src/tests/ui" "$build/app/ocenium" \
+    LOCPATH=${russian:-${LOCPATH:-}} timeout 120 "$before_src/tests/ui/xsession.sh" --atspi -- \
+      /usr/bin/python3 "$here/lib/window_tree.py" "$before_src/tests/ui" "$build/app/ocenium" \
       >"$root/results/window-tree.txt" 2>"$root/results/window-tree.err"
     echo $? >>"$root/results/window-tree.txt"
   fi
@@ -339,7 +355,10 @@ run_side() {
       >"$root/results/fuzz-$name.out" 2>"$root/results/fuzz-$name.err" </dev/null
     echo $? >"$root/results/fuzz-$name.status")
   done
-  render "$build" "$root/pictures"
+  render "$build" "$root/pictures/C"
+  [ -n "$russian" ] &&
+    LOCPATH=$russian LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 render "$build" "$root/pictures/ru" \
+      2>/dev/null
   mv "$root" "$work/$side"
 }
 
@@ -381,15 +400,20 @@ invocations=0
 files=0
 pictures=0
 i=0
-while IFS= read -r fragment; do
-  i=$((i + 1))
-  invocations=$((invocations + 1))
-  for stream in out err status; do
-    cmp -s "$work/before/results/$i.$stream" "$work/after/results/$i.$stream" ||
-      differ "ocenium-cli $fragment: $stream: $(diff "$work/before/results/$i.$stream" \
-        "$work/after/results/$i.$stream" | grep -m 2 '^[<>]' | tr '\n' ' ' | cut -c 1-200)"
-  done
-done <"$cases"
+for pass in C ${russian:+ru}; do
+  i=0
+  while IFS= read -r fragment; do
+    i=$((i + 1))
+    invocations=$((invocations + 1))
+    for stream in out err status; do
+      r=results/$pass-$i.$stream
+      cmp -s "$work/before/$r" "$work/after/$r" ||
+        differ "[$pass] ocenium-cli $fragment: $stream: $(diff "$work/before/$r" \
+          "$work/after/$r" | grep -m 2 '^[<>]' | tr '\n' ' ' | cut -c 1-200)"
+    done
+  done <"$cases"
+  compare_trees "files written [$pass]" "$work/before/run-$pass/out" "$work/after/run-$pass/out"
+done
 for corpus in "$in"/corpus/cli_args_fuzz/*; do
   name=${corpus##*/}
   invocations=$((invocations + 1))
@@ -415,7 +439,6 @@ if [ -f "$work/before/results/window-tree.txt" ]; then
     differ "window tree: $(diff "$work/before/results/window-tree.txt" \
       "$work/after/results/window-tree.txt" | grep -m 2 '^[<>]' | tr '\n' ' ' | cut -c 1-200)"
 fi
-compare_trees "files written" "$work/before/run/out" "$work/after/run/out"
 compare_trees "fuzz folders" "$work/before/fuzz" "$work/after/fuzz"
 
 compare_trees "pictures" "$work/before/pictures" "$work/after/pictures"
@@ -436,7 +459,7 @@ sets=$(find "$in/gen" -mindepth 1 -maxdepth 1 -type d | wc -l)
 echo "same-output: $sets generated sets and ${#estimates[@]} estimates files as inputs;" \
   "$invocations invocations, $files files and $pictures pictures compared" \
   "($masked with a temporary folder's name and time blanked), $tree_lines lines of the" \
-  "window's menus, toolbar and controls${tree_note:-};" \
+  "window's menus, toolbar and controls${tree_note:-}; locales: C${russian:+ and ru_RU};" \
   "$differences differences"
 if [ "$differences" -ne 0 ]; then
   echo "same-output: outputs kept in $work"
