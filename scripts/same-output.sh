@@ -84,13 +84,13 @@ for shape in "${shapes[@]}"; do
     --seed "$((a * 100 + c))" --weights "$(weights "$c" ,)" --hurwitz 0,5 \
     --out "$in/gen/$name" >/dev/null || { echo "same-output: cannot generate $name" >&2; exit 2; }
 done
-# Reports made from the keys: right, one number wrong, lines missing, and in RTF.
+# Reports made from the keys: right, one score wrong, lines missing, and in RTF.
 mkdir -p "$in/reports"
 for shape in "${shapes[@]}"; do
   read -r name _ <<<"$shape"
   key=$in/gen/$name/answers.txt
   sed -n '2,/^$/p' "$key" | sed '/^$/d' >"$in/reports/$name-right.txt"
-  sed '0,/[0-9](/s/\([0-9]\)(/9\1(/' "$in/reports/$name-right.txt" >"$in/reports/$name-wrong.txt"
+  sed '0,/([0-9]/s/(\([0-9]\)/(9\1/' "$in/reports/$name-right.txt" >"$in/reports/$name-wrong.txt"
   head -n 2 "$in/reports/$name-right.txt" >"$in/reports/$name-short.txt"
   {
     printf '{\\rtf1\\ansi\\deff0 Отчет\\par '
@@ -328,9 +328,10 @@ run_side() {
   mkdir -p "$root/results" "$root/bin"
   ln -s "$build/cli/ocenium-cli" "$root/bin/ocenium-cli"
   run_cases C "$root"
-  # (2>/dev/null: bash's own warning that it cannot take the locale; the programs can.)
+  # (The braces' 2>/dev/null: bash's own warning that it cannot take the locale; the programs,
+  # which read LOCPATH, can. Their streams go to files.)
   [ -n "$russian" ] &&
-    LOCPATH=$russian LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 run_cases ru "$root" 2>/dev/null
+    { LOCPATH=$russian LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 run_cases ru "$root"; } 2>/dev/null
   # The window program's own terminal answers.
   local option
   for option in --help -h --version --bogus; do
@@ -357,7 +358,7 @@ run_side() {
   done
   render "$build" "$root/pictures/C"
   [ -n "$russian" ] &&
-    LOCPATH=$russian LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 render "$build" "$root/pictures/ru" \
+    { LOCPATH=$russian LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 render "$build" "$root/pictures/ru"; } \
       2>/dev/null
   mv "$root" "$work/$side"
 }
