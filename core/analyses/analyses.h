@@ -43,15 +43,69 @@ enum class Analysis : std::size_t {
 /// What an analysis needs besides an accepted table.
 enum class AnalysisInput { None, Weights, HurwitzCoefficient };
 
-/// One row of the table of analyses: everything the program knows about a method besides how
-/// it computes (its function below) and how its formula reads (analysis_explain.cpp).
+/// What a run takes besides the state and the table.
+struct RunInput {
+  bool hurwitzEntered = false;  ///< the Hurwitz dialog's flag
+  char separator = ',';         ///< the decimal separator of the numbers in the line
+};
+using RunFunction = AnalysisOutcome (*)(AnalysisState&, const EstimatesTable&, const RunInput&);
+
+/// One alternative's numbers for the formula of a score method's explanation.
+struct FormulaInput {
+  const AnalysisState& state;              ///< Weights and HurwitzCoefficient
+  const std::vector<int>& estimates;       ///< criteria 1..m
+  const std::vector<std::string>& values;  ///< the estimates as written
+  char separator;
+};
+/// The right side of "Альт.i: formula = score".
+using FormulaFunction = std::string (*)(const FormulaInput&);
+
+/// The lexicographic rule (no guard): writes the place of each alternative it ranks into
+/// `ranks`, -1 for the rest, as it finds them, and returns the group of two or more that no
+/// criterion separates, ascending; empty when every alternative has its place.
+std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
+                                    std::array<std::int32_t, kMaxCount>& ranks);
+/// The Pareto rule (no guard): for alternative i + 1, the first criterion on which nobody beats
+/// it and it beats somebody, which makes it a member of the set; 0 for a non-member.
+std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table);
+
+/// Lexicographic ordering into LexRank; the line goes to Memo1.
+AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);
+/// The Pareto set by the program's rule; the line goes to Memo2. Writes nothing to the state.
+AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table);
+
+// The six score methods; each line goes to Memo3. `separator` is the decimal separator of
+// the numbers in the line.
+AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator);
+/// `hurwitzEntered` is the Hurwitz dialog's flag.
+AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
+                        char separator);
+
+/// The formulas of the score methods' explanations (analysis_explain.cpp).
+std::string GeneralizedFormula(const FormulaInput& in);
+std::string WeightedSumFormula(const FormulaInput& in);
+std::string WeightedProductFormula(const FormulaInput& in);
+std::string GamblerFormula(const FormulaInput& in);
+std::string CautiousFormula(const FormulaInput& in);
+std::string HurwitzFormula(const FormulaInput& in);
+
+/// One row of the table of analyses: everything the program knows about a method. Whatever
+/// lists the methods reads this table, so a new method is its function, its row and its
+/// picture (ui/IconArt.cpp, by the row's picture name).
 struct AnalysisMethod {
   Analysis analysis;
   std::string_view name;  ///< the command-line tool's --method name
   /// Its vector in the charts window and its MethodDone flag; none for the Pareto set.
   std::optional<MethodIndex> index;
-  /// Where the score methods store their scores; nullptr for the two of laboratory work 1.
-  std::array<double, kMaxCount> AnalysisState::*scores;
+  /// Runs it as its command does (guard included).
+  RunFunction run;
+  /// A score method's formula for its explanation; nullptr for the two of laboratory work 1,
+  /// which keep no scores (their vector, if any, is not AnalysisState::Scores).
+  FormulaFunction formula;
   AnalysisInput needs;
   /// The score methods' line: its prefix, whether each alternative shows its score, and which
   /// way the scores rank.
@@ -62,6 +116,9 @@ struct AnalysisMethod {
   std::string_view notRun;       ///< the charts window's warning while the method has not run
   std::string_view compareHead;  ///< the command-line comparison's column head
   std::string_view title;        ///< its name in running text (the command-line help's list)
+  /// The starts of the names a report may give it, folded and without dots, '|' between two;
+  /// "a+b" is a name that starts with a and holds b further on.
+  std::string_view reportNames;
 };
 
 /// The analyses, row i for Analysis i.
@@ -69,7 +126,9 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Lexicographic,
      .name = "lex",
      .index = miLexicographic,
-     .scores = nullptr,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput&) { return Lexicographic(s, t); },
+     .formula = nullptr,
      .needs = AnalysisInput::None,
      .linePrefix = "",
      .showScores = false,
@@ -77,11 +136,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Лексикографический анализ",
      .notRun = "Произведите лексикографический анализ.",
      .compareHead = "Лекс.",
-     .title = "лексикографический анализ"},
+     .title = "лексикографический анализ",
+     .reportNames = "лекс"},
     {.analysis = Analysis::Pareto,
      .name = "pareto",
      .index = std::nullopt,
-     .scores = nullptr,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput&) { return ParetoSet(s, t); },
+     .formula = nullptr,
      .needs = AnalysisInput::None,
      .linePrefix = "Множество Парето: ",
      .showScores = false,
@@ -89,11 +151,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "",
      .notRun = "",
      .compareHead = "Парето",
-     .title = "множество Парето"},
+     .title = "множество Парето",
+     .reportNames = "множествопарето|множествопаретто|мнпарето|парето|паретто"},
     {.analysis = Analysis::Generalized,
      .name = "generalized",
      .index = miGeneralized,
-     .scores = &AnalysisState::GeneralizedScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Generalized(s, t, in.separator); },
+     .formula = &GeneralizedFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Обобщ. критерий: ",
      .showScores = true,
@@ -101,11 +166,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Обобщенный критерий",
      .notRun = "Произведите анализ методом обобщенного критерия.",
      .compareHead = "Обобщ.",
-     .title = "обобщенный критерий"},
+     .title = "обобщенный критерий",
+     .reportNames = "обобщ"},
     {.analysis = Analysis::WeightedSum,
      .name = "weighted-sum",
      .index = miWeightedSum,
-     .scores = &AnalysisState::WeightedSumScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return WeightedSum(s, t, in.separator); },
+     .formula = &WeightedSumFormula,
      .needs = AnalysisInput::Weights,
      .linePrefix = "Взвешанная сумма: ",
      .showScores = true,
@@ -113,11 +181,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Взвешанная сумма",
      .notRun = "Произведите анализ методом взвешанной суммы.",
      .compareHead = "Сумма",
-     .title = "взвешанная сумма"},
+     .title = "взвешанная сумма",
+     .reportNames = "взв+сумм"},
     {.analysis = Analysis::WeightedProduct,
      .name = "weighted-product",
      .index = miWeightedProduct,
-     .scores = &AnalysisState::WeightedProductScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return WeightedProduct(s, t, in.separator); },
+     .formula = &WeightedProductFormula,
      .needs = AnalysisInput::Weights,
      .linePrefix = "Взвешанное произведение: ",
      .showScores = false,
@@ -125,11 +196,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Взвешанное произведение",
      .notRun = "Произведите анализ методом взвешанного произведения.",
      .compareHead = "Произв.",
-     .title = "взвешанное произведение"},
+     .title = "взвешанное произведение",
+     .reportNames = "взв+произв"},
     {.analysis = Analysis::Gambler,
      .name = "gambler",
      .index = miGambler,
-     .scores = &AnalysisState::GamblerScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Gambler(s, t, in.separator); },
+     .formula = &GamblerFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Азартный игрок: ",
      .showScores = true,
@@ -137,11 +211,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Азартный игрок",
      .notRun = "Произведите анализ методом азартного игрока.",
      .compareHead = "Азарт.",
-     .title = "азартный игрок"},
+     .title = "азартный игрок",
+     .reportNames = "азарт|максимакс"},
     {.analysis = Analysis::Cautious,
      .name = "cautious",
      .index = miCautious,
-     .scores = &AnalysisState::CautiousScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Cautious(s, t, in.separator); },
+     .formula = &CautiousFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Осторожный игрок: ",
      .showScores = true,
@@ -149,11 +226,14 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Осторожный игрок",
      .notRun = "Произведите анализ методом осторожного игрока.",
      .compareHead = "Остор.",
-     .title = "осторожный игрок"},
+     .title = "осторожный игрок",
+     .reportNames = "осторож|максимин|вальд"},
     {.analysis = Analysis::Hurwitz,
      .name = "hurwitz",
      .index = miHurwitz,
-     .scores = &AnalysisState::HurwitzScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Hurwitz(s, t, in.hurwitzEntered, in.separator); },
+     .formula = &HurwitzFormula,
      .needs = AnalysisInput::HurwitzCoefficient,
      .linePrefix = "Критерий Гурвица: ",
      .showScores = true,
@@ -161,7 +241,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Критерий Гурвица",
      .notRun = "Произведите анализ методом Гурвица",
      .compareHead = "Гурвиц",
-     .title = "критерий Гурвица"},
+     .title = "критерий Гурвица",
+     .reportNames = "гурвиц"},
 });
 
 /// The number of analyses: the table's rows, one for each Analysis before Count.
@@ -178,10 +259,11 @@ constexpr bool MethodRowsInOrder() {
     // The charts' vectors and the MethodDone flags follow the rows, each taken once.
     if (row.index && *row.index != nextIndex++) return false;
     // A score method has its vector, its line and its chart entry; the others have no scores.
-    if ((row.scores != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
+    if (row.run == nullptr || row.reportNames.empty()) return false;
+    if ((row.formula != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
       return false;
     if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
-    if (row.scores != nullptr && row.linePrefix.empty()) return false;
+    if (row.formula != nullptr && row.linePrefix.empty()) return false;
     if (row.name.empty() || row.compareHead.empty() || row.title.empty()) return false;
   }
   return nextIndex == kMethodCount;
@@ -220,31 +302,6 @@ AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const Estim
 
 /// The Pareto plot's guard (before anything is drawn): a warning or empty.
 std::string ParetoPlotGuard(const AnalysisState& state);
-
-/// The lexicographic rule (no guard): writes the place of each alternative it ranks into
-/// `ranks`, -1 for the rest, as it finds them, and returns the group of two or more that no
-/// criterion separates, ascending; empty when every alternative has its place.
-std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
-                                    std::array<std::int32_t, kMaxCount>& ranks);
-/// The Pareto rule (no guard): for alternative i + 1, the first criterion on which nobody beats
-/// it and it beats somebody, which makes it a member of the set; 0 for a non-member.
-std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table);
-
-/// Lexicographic ordering into LexRank; the line goes to Memo1.
-AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);
-/// The Pareto set by the program's rule; the line goes to Memo2. Writes nothing to the state.
-AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table);
-
-// The six score methods; each line goes to Memo3. `separator` is the decimal separator of
-// the numbers in the line.
-AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator);
-/// `hurwitzEntered` is the Hurwitz dialog's flag.
-AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
-                        char separator);
 
 /// The result of the coefficients dialog's "ОК" (and of the Hurwitz dialog's).
 struct CoefficientsOutcome {
