@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,6 +120,18 @@ struct AnalysisMethod {
   /// The starts of the names a report may give it, folded and without dots, '|' between two;
   /// "a+b" is a name that starts with a and holds b further on.
   std::string_view reportNames;
+  /// The window's command: the object name of the menu it stands in, its entry, its object
+  /// name, its shortcut (as Qt writes it portably), the fixed-name handler that forwards to it
+  /// (empty: none), and its toolbar button's object name, hint and picture (the name of its
+  /// drawing in ui/IconArt.cpp).
+  std::string_view menu;
+  std::string_view menuEntry;
+  std::string_view objectName;
+  std::string_view shortcut;
+  std::string_view handler;
+  std::string_view button;
+  std::string_view hint;
+  std::string_view picture;
 };
 
 /// The analyses, row i for Analysis i.
@@ -137,7 +150,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите лексикографический анализ.",
      .compareHead = "Лекс.",
      .title = "лексикографический анализ",
-     .reportNames = "лекс"},
+     .reportNames = "лекс",
+     .menu = "N2",
+     .menuEntry = "&Лексикографический",
+     .objectName = "N6",
+     .shortcut = "Ctrl+F1",
+     .handler = "N6Click",
+     .button = "SaveButton",
+     .hint = "Лексикографический анализ",
+     .picture = "Lexicographic"},
     {.analysis = Analysis::Pareto,
      .name = "pareto",
      .index = std::nullopt,
@@ -152,7 +173,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "",
      .compareHead = "Парето",
      .title = "множество Парето",
-     .reportNames = "множествопарето|множествопаретто|мнпарето|парето|паретто"},
+     .reportNames = "множествопарето|множествопаретто|мнпарето|парето|паретто",
+     .menu = "N7",
+     .menuEntry = "Множество &Парето",
+     .objectName = "N8",
+     .shortcut = "Ctrl+F2",
+     .handler = "N8Click",
+     .button = "CutButton",
+     .hint = "Множество Паретто",
+     .picture = "ParetoSet"},
     {.analysis = Analysis::Generalized,
      .name = "generalized",
      .index = miGeneralized,
@@ -167,7 +196,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите анализ методом обобщенного критерия.",
      .compareHead = "Обобщ.",
      .title = "обобщенный критерий",
-     .reportNames = "обобщ"},
+     .reportNames = "обобщ",
+     .menu = "N3",
+     .menuEntry = "&Обобщенный критерий",
+     .objectName = "N10",
+     .shortcut = "Ctrl+Alt+O",
+     .handler = "N10Click",
+     .button = "SpeedButton1",
+     .hint = "Обобщенный критерий",
+     .picture = "Generalized"},
     {.analysis = Analysis::WeightedSum,
      .name = "weighted-sum",
      .index = miWeightedSum,
@@ -182,7 +219,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите анализ методом взвешанной суммы.",
      .compareHead = "Сумма",
      .title = "взвешанная сумма",
-     .reportNames = "взв+сумм"},
+     .reportNames = "взв+сумм",
+     .menu = "N11",
+     .menuEntry = "Взвешанная &сумма",
+     .objectName = "N16",
+     .shortcut = "Ctrl+F3",
+     .handler = "N16Click",
+     .button = "LinkButton",
+     .hint = "Взвешанная сумма",
+     .picture = "WeightedSum"},
     {.analysis = Analysis::WeightedProduct,
      .name = "weighted-product",
      .index = miWeightedProduct,
@@ -197,7 +242,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите анализ методом взвешанного произведения.",
      .compareHead = "Произв.",
      .title = "взвешанное произведение",
-     .reportNames = "взв+произв"},
+     .reportNames = "взв+произв",
+     .menu = "N11",
+     .menuEntry = "Взвешанное &произведение",
+     .objectName = "N17",
+     .shortcut = "Shift+F3",
+     .handler = "N17Click",
+     .button = "SpeedButton2",
+     .hint = "Взвешанное произведение",
+     .picture = "WeightedProduct"},
     {.analysis = Analysis::Gambler,
      .name = "gambler",
      .index = miGambler,
@@ -212,7 +265,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите анализ методом азартного игрока.",
      .compareHead = "Азарт.",
      .title = "азартный игрок",
-     .reportNames = "азарт|максимакс"},
+     .reportNames = "азарт|максимакс",
+     .menu = "N3",
+     .menuEntry = "&Азартный игрок",
+     .objectName = "N13",
+     .shortcut = "Ctrl+F4",
+     .handler = "N13Click",
+     .button = "SpeedButton3",
+     .hint = "Азартный игрок",
+     .picture = "Gambler"},
     {.analysis = Analysis::Cautious,
      .name = "cautious",
      .index = miCautious,
@@ -227,7 +288,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите анализ методом осторожного игрока.",
      .compareHead = "Остор.",
      .title = "осторожный игрок",
-     .reportNames = "осторож|максимин|вальд"},
+     .reportNames = "осторож|максимин|вальд",
+     .menu = "N3",
+     .menuEntry = "Осторожный &игрок",
+     .objectName = "N14",
+     .shortcut = "Ctrl+F5",
+     .handler = "N14Click",
+     .button = "SpeedButton4",
+     .hint = "Осторожный игрок",
+     .picture = "Cautious"},
     {.analysis = Analysis::Hurwitz,
      .name = "hurwitz",
      .index = miHurwitz,
@@ -242,7 +311,15 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .notRun = "Произведите анализ методом Гурвица",
      .compareHead = "Гурвиц",
      .title = "критерий Гурвица",
-     .reportNames = "гурвиц"},
+     .reportNames = "гурвиц",
+     .menu = "N15",
+     .menuEntry = "Анализ критерием &Гурвица",
+     .objectName = "N18",
+     .shortcut = "Ctrl+F8",
+     .handler = "N18Click",
+     .button = "SpeedButton5",
+     .hint = "Критерий Гурвица",
+     .picture = "Hurwitz"},
 });
 
 /// The number of analyses: the table's rows, one for each Analysis before Count.
@@ -265,13 +342,20 @@ constexpr bool MethodRowsInOrder() {
     if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
     if (row.formula != nullptr && row.linePrefix.empty()) return false;
     if (row.name.empty() || row.compareHead.empty() || row.title.empty()) return false;
+    // Every method has its command; the handler alone may be left out.
+    for (std::string_view text : {row.menu, row.menuEntry, row.objectName, row.shortcut, row.button,
+                                  row.hint, row.picture}) {
+      if (text.empty()) return false;
+    }
   }
   return nextIndex == kMethodCount;
 }
 }  // namespace detail
-static_assert(detail::MethodRowsInOrder(),
-              "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
-              "order, each score method with its vector, line and chart entry");
+static_assert(
+    detail::MethodRowsInOrder(),
+    "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
+    "order, each score method with its vector, line and chart entry, each method with its "
+    "command");
 
 constexpr const AnalysisMethod& MethodOf(Analysis analysis) {
   return kAnalysisMethods[static_cast<std::size_t>(analysis)];
