@@ -584,7 +584,7 @@ bool Continues(const Claim& claim, const std::optional<ParsedLine>& next, int al
 }
 
 std::string Ordinal(std::size_t index) {
-  constexpr std::array<std::string_view, 3> kWords = {"первая", "вторая", "третья"};
+  constexpr auto kWords = std::to_array<std::string_view>({"первая", "вторая", "третья"});
   return index < kWords.size() ? std::string(kWords[index])
                                : IntToStr(static_cast<std::int64_t>(index) + 1) + "-я";
 }
