@@ -54,6 +54,7 @@ using RunFunction = AnalysisOutcome (*)(AnalysisState&, const EstimatesTable&, c
 /// One alternative's numbers for the formula of a score method's explanation.
 struct FormulaInput {
   const AnalysisState& state;              ///< Weights and HurwitzCoefficient
+  const EstimatesTable& table;             ///< the other alternatives' estimates
   const std::vector<int>& estimates;       ///< criteria 1..m
   const std::vector<std::string>& values;  ///< the estimates as written
   char separator;

@@ -264,8 +264,11 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
       step.estimates.push_back(CellValue(table, k, i));
       values.push_back(IntToStr(step.estimates.back()));
     }
-    const std::string formula = row.formula(
-        {.state = state, .estimates = step.estimates, .values = values, .separator = separator});
+    const std::string formula = row.formula({.state = state,
+                                             .table = table,
+                                             .estimates = step.estimates,
+                                             .values = values,
+                                             .separator = separator});
     step.text = AlternativeName(i) + ": " + formula + " = " + number(step.score);
     explanation.steps.push_back(std::move(step));
   }
