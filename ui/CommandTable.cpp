@@ -150,9 +150,9 @@ const std::vector<TForm1::Command>& TForm1::Commands() {
       .keys = Qt::SHIFT | Qt::Key_F2,
       .handler = &TForm1::N9Click,
       .button = {"CopyButton", "Графическое представление множества Паретто", "ParetoPlot", 4}};
-  const auto withMethods = [&](std::vector<Command> fixed) {
+  const auto withMethods = [&](const std::vector<Command>& fixed) {
     std::vector<Command> commands;
-    for (Command& command : fixed) {
+    for (const Command& command : fixed) {
       if (command.name != nullptr) {
         commands.push_back(command);
         continue;
