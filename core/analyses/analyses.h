@@ -95,6 +95,15 @@ std::string GamblerFormula(const FormulaInput& in);
 std::string CautiousFormula(const FormulaInput& in);
 std::string HurwitzFormula(const FormulaInput& in);
 
+/// A field of a row that every row must state: it has no value of its own, so a row that leaves
+/// it out fails to compile (a designated initializer would otherwise give it zero).
+template <typename T>
+struct Stated {
+  constexpr Stated(T v) : value(v) {}
+  constexpr operator T() const { return value; }
+  T value;
+};
+
 /// One row of the table of analyses: everything the program knows about a method. Whatever
 /// lists the methods reads this table, so a new method is its function, its row and its
 /// picture (ui/IconArt.cpp, by the row's picture name).
@@ -108,12 +117,12 @@ struct AnalysisMethod {
   /// A score method's formula for its explanation; nullptr for the two of laboratory work 1,
   /// which keep no scores (their vector, if any, is not AnalysisState::Scores).
   FormulaFunction formula;
-  AnalysisInput needs;
+  Stated<AnalysisInput> needs;
   /// The score methods' line: its prefix, whether each alternative shows its score, and which
   /// way the scores rank.
   std::string_view linePrefix;
-  bool showScores;
-  ScoreDirection direction;
+  Stated<bool> showScores;
+  Stated<ScoreDirection> direction;
   std::string_view chartEntry;   ///< the charts window's method list; empty for the Pareto set
   std::string_view notRun;       ///< the charts window's warning while the method has not run
   std::string_view compareHead;  ///< the command-line comparison's column head

@@ -636,7 +636,8 @@ void RandomSessionTest::Analysis(const char* action, const ocenium::AnalysisMeth
   RunCommand(action);
   if (windows_->Graf->isVisible()) windows_->Graf->hide();
   if (!model_.accepted) return Expect(kNotAccepted);
-  const auto needs = method != nullptr ? method->needs : ocenium::AnalysisInput::None;
+  const ocenium::AnalysisInput needs =
+      method != nullptr ? method->needs.value : ocenium::AnalysisInput::None;
   if (needs == ocenium::AnalysisInput::Weights && !model_.weights) return Expect(kNoWeights);
   if (needs == ocenium::AnalysisInput::HurwitzCoefficient && !model_.hurwitz)
     return Expect(kNoHurwitz);
