@@ -105,8 +105,9 @@ struct Stated {
 };
 
 /// One row of the table of analyses: everything the program knows about a method. Whatever
-/// lists the methods reads this table, so a new method is its function, its row and its
-/// picture (ui/IconArt.cpp, by the row's picture name).
+/// lists the methods reads this table, so a new method is its function and formula, its row
+/// (with its Analysis above), its picture (ui/IconArt.cpp, by the row's picture name) and, as
+/// the state is sized before this table, its MethodIndex (core/model/analysis_state.h).
 struct AnalysisMethod {
   Analysis analysis;
   std::string_view name;  ///< the command-line tool's --method name
