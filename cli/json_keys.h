@@ -32,7 +32,7 @@ struct KeyHelp {
 };
 
 // clang-format off
-inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
+inline constexpr auto kKeyHelp = std::to_array<KeyHelp>({
     {kFile, 0, false, "имя файла, как указано в командной строке"},
     {kAlternatives, 0, false, "число альтернатив n"},
     {kCriteria, 0, true, "число критериев m"},
@@ -57,7 +57,14 @@ inline constexpr std::array<KeyHelp, 16> kKeyHelp = {{
     {kCompare, 0, false,
      "(--compare) methods и rows: для каждой альтернативы places, tied, pareto,\n"
      "first"},
-}};
+});
+constexpr bool EveryKeyHasHelp() {
+  for (const KeyHelp& key : kKeyHelp) {
+    if (key.help.empty()) return false;
+  }
+  return true;
+}
+static_assert(EveryKeyHasHelp(), "each key of kKeyHelp says what it holds");
 // clang-format on
 
 // The keys of --check's objects, one per report and its file; --check's help names them all.
@@ -68,8 +75,8 @@ inline constexpr const char* kVerdict = "verdict";
 inline constexpr const char* kLineNumber = "line_number";
 inline constexpr const char* kExpected = "expected";
 inline constexpr const char* kDifference = "difference";
-inline constexpr std::array<const char*, 11> kCheckKeys = {
-    kReport, kFile,       kPassed,   kOutcome,    kMethods, kVerdict,
-    kLine,   kLineNumber, kExpected, kDifference, kError};
+inline constexpr auto kCheckKeys =
+    std::to_array({kReport, kFile, kPassed, kOutcome, kMethods, kVerdict, kLine, kLineNumber,
+                   kExpected, kDifference, kError});
 
 }  // namespace ocenium::cli::json_keys

@@ -60,7 +60,7 @@ struct OptionSpec {
 };
 
 // clang-format off
-inline constexpr std::array<OptionSpec, 23> kOptions = {{
+inline constexpr auto kOptions = std::to_array<OptionSpec>({
     {OptionId::Method, "--method", "", "МЕТОД"},
     {OptionId::Methods, "--methods", "", "СПИСОК"},
     {OptionId::Weights, "--weights", "", "СПИСОК"},
@@ -84,7 +84,7 @@ inline constexpr std::array<OptionSpec, 23> kOptions = {{
     {OptionId::CheckList, "--check-list", "", "СПИСОК_ПАР"},
     {OptionId::Csv, "--csv", "", ""},
     {OptionId::Links, "--links", "", "АДРЕС"},
-}};
+});
 // clang-format on
 
 /// What --help says of an option: a table apart from the parser's, so that a build that parses
@@ -98,7 +98,7 @@ struct OptionHelpText {
 };
 
 // clang-format off
-inline constexpr std::array<OptionHelpText, kOptions.size()> kOptionHelp = {{
+inline constexpr auto kOptionHelp = std::to_array<OptionHelpText>({
     {OptionId::Method,
      "метод анализа; можно указать несколько раз. Методы:\n"
      "Без --method выполняются все методы, кроме взвешанных (если нет\n"
@@ -241,7 +241,7 @@ inline constexpr std::array<OptionHelpText, kOptions.size()> kOptionHelp = {{
      "опубликовал) с таблицей варианта в адресе: открыв ссылку, студент\n"
      "видит таблицу, готовую к принятию. Таблица никуда не отправляется.",
      "--generate 30 --links https://kafedra.example/ocenium/ --out группа"},
-}};
+});
 // clang-format on
 
 /// The help of the option `option` of kOptions; both tables list the options in one order.
@@ -250,11 +250,12 @@ constexpr const OptionHelpText& HelpOf(const OptionSpec& option) {
 }
 constexpr bool HelpInOptionsOrder() {
   for (std::size_t i = 0; i < kOptions.size(); ++i) {
-    if (kOptions[i].id != static_cast<OptionId>(i) || kOptionHelp[i].id != kOptions[i].id) {
+    if (kOptions[i].id != static_cast<OptionId>(i) || kOptionHelp[i].id != kOptions[i].id ||
+        kOptionHelp[i].help.empty()) {
       return false;
     }
   }
-  return true;
+  return kOptionHelp.size() == kOptions.size();
 }
 static_assert(HelpInOptionsOrder(),
               "kOptions and kOptionHelp list every option in OptionId's order");

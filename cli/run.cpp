@@ -126,7 +126,7 @@ std::vector<PlaceColumn> PlaceColumns(const FileReport& report) {
         column.places[i] = std::max(report.state.LexRank[i], 0);
       }
     } else if (const auto* scores = ScoresOf(result.method, report.state)) {
-      const std::vector<int> order = ScoreOrder(*scores, n);
+      const std::vector<int> order = ScoreOrder(*scores, n, MethodOf(result.method));
       for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t at = ocenium::Index(order[k]);
         column.places[at] = static_cast<int>(k) + 1;

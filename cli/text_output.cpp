@@ -49,7 +49,8 @@ std::vector<std::string> StabilityTexts(const MethodReport& result, const FileRe
       "Устойчивость: коэффициент одного критерия меняется в (0; 1), остальные — пропорционально, "
       "так что сумма остается 1.");
   // The intervals belong to the exact scores; say so where rounding ordered the line otherwise.
-  if (stability.order != ScoreOrder(*ScoresOf(result.method, report.state), report.alternatives)) {
+  if (stability.order != ScoreOrder(*ScoresOf(result.method, report.state), report.alternatives,
+                                    MethodOf(result.method))) {
     texts.push_back("Порядок по точным оценкам: " + OrderText(stability.order) + ".");
   }
   for (const CriterionStability& item : stability.criteria) texts.push_back(item.text);

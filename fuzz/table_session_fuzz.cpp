@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const AnalysisState before = s;
     const EstimatesTable tableBefore = t;
     const bool exists = s.AlternativeCount != 0;
-    const int command = input.Between(0, 19);
+    const int command = input.Between(0, 13 + static_cast<int>(ocenium::kAnalysisCount));
     // What the table of effects says: -1 unchanged, 0 false, 1 true.
     int accepted = -1;
     int weights = -1;
@@ -247,46 +247,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(s.HurwitzCoefficient >= 0.0 && s.HurwitzCoefficient <= 1.0);
         break;
       }
-      default: {                          // The analyses
-        const int method = command - 14;  // 0 lex, 1 pareto, 2 generalized, 3 weighted, ...
+      default: {  // The analyses
+        // Every method of the table, by its row.
+        const ocenium::AnalysisMethod& method =
+            ocenium::kAnalysisMethods[static_cast<std::size_t>(command - 14)];
         ocenium::AnalysisOutcome outcome;
-        int index = -1;
+        const int index = method.index ? *method.index : -1;
         try {
-          switch (method) {
-            case 0:
-              outcome = ocenium::Lexicographic(s, t);
-              index = ocenium::miLexicographic;
-              break;
-            case 1:
-              outcome = ocenium::ParetoSet(s, t);
-              break;
-            case 2:
-              outcome = ocenium::Generalized(s, t, separator);
-              index = ocenium::miGeneralized;
-              break;
-            case 3:
-              if ((input.Byte() & 1) != 0) {
-                outcome = ocenium::WeightedSum(s, t, separator);
-                index = ocenium::miWeightedSum;
-              } else {
-                outcome = ocenium::WeightedProduct(s, t, separator);
-                index = ocenium::miWeightedProduct;
-              }
-              break;
-            case 4:
-              if ((input.Byte() & 1) != 0) {
-                outcome = ocenium::Gambler(s, t, separator);
-                index = ocenium::miGambler;
-              } else {
-                outcome = ocenium::Cautious(s, t, separator);
-                index = ocenium::miCautious;
-              }
-              break;
-            default:
-              outcome = ocenium::Hurwitz(s, t, hurwitzEntered, separator);
-              index = ocenium::miHurwitz;
-              break;
-          }
+          outcome = ocenium::RunAnalysis(method.analysis, s, t, hurwitzEntered, separator);
         } catch (const ocenium::ConversionError&) {
           // Only a table from a file can hold a bad cell while accepted.
           Check(s.EstimatesAccepted);

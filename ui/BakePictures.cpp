@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     table += "    {" + std::to_string(what.art) + ", " + std::to_string(what.side) + ", " + name +
              "},\n";
   };
-  for (int art = 0; art < ocenium::ui::kPictureCount; ++art) bake({art, kToolbarSide});
+  for (int art = 0; art < ocenium::ui::PictureCount(); ++art) bake({art, kToolbarSide});
   for (const int side : kApplicationSides) bake({ocenium::ui::kApplicationArt, side});
   text += table + "};\n";
 

@@ -6,13 +6,18 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "ui/Accessibility.h"
 #include "ui/DialogKit.h"
@@ -62,9 +67,9 @@ struct TForm1::Command {
   struct Button {
     const char* name = nullptr;  ///< nullptr: the command has no toolbar button
     const char* hint = nullptr;
-    ocenium::ui::Picture picture = ocenium::ui::Picture::Help;
+    const char* picture = nullptr;  ///< the name of its drawing (IconArt.cpp)
     /// Buttons of one group stand together; a line divides the groups. The buttons stand left
-    /// to right in the order of their pictures (Icons.h).
+    /// to right in the order of their pictures (IconArt.cpp).
     int group = 0;
   };
 
@@ -72,46 +77,133 @@ struct TForm1::Command {
   const char* name;
   const char* text;
   QKeyCombination keys = {};  ///< Qt::Key_unknown: no shortcut
-  Slot handler = nullptr;     ///< nullptr: the entry has no command
+  Slot handler = nullptr;     ///< nullptr: the entry has no command, or runs `method`
+  std::optional<ocenium::Analysis> method = std::nullopt;  ///< a method's row made the entry
   Button button = {};
   bool lineAfter = false;  ///< a separator follows the entry in its menu
 };
 
+namespace {
+
+Menu MenuNamed(std::string_view name) {
+  for (const MenuRow& row : kMenus) {
+    if (row.name == name) return row.menu;
+  }
+  qFatal("Main window commands: there is no menu %s", std::string(name).c_str());
+}
+
+// The laboratory work a menu belongs to: its buttons' group.
+int GroupOf(Menu menu) {
+  while (kMenus[static_cast<std::size_t>(menu)].parent != Menu::None) {
+    menu = kMenus[static_cast<std::size_t>(menu)].parent;
+  }
+  return menu == Menu::Lab1 ? 4 : 5;
+}
+
+QKeyCombination KeysOf(std::string_view shortcut) {
+  const QKeySequence keys = QKeySequence::fromString(
+      QString::fromUtf8(shortcut.data(), static_cast<qsizetype>(shortcut.size())),
+      QKeySequence::PortableText);
+  if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown)
+    qFatal("Main window commands: %s is no shortcut", std::string(shortcut).c_str());
+  return keys[0];
+}
+
+}  // namespace
+
+TForm1::Command TForm1::MethodCommand(const ocenium::AnalysisMethod& method) {
+  Slot handler = nullptr;
+  if (!method.handler.empty()) {
+    handler = MethodHandler(method.handler);
+    if (handler == nullptr)
+      qFatal("Main window commands: the handler %s is not declared",
+             std::string(method.handler).c_str());
+  }
+  const Menu menu = MenuNamed(method.menu);
+  return {
+      .menu = menu,
+      .name = method.objectName.data(),
+      .text = method.menuEntry.data(),
+      .keys = KeysOf(method.shortcut),
+      .handler = handler,
+      .method = method.analysis,
+      .button = {method.button.data(), method.hint.data(), method.picture.data(), GroupOf(menu)}};
+}
+
 const std::vector<TForm1::Command>& TForm1::Commands() {
-  using P = ocenium::ui::Picture;
-  static const std::vector<Command> kCommands = {
+  // The inputs a method asks for stand before the first method that needs them, and the Pareto
+  // plot after the Pareto set.
+  const Command weights = {.menu = Menu::Weighted,
+                           .name = "D1",
+                           .text = "&Ввод коэффициентов...",
+                           .keys = Qt::Key_F3,
+                           .handler = &TForm1::D1Click};
+  const Command hurwitz = {.menu = Menu::Hurwitz,
+                           .name = "N12",
+                           .text = "&Ввод коэффициента Гурвица",
+                           .keys = Qt::Key_F8,
+                           .handler = &TForm1::N12Click};
+  const Command paretoPlot = {
+      .menu = Menu::Pareto,
+      .name = "N9",
+      .text = "&Графическое представление...",
+      .keys = Qt::SHIFT | Qt::Key_F2,
+      .handler = &TForm1::N9Click,
+      .button = {"CopyButton", "Графическое представление множества Паретто", "ParetoPlot", 4}};
+  const auto withMethods = [&](const std::vector<Command>& fixed) {
+    std::vector<Command> commands;
+    for (const Command& command : fixed) {
+      if (command.name != nullptr) {
+        commands.push_back(command);
+        continue;
+      }
+      bool weightsShown = false;
+      bool hurwitzShown = false;
+      for (const ocenium::AnalysisMethod& method : ocenium::kAnalysisMethods) {
+        if (method.needs == ocenium::AnalysisInput::Weights && !std::exchange(weightsShown, true))
+          commands.push_back(weights);
+        if (method.needs == ocenium::AnalysisInput::HurwitzCoefficient &&
+            !std::exchange(hurwitzShown, true))
+          commands.push_back(hurwitz);
+        commands.push_back(MethodCommand(method));
+        if (method.analysis == ocenium::Analysis::Pareto) commands.push_back(paretoPlot);
+      }
+    }
+    return commands;
+  };
+  static const std::vector<Command> kCommands = withMethods({
       {.menu = Menu::File,
        .name = "N19",
        .text = "&Новый документ...",
        .keys = Qt::CTRL | Qt::Key_N,
        .handler = &TForm1::N19Click,
-       .button = {"NewButton", "Ввод параметров", P::NewTable, 1}},
+       .button = {"NewButton", "Ввод параметров", "NewTable", 1}},
       {.menu = Menu::File,
        .name = "N20",
        .text = "&Принять оценки",
        .keys = Qt::CTRL | Qt::Key_C,
        .handler = &TForm1::N20Click,
-       .button = {"OpenButton", "Принять оценки", P::AcceptEstimates, 1},
+       .button = {"OpenButton", "Принять оценки", "AcceptEstimates", 1},
        .lineAfter = true},
       {.menu = Menu::File,
        .name = "N35",
        .text = "&Открыть...",
        .keys = Qt::CTRL | Qt::Key_O,
        .handler = &TForm1::N35Click,
-       .button = {"SpeedButton12", "Открыть таблицу оценок", P::OpenFile, 2}},
+       .button = {"SpeedButton12", "Открыть таблицу оценок", "OpenFile", 2}},
       {.menu = Menu::File,
        .name = "N34",
        .text = "&Сохранить...",
        .keys = Qt::CTRL | Qt::Key_S,
        .handler = &TForm1::N34Click,
-       .button = {"SpeedButton13", "Сохранить таблицу оценок", P::SaveFile, 2},
+       .button = {"SpeedButton13", "Сохранить таблицу оценок", "SaveFile", 2},
        .lineAfter = true},
       {.menu = Menu::File,
        .name = "N36",
        .text = "&Диаграммы...",
        .keys = Qt::CTRL | Qt::Key_D,
        .handler = &TForm1::SpeedButton11Click,
-       .button = {"SpeedButton11", "Диаграммы", P::Charts, 6},
+       .button = {"SpeedButton11", "Диаграммы", "Charts", 6},
        .lineAfter = true},
       {.menu = Menu::File, .name = "N5", .text = "&Выход", .handler = &TForm1::N5Click},
 
@@ -120,110 +212,47 @@ const std::vector<TForm1::Command>& TForm1::Commands() {
        .text = "Редактировать",
        .keys = Qt::CTRL | Qt::Key_E,
        .handler = &TForm1::N23Click,
-       .button = {"SpeedButton6", "Редактировать оценки альтернатив", P::EditEstimates, 3}},
+       .button = {"SpeedButton6", "Редактировать оценки альтернатив", "EditEstimates", 3}},
       {.menu = Menu::Remove,
        .name = "N26",
        .text = "&Критерий",
        .keys = Qt::CTRL | Qt::Key_K,
        .handler = &TForm1::N26Click,
-       .button = {"SpeedButton9", "Удалить критерий", P::DeleteCriterion, 3}},
+       .button = {"SpeedButton9", "Удалить критерий", "DeleteCriterion", 3}},
       {.menu = Menu::Remove,
        .name = "N27",
        .text = "&Альтернативу",
        .keys = Qt::CTRL | Qt::Key_A,
        .handler = &TForm1::N27Click,
-       .button = {"SpeedButton10", "Удалить альтернативу", P::DeleteAlternative, 3}},
+       .button = {"SpeedButton10", "Удалить альтернативу", "DeleteAlternative", 3}},
       {.menu = Menu::Add,
        .name = "N28",
        .text = "&Критерий",
        .keys = Qt::CTRL | Qt::ALT | Qt::Key_K,
        .handler = &TForm1::N28Click,
-       .button = {"SpeedButton7", "Вставить критерий", P::AddCriterion, 3}},
+       .button = {"SpeedButton7", "Вставить критерий", "AddCriterion", 3}},
       {.menu = Menu::Add,
        .name = "N29",
        .text = "&Альтернативу",
        .keys = Qt::CTRL | Qt::ALT | Qt::Key_A,
        .handler = &TForm1::N29Click,
-       .button = {"SpeedButton8", "Вставить альтернативу", P::AddAlternative, 3}},
+       .button = {"SpeedButton8", "Вставить альтернативу", "AddAlternative", 3}},
 
-      {.menu = Menu::Lab1,
-       .name = "N6",
-       .text = "&Лексикографический",
-       .keys = Qt::CTRL | Qt::Key_F1,
-       .handler = &TForm1::N6Click,
-       .button = {"SaveButton", "Лексикографический анализ", P::Lexicographic, 4}},
-      {.menu = Menu::Pareto,
-       .name = "N8",
-       .text = "Множество &Парето",
-       .keys = Qt::CTRL | Qt::Key_F2,
-       .handler = &TForm1::N8Click,
-       .button = {"CutButton", "Множество Паретто", P::ParetoSet, 4}},
-      {.menu = Menu::Pareto,
-       .name = "N9",
-       .text = "&Графическое представление...",
-       .keys = Qt::SHIFT | Qt::Key_F2,
-       .handler = &TForm1::N9Click,
-       .button = {"CopyButton", "Графическое представление множества Паретто", P::ParetoPlot, 4}},
-
-      {.menu = Menu::Lab2,
-       .name = "N10",
-       .text = "&Обобщенный критерий",
-       .keys = Qt::CTRL | Qt::ALT | Qt::Key_O,
-       .handler = &TForm1::N10Click,
-       .button = {"SpeedButton1", "Обобщенный критерий", P::Generalized, 5}},
-      {.menu = Menu::Weighted,
-       .name = "D1",
-       .text = "&Ввод коэффициентов...",
-       .keys = Qt::Key_F3,
-       .handler = &TForm1::D1Click},
-      {.menu = Menu::Weighted,
-       .name = "N16",
-       .text = "Взвешанная &сумма",
-       .keys = Qt::CTRL | Qt::Key_F3,
-       .handler = &TForm1::N16Click,
-       .button = {"LinkButton", "Взвешанная сумма", P::WeightedSum, 5}},
-      {.menu = Menu::Weighted,
-       .name = "N17",
-       .text = "Взвешанное &произведение",
-       .keys = Qt::SHIFT | Qt::Key_F3,
-       .handler = &TForm1::N17Click,
-       .button = {"SpeedButton2", "Взвешанное произведение", P::WeightedProduct, 5}},
-      {.menu = Menu::Lab2,
-       .name = "N13",
-       .text = "&Азартный игрок",
-       .keys = Qt::CTRL | Qt::Key_F4,
-       .handler = &TForm1::N13Click,
-       .button = {"SpeedButton3", "Азартный игрок", P::Gambler, 5}},
-      {.menu = Menu::Lab2,
-       .name = "N14",
-       .text = "Осторожный &игрок",
-       .keys = Qt::CTRL | Qt::Key_F5,
-       .handler = &TForm1::N14Click,
-       .button = {"SpeedButton4", "Осторожный игрок", P::Cautious, 5}},
-      {.menu = Menu::Hurwitz,
-       .name = "N12",
-       .text = "&Ввод коэффициента Гурвица",
-       .keys = Qt::Key_F8,
-       .handler = &TForm1::N12Click},
-      {.menu = Menu::Hurwitz,
-       .name = "N18",
-       .text = "Анализ критерием &Гурвица",
-       .keys = Qt::CTRL | Qt::Key_F8,
-       .handler = &TForm1::N18Click,
-       .button = {"SpeedButton5", "Критерий Гурвица", P::Hurwitz, 5}},
+      // The methods' entries and the inputs they ask for come here, from their rows.
+      {.menu = Menu::None, .name = nullptr, .text = nullptr},
 
       // Help has no command yet: its entry and button do nothing.
       {.menu = Menu::Help,
        .name = "N31",
        .text = "&Помощь",
        .keys = Qt::Key_F1,
-       .button = {"SpeedButton14", "Помощь", P::Help, 7}},
+       .button = {"SpeedButton14", "Помощь", "Help", 7}},
       {.menu = Menu::Help,
        .name = "N32",
        .text = "&О программе",
        .keys = Qt::Key_F10,
        .handler = &TForm1::N32Click},
-  };
+  });
   return kCommands;
 }
 
@@ -260,7 +289,12 @@ void TForm1::CreateCommands() {
     action->setObjectName(QString::fromUtf8(command.name));
     if (command.keys.key() != Qt::Key_unknown) action->setShortcut(QKeySequence(command.keys));
     action->setStatusTip(QString(text).remove(QLatin1Char('&')));
-    if (command.handler != nullptr) connect(action, &QAction::triggered, this, command.handler);
+    if (command.handler != nullptr) {
+      connect(action, &QAction::triggered, this, command.handler);
+    } else if (command.method) {
+      connect(action, &QAction::triggered, this,
+              [this, analysis = *command.method] { RunMethod(analysis); });
+    }
     QMenu* menu = menuOf(command.menu);
     menu->addAction(action);
     if (command.lineAfter) menu->addSeparator();
@@ -284,8 +318,16 @@ void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> butt
   frame->setFrameShape(QFrame::StyledPanel);
   Toolbar = frame;
 
-  std::sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) {
-    return a.first->button.picture < b.first->button.picture;
+  // A picture's place among the drawings; a name with no drawing stops the program here.
+  const auto place = [](const Command::Button& b) {
+    const std::optional<ocenium::ui::Picture> picture = ocenium::ui::PictureNamed(b.picture);
+    if (!picture)
+      qFatal("Main window commands: the button %s has no picture %s", b.name, b.picture);
+    return static_cast<int>(*picture);
+  };
+  for (const auto& entry : buttons) place(entry.first->button);
+  std::sort(buttons.begin(), buttons.end(), [&place](const auto& a, const auto& b) {
+    return place(a.first->button) < place(b.first->button);
   });
   auto* layout = new QHBoxLayout(Toolbar);
   layout->setContentsMargins(4, 0, 4, 0);
@@ -294,8 +336,8 @@ void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> butt
   const Command* previous = nullptr;
   for (const auto& [command, action] : buttons) {
     const Command::Button& b = command->button;
-    if ((previous != nullptr && previous->button.picture == b.picture) || b.group < group ||
-        b.hint == nullptr)
+    if ((previous != nullptr && std::string_view(previous->button.picture) == b.picture) ||
+        b.group < group || b.hint == nullptr)
       qFatal("Main window commands: the button %s has no hint or picture of its own", b.name);
     if (group != 0 && b.group != group) {
       auto* line = new QFrame(Toolbar);
@@ -316,7 +358,7 @@ void TForm1::CreateToolbar(std::vector<std::pair<const Command*, QAction*>> butt
     // the menus even when hidden there. The button takes the action's look again whenever the
     // action changes, so they are put back after it.
     const QString hint = QString::fromUtf8(b.hint);
-    const QIcon picture = ocenium::ui::ToolbarIcon(b.picture);
+    const QIcon picture = ocenium::ui::ToolbarIcon(*ocenium::ui::PictureNamed(b.picture));
     const auto showPictureAndHint = [button, picture, hint] {
       button->setIcon(picture);
       button->setToolTip(hint);

@@ -205,7 +205,7 @@ void TGraphForm::CreateControls() {
   Name(RadioGroup1, "RadioGroup1", QStringLiteral("Сохранение:"));
   RadioGroup1->setFont(bold11);
   RadioGroup1->setGeometry(568, 160, 145, 65);
-  BitBtn2 = new QPushButton(ocenium::ui::ToolbarIcon(ocenium::ui::Picture::SaveFile),
+  BitBtn2 = new QPushButton(ocenium::ui::ToolbarIcon(*ocenium::ui::PictureNamed("SaveFile")),
                             QStringLiteral("Сохранить"), this);
   Name(BitBtn2, "BitBtn2", QStringLiteral("Сохранить"));
   BitBtn2->setFont(bold11);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -379,51 +380,52 @@ void DrawApplication(QPainter& p) {
 
 using DrawFunction = void (*)(QPainter&);
 
-DrawFunction Lookup(int art) {
-  if (art == kApplicationArt) return DrawApplication;
-  switch (static_cast<Picture>(art)) {
-    case Picture::NewTable:
-      return DrawNewTable;
-    case Picture::AcceptEstimates:
-      return DrawAccept;
-    case Picture::OpenFile:
-      return DrawOpenFile;
-    case Picture::SaveFile:
-      return DrawSave;
-    case Picture::EditEstimates:
-      return DrawEdit;
-    case Picture::AddCriterion:
-      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); };
-    case Picture::AddAlternative:
-      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); };
-    case Picture::DeleteCriterion:
-      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); };
-    case Picture::DeleteAlternative:
-      return [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); };
-    case Picture::Lexicographic:
-      return DrawLexicographic;
-    case Picture::ParetoSet:
-      return DrawParetoSet;
-    case Picture::ParetoPlot:
-      return DrawParetoPlot;
-    case Picture::Generalized:
-      return DrawMean;
-    case Picture::WeightedSum:
-      return DrawSigma;
-    case Picture::WeightedProduct:
-      return DrawPi;
-    case Picture::Gambler:
-      return DrawGambler;
-    case Picture::Cautious:
-      return DrawCautious;
-    case Picture::Hurwitz:
-      return DrawAlpha;
-    case Picture::Charts:
-      return DrawCharts;
-    case Picture::Help:
-      return DrawHelp;
+// The pictures, by name, in the order the toolbar stands its buttons (Help stays last). A
+// command names its picture (a method's row in core/analyses/analyses.h, the window's other
+// commands in CommandTable.cpp); the window stops at start-up when a name has no drawing here.
+struct NamedArt {
+  std::string_view name;
+  DrawFunction draw;
+};
+constexpr auto kPictures = std::to_array<NamedArt>({
+    {"NewTable", DrawNewTable},
+    {"AcceptEstimates", DrawAccept},
+    {"OpenFile", DrawOpenFile},
+    {"SaveFile", DrawSave},
+    {"EditEstimates", DrawEdit},
+    {"AddCriterion", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, true); }},
+    {"AddAlternative", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, true); }},
+    {"DeleteCriterion", [](QPainter& p) { DrawColumnOrRow(p, Part::LastColumn, false); }},
+    {"DeleteAlternative", [](QPainter& p) { DrawColumnOrRow(p, Part::LastRow, false); }},
+    {"Lexicographic", DrawLexicographic},
+    {"ParetoSet", DrawParetoSet},
+    {"ParetoPlot", DrawParetoPlot},
+    {"Generalized", DrawMean},
+    {"WeightedSum", DrawSigma},
+    {"WeightedProduct", DrawPi},
+    {"Gambler", DrawGambler},
+    {"Cautious", DrawCautious},
+    {"Hurwitz", DrawAlpha},
+    {"Charts", DrawCharts},
+    {"Help", DrawHelp},
+});
+
+constexpr bool PicturesNamedOnce() {
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    if (kPictures[i].name.empty() || kPictures[i].draw == nullptr) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kPictures[j].name == kPictures[i].name) return false;
+    }
   }
-  return DrawHelp;  // not reached: every picture has its case, and -Wswitch says when one lacks it
+  return kPictures.back().name == "Help";
+}
+static_assert(PicturesNamedOnce(), "each picture has its own name and drawing, and Help is last");
+
+DrawFunction Lookup(int art) {
+  if (art >= 0 && art < static_cast<int>(kPictures.size())) {
+    return kPictures[static_cast<std::size_t>(art)].draw;
+  }
+  return DrawApplication;
 }
 
 }  // namespace
@@ -446,6 +448,15 @@ QImage PaintArt(int art, QSize size, const QPalette& palette) {
   QPainter painter(&image);
   DrawArt(painter, QRectF(QPointF(0, 0), QSizeF(size)), art, palette);
   return image;
+}
+
+int PictureCount() { return static_cast<int>(kPictures.size()); }
+
+std::optional<Picture> PictureNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kPictures.size(); ++i) {
+    if (kPictures[i].name == name) return static_cast<Picture>(i);
+  }
+  return std::nullopt;
 }
 
 }  // namespace ocenium::ui

@@ -13,8 +13,7 @@
 namespace ocenium::ui {
 
 /// A drawing: a Picture's value, or kApplicationArt for the program's own icon.
-inline constexpr int kApplicationArt = kPictureCount;
-inline constexpr int kArtCount = kPictureCount + 1;
+inline constexpr int kApplicationArt = -1;
 
 /// Whether `palette` gets the fixed light colours, the same whatever its other colours are (on
 /// a dark palette the ink and the paper follow the palette's own). Inline: start-up asks it of

@@ -3,34 +3,20 @@
 // crisp at any scale.
 
 #include <QIcon>
+#include <optional>
+#include <string_view>
 
 namespace ocenium::ui {
 
-/// The pictures of the main window's commands. The toolbar stands its buttons in this order
-/// (CommandTable.cpp); Help stays last.
-enum class Picture {
-  NewTable,
-  AcceptEstimates,
-  OpenFile,
-  SaveFile,
-  EditEstimates,
-  AddCriterion,
-  AddAlternative,
-  DeleteCriterion,
-  DeleteAlternative,
-  Lexicographic,
-  ParetoSet,
-  ParetoPlot,
-  Generalized,
-  WeightedSum,
-  WeightedProduct,
-  Gambler,
-  Cautious,
-  Hurwitz,
-  Charts,
-  Help,
-};
-inline constexpr int kPictureCount = static_cast<int>(Picture::Help) + 1;
+/// A picture: its place in the table of drawings (IconArt.cpp), which is also the order the
+/// toolbar stands its buttons in (CommandTable.cpp); Help stays last.
+enum class Picture : int {};
+
+/// The number of pictures, the program's icon left out.
+int PictureCount();
+/// The picture of that name ("SaveFile", a method row's picture); none when nothing is drawn
+/// under it.
+std::optional<Picture> PictureNamed(std::string_view name);
 
 /// The picture of a command, as its toolbar button shows it.
 QIcon ToolbarIcon(Picture picture);

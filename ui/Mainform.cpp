@@ -359,15 +359,42 @@ void TForm1::ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit
   }
 }
 
-void TForm1::RunScoreMethod(ocenium::Analysis analysis) {
-  RunCommand([this, analysis] {
-    // Only the Hurwitz criterion reads the Hurwitz dialog's flag.
+void TForm1::RunMethod(ocenium::Analysis analysis) {
+  QPlainTextEdit* memo = analysis == ocenium::Analysis::Lexicographic ? Memo1
+                         : analysis == ocenium::Analysis::Pareto      ? Memo2
+                                                                      : Memo3;
+  RunCommand([this, analysis, memo] {
+    // Only a method that takes the Hurwitz coefficient reads the Hurwitz dialog's flag.
     const bool hurwitzEntered =
-        analysis == ocenium::Analysis::Hurwitz && windows_.Form4->HurwitzEntered;
+        ocenium::MethodOf(analysis).needs == ocenium::AnalysisInput::HurwitzCoefficient &&
+        windows_.Form4->HurwitzEntered;
     ShowOutcome(ocenium::RunAnalysis(analysis, state_, table_, hurwitzEntered,
                                      ocenium::ui::DecimalSeparator()),
-                Memo3);
+                memo);
   });
+}
+
+namespace {
+// The row that names `handler`; its existence is checked when the commands are made.
+ocenium::Analysis AnalysisOfHandler(std::string_view handler) {
+  for (const ocenium::AnalysisMethod& method : ocenium::kAnalysisMethods) {
+    if (method.handler == handler) return method.analysis;
+  }
+  qFatal("Main window commands: no method names the handler %s", std::string(handler).c_str());
+}
+}  // namespace
+
+#define OCENIUM_METHOD_HANDLER(name) \
+  void TForm1::name() { RunMethod(AnalysisOfHandler(#name)); }
+OCENIUM_METHOD_HANDLERS(OCENIUM_METHOD_HANDLER)
+#undef OCENIUM_METHOD_HANDLER
+
+TForm1::Slot TForm1::MethodHandler(std::string_view name) {
+#define OCENIUM_METHOD_HANDLER(handler) \
+  if (name == #handler) return &TForm1::handler;
+  OCENIUM_METHOD_HANDLERS(OCENIUM_METHOD_HANDLER)
+#undef OCENIUM_METHOD_HANDLER
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,14 +477,6 @@ void TForm1::OpenFile(const QString& path) {
 // ---------------------------------------------------------------------------------------------
 // Laboratory work 1
 
-void TForm1::N6Click() {
-  RunCommand([this] { ShowOutcome(ocenium::Lexicographic(state_, table_), Memo1); });
-}
-
-void TForm1::N8Click() {
-  RunCommand([this] { ShowOutcome(ocenium::ParetoSet(state_, table_), Memo2); });
-}
-
 void TForm1::N9Click() {
   RunCommand([this] {
     const std::string guard = ocenium::ParetoPlotGuard(state_);
@@ -479,13 +498,6 @@ void TForm1::N9Click() {
 
 // ---------------------------------------------------------------------------------------------
 // Laboratory work 2
-
-void TForm1::N10Click() { RunScoreMethod(ocenium::Analysis::Generalized); }
-void TForm1::N16Click() { RunScoreMethod(ocenium::Analysis::WeightedSum); }
-void TForm1::N17Click() { RunScoreMethod(ocenium::Analysis::WeightedProduct); }
-void TForm1::N13Click() { RunScoreMethod(ocenium::Analysis::Gambler); }
-void TForm1::N14Click() { RunScoreMethod(ocenium::Analysis::Cautious); }
-void TForm1::N18Click() { RunScoreMethod(ocenium::Analysis::Hurwitz); }
 
 void TForm1::D1Click() {
   RunCommand([this] {

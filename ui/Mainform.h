@@ -8,12 +8,18 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/analyses/analyses.h"
 #include "core/model/analysis_state.h"
 #include "core/model/estimates_table.h"
+
+// The methods' fixed handler names, which their rows in core/analyses/analyses.h give. A method
+// added since needs none: its command runs it straight from its row.
+#define OCENIUM_METHOD_HANDLERS(X) \
+  X(N6Click) X(N8Click) X(N10Click) X(N16Click) X(N17Click) X(N13Click) X(N14Click) X(N18Click)
 
 class QAction;
 class QFileDialog;
@@ -87,17 +93,9 @@ class TForm1 : public QMainWindow {
   void N27Click();            // delete alternative
   void N28Click();            // add criterion
   void N29Click();            // add alternative
-  void N6Click();             // lexicographic ordering
-  void N8Click();             // Pareto set
   void N9Click();             // Pareto plot
-  void N10Click();            // generalized criterion
   void D1Click();             // importance coefficients
-  void N16Click();            // weighted sum
-  void N17Click();            // weighted product
-  void N13Click();            // gambler
-  void N14Click();            // cautious player
   void N12Click();            // Hurwitz coefficient
-  void N18Click();            // Hurwitz criterion
   void N32Click();            // About
 
  private:
@@ -106,6 +104,8 @@ class TForm1 : public QMainWindow {
   struct Command;
   /// Every command of the window, one row each: menu entry, shortcut, toolbar button, handler.
   static const std::vector<Command>& Commands();
+  /// A method's entry and button, made from its row.
+  static Command MethodCommand(const ocenium::AnalysisMethod& method);
   /// Builds the menus and the toolbar from Commands(); a faulty row stops the program at start.
   void CreateCommands();
   void CreateToolbar(std::vector<std::pair<const Command*, QAction*>> buttons);
@@ -129,7 +129,15 @@ class TForm1 : public QMainWindow {
   /// Shows a non-empty warning through the program's message box, which a reader speaks.
   void Warn(const std::string& text);
   void ShowOutcome(const ocenium::AnalysisOutcome& outcome, QPlainTextEdit* memo);
-  void RunScoreMethod(ocenium::Analysis analysis);
+  /// Runs a method's command; its line goes to the output area of its laboratory work.
+  void RunMethod(ocenium::Analysis analysis);
+  /// The methods' handlers of fixed names, one-line forwarders to RunMethod: each runs the
+  /// method whose row names it (Mainform.cpp), and the rows reach them by those names.
+#define OCENIUM_METHOD_HANDLER(name) void name();
+  OCENIUM_METHOD_HANDLERS(OCENIUM_METHOD_HANDLER)
+#undef OCENIUM_METHOD_HANDLER
+  /// The handler a method's row names; nullptr for a name not among them.
+  static Slot MethodHandler(std::string_view name);
 
   ocenium::AnalysisState state_;
   ocenium::EstimatesTable table_;

@@ -77,6 +77,22 @@ std::vector<std::string> StringsOf(const val& list) {
   return texts;
 }
 
+// A score vector's key in a snapshot: its method's --method name in camel case
+// ("weighted-sum" is "weightedSum").
+std::string SnapshotKey(const AnalysisMethod& method) {
+  std::string key;
+  bool upper = false;
+  for (const char c : method.name) {
+    if (c == '-') {
+      upper = true;
+    } else {
+      key += upper ? static_cast<char>(c - 'a' + 'A') : c;
+      upper = false;
+    }
+  }
+  return key;
+}
+
 template <typename T, std::size_t N>
 val Numbers(const std::array<T, N>& values) {
   val list = val::array();
@@ -394,12 +410,10 @@ class Session {
     out.set("lexRank", Numbers(state_.LexRank));
     out.set("weights", Numbers(state_.Weights));
     out.set("hurwitzCoefficient", state_.HurwitzCoefficient);
-    out.set("generalized", Numbers(state_.GeneralizedScores));
-    out.set("weightedSum", Numbers(state_.WeightedSumScores));
-    out.set("weightedProduct", Numbers(state_.WeightedProductScores));
-    out.set("gambler", Numbers(state_.GamblerScores));
-    out.set("cautious", Numbers(state_.CautiousScores));
-    out.set("hurwitz", Numbers(state_.HurwitzScores));
+    for (const AnalysisMethod& method : kAnalysisMethods) {
+      if (const auto* scores = ScoresOf(method.analysis, state_))
+        out.set(SnapshotKey(method), Numbers(*scores));
+    }
     out.set("weightsEntered", state_.WeightsEntered);
     out.set("estimatesAccepted", state_.EstimatesAccepted);
     out.set("methodDone", Numbers(state_.MethodDone));
@@ -440,12 +454,12 @@ class Session {
       table.SetCurrentCell(snapshot["currentCol"].as<int>(), snapshot["currentRow"].as<int>());
       if (!ReadNumbers(snapshot["lexRank"], state.LexRank) ||
           !ReadNumbers(snapshot["weights"], state.Weights) ||
-          !ReadNumbers(snapshot["generalized"], state.GeneralizedScores) ||
-          !ReadNumbers(snapshot["weightedSum"], state.WeightedSumScores) ||
-          !ReadNumbers(snapshot["weightedProduct"], state.WeightedProductScores) ||
-          !ReadNumbers(snapshot["gambler"], state.GamblerScores) ||
-          !ReadNumbers(snapshot["cautious"], state.CautiousScores) ||
-          !ReadNumbers(snapshot["hurwitz"], state.HurwitzScores) ||
+          !std::all_of(kAnalysisMethods.begin(), kAnalysisMethods.end(),
+                       [&](const AnalysisMethod& method) {
+                         return method.formula == nullptr ||
+                                ReadNumbers(snapshot[SnapshotKey(method)],
+                                            state.Scores[static_cast<std::size_t>(*method.index)]);
+                       }) ||
           !ReadNumbers(snapshot["methodDone"], state.MethodDone))
         return false;
       for (const std::int32_t rank : state.LexRank) {

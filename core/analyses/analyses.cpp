@@ -68,12 +68,12 @@ struct Group {
 template <typename Work>
 AnalysisOutcome Commit(AnalysisState& state, Analysis analysis, const Work& work, char separator) {
   const AnalysisMethod& method = MethodOf(analysis);
-  std::transform(work.begin(), work.end(), (state.*method.scores).begin(),
+  const auto index = static_cast<std::size_t>(*method.index);
+  std::transform(work.begin(), work.end(), state.Scores[index].begin(),
                  [](auto value) { return static_cast<double>(value); });
-  state.MethodDone[static_cast<std::size_t>(*method.index)] = true;
+  state.MethodDone[index] = true;
   return {AnalysisOutcome::Kind::Line,
-          ReportScoreRanking(work, Alternatives(state), std::string(method.linePrefix),
-                             method.showScores, separator, method.direction)};
+          ReportScoreRanking(work, Alternatives(state), method, separator)};
 }
 
 // Scores each row by folding its estimates into `start` with step(running, estimate, weight),
@@ -107,8 +107,9 @@ std::optional<Analysis> AnalysisByName(std::string_view name) {
 }
 
 const std::array<double, kMaxCount>* ScoresOf(Analysis analysis, const AnalysisState& state) {
-  const auto scores = MethodOf(analysis).scores;
-  return scores == nullptr ? nullptr : &(state.*scores);
+  const AnalysisMethod& method = MethodOf(analysis);
+  if (method.formula == nullptr) return nullptr;
+  return &state.Scores[static_cast<std::size_t>(*method.index)];
 }
 
 const char* AnalysisGuard(Analysis analysis, const AnalysisState& state, bool hurwitzEntered) {
@@ -128,27 +129,9 @@ const char* AnalysisGuard(Analysis analysis, const AnalysisState& state, bool hu
 
 AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const EstimatesTable& table,
                             bool hurwitzEntered, char separator) {
-  switch (analysis) {
-    case Analysis::Lexicographic:
-      return Lexicographic(state, table);
-    case Analysis::Pareto:
-      return ParetoSet(state, table);
-    case Analysis::Generalized:
-      return Generalized(state, table, separator);
-    case Analysis::WeightedSum:
-      return WeightedSum(state, table, separator);
-    case Analysis::WeightedProduct:
-      return WeightedProduct(state, table, separator);
-    case Analysis::Gambler:
-      return Gambler(state, table, separator);
-    case Analysis::Cautious:
-      return Cautious(state, table, separator);
-    case Analysis::Hurwitz:
-      return Hurwitz(state, table, hurwitzEntered, separator);
-    case Analysis::Count:
-      break;
-  }
-  return Warning("unknown analysis");
+  if (static_cast<std::size_t>(analysis) >= kAnalysisCount) return Warning("unknown analysis");
+  return MethodOf(analysis).run(state, table,
+                                {.hurwitzEntered = hurwitzEntered, .separator = separator});
 }
 
 std::string ParetoPlotGuard(const AnalysisState& state) {

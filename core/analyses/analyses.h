@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,25 +44,105 @@ enum class Analysis : std::size_t {
 /// What an analysis needs besides an accepted table.
 enum class AnalysisInput { None, Weights, HurwitzCoefficient };
 
-/// One row of the table of analyses: everything the program knows about a method besides how
-/// it computes (its function below) and how its formula reads (analysis_explain.cpp).
+/// What a run takes besides the state and the table.
+struct RunInput {
+  bool hurwitzEntered = false;  ///< the Hurwitz dialog's flag
+  char separator = ',';         ///< the decimal separator of the numbers in the line
+};
+using RunFunction = AnalysisOutcome (*)(AnalysisState&, const EstimatesTable&, const RunInput&);
+
+/// One alternative's numbers for the formula of a score method's explanation.
+struct FormulaInput {
+  const AnalysisState& state;              ///< Weights and HurwitzCoefficient
+  const EstimatesTable& table;             ///< the other alternatives' estimates
+  const std::vector<int>& estimates;       ///< criteria 1..m
+  const std::vector<std::string>& values;  ///< the estimates as written
+  char separator;
+};
+/// The right side of "Альт.i: formula = score".
+using FormulaFunction = std::string (*)(const FormulaInput&);
+
+/// The lexicographic rule (no guard): writes the place of each alternative it ranks into
+/// `ranks`, -1 for the rest, as it finds them, and returns the group of two or more that no
+/// criterion separates, ascending; empty when every alternative has its place.
+std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
+                                    std::array<std::int32_t, kMaxCount>& ranks);
+/// The Pareto rule (no guard): for alternative i + 1, the first criterion on which nobody beats
+/// it and it beats somebody, which makes it a member of the set; 0 for a non-member.
+std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table);
+
+/// Lexicographic ordering into LexRank; the line goes to Memo1.
+AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);
+/// The Pareto set by the program's rule; the line goes to Memo2. Writes nothing to the state.
+AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table);
+
+// The six score methods; each line goes to Memo3. `separator` is the decimal separator of
+// the numbers in the line.
+AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator);
+AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator);
+/// `hurwitzEntered` is the Hurwitz dialog's flag.
+AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
+                        char separator);
+
+/// The formulas of the score methods' explanations (analysis_explain.cpp).
+std::string GeneralizedFormula(const FormulaInput& in);
+std::string WeightedSumFormula(const FormulaInput& in);
+std::string WeightedProductFormula(const FormulaInput& in);
+std::string GamblerFormula(const FormulaInput& in);
+std::string CautiousFormula(const FormulaInput& in);
+std::string HurwitzFormula(const FormulaInput& in);
+
+/// A field of a row that every row must state: it has no value of its own, so a row that leaves
+/// it out fails to compile (a designated initializer would otherwise give it zero).
+template <typename T>
+struct Stated {
+  constexpr Stated(T v) : value(v) {}
+  constexpr operator T() const { return value; }
+  T value;
+};
+
+/// One row of the table of analyses: everything the program knows about a method. Whatever
+/// lists the methods reads this table, so a new method is its function and formula, its row
+/// (with its Analysis above), its picture (ui/IconArt.cpp, by the row's picture name) and, as
+/// the state is sized before this table, its MethodIndex (core/model/analysis_state.h).
 struct AnalysisMethod {
   Analysis analysis;
   std::string_view name;  ///< the command-line tool's --method name
   /// Its vector in the charts window and its MethodDone flag; none for the Pareto set.
   std::optional<MethodIndex> index;
-  /// Where the score methods store their scores; nullptr for the two of laboratory work 1.
-  std::array<double, kMaxCount> AnalysisState::*scores;
-  AnalysisInput needs;
+  /// Runs it as its command does (guard included).
+  RunFunction run;
+  /// A score method's formula for its explanation; nullptr for the two of laboratory work 1,
+  /// which keep no scores (their vector, if any, is not AnalysisState::Scores).
+  FormulaFunction formula;
+  Stated<AnalysisInput> needs;
   /// The score methods' line: its prefix, whether each alternative shows its score, and which
   /// way the scores rank.
   std::string_view linePrefix;
-  bool showScores;
-  ScoreDirection direction;
+  Stated<bool> showScores;
+  Stated<ScoreDirection> direction;
   std::string_view chartEntry;   ///< the charts window's method list; empty for the Pareto set
   std::string_view notRun;       ///< the charts window's warning while the method has not run
   std::string_view compareHead;  ///< the command-line comparison's column head
   std::string_view title;        ///< its name in running text (the command-line help's list)
+  /// The starts of the names a report may give it, folded and without dots, '|' between two;
+  /// "a+b" is a name that starts with a and holds b further on.
+  std::string_view reportNames;
+  /// The window's command: the object name of the menu it stands in, its entry, its object
+  /// name, its shortcut (as Qt writes it portably), the fixed-name handler that forwards to it
+  /// (empty: none), and its toolbar button's object name, hint and picture (the name of its
+  /// drawing in ui/IconArt.cpp).
+  std::string_view menu;
+  std::string_view menuEntry;
+  std::string_view objectName;
+  std::string_view shortcut;
+  std::string_view handler;
+  std::string_view button;
+  std::string_view hint;
+  std::string_view picture;
 };
 
 /// The analyses, row i for Analysis i.
@@ -69,7 +150,9 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Lexicographic,
      .name = "lex",
      .index = miLexicographic,
-     .scores = nullptr,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput&) { return Lexicographic(s, t); },
+     .formula = nullptr,
      .needs = AnalysisInput::None,
      .linePrefix = "",
      .showScores = false,
@@ -77,11 +160,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Лексикографический анализ",
      .notRun = "Произведите лексикографический анализ.",
      .compareHead = "Лекс.",
-     .title = "лексикографический анализ"},
+     .title = "лексикографический анализ",
+     .reportNames = "лекс",
+     .menu = "N2",
+     .menuEntry = "&Лексикографический",
+     .objectName = "N6",
+     .shortcut = "Ctrl+F1",
+     .handler = "N6Click",
+     .button = "SaveButton",
+     .hint = "Лексикографический анализ",
+     .picture = "Lexicographic"},
     {.analysis = Analysis::Pareto,
      .name = "pareto",
      .index = std::nullopt,
-     .scores = nullptr,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput&) { return ParetoSet(s, t); },
+     .formula = nullptr,
      .needs = AnalysisInput::None,
      .linePrefix = "Множество Парето: ",
      .showScores = false,
@@ -89,11 +183,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "",
      .notRun = "",
      .compareHead = "Парето",
-     .title = "множество Парето"},
+     .title = "множество Парето",
+     .reportNames = "множествопарето|множествопаретто|мнпарето|парето|паретто",
+     .menu = "N7",
+     .menuEntry = "Множество &Парето",
+     .objectName = "N8",
+     .shortcut = "Ctrl+F2",
+     .handler = "N8Click",
+     .button = "CutButton",
+     .hint = "Множество Паретто",
+     .picture = "ParetoSet"},
     {.analysis = Analysis::Generalized,
      .name = "generalized",
      .index = miGeneralized,
-     .scores = &AnalysisState::GeneralizedScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Generalized(s, t, in.separator); },
+     .formula = &GeneralizedFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Обобщ. критерий: ",
      .showScores = true,
@@ -101,11 +206,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Обобщенный критерий",
      .notRun = "Произведите анализ методом обобщенного критерия.",
      .compareHead = "Обобщ.",
-     .title = "обобщенный критерий"},
+     .title = "обобщенный критерий",
+     .reportNames = "обобщ",
+     .menu = "N3",
+     .menuEntry = "&Обобщенный критерий",
+     .objectName = "N10",
+     .shortcut = "Ctrl+Alt+O",
+     .handler = "N10Click",
+     .button = "SpeedButton1",
+     .hint = "Обобщенный критерий",
+     .picture = "Generalized"},
     {.analysis = Analysis::WeightedSum,
      .name = "weighted-sum",
      .index = miWeightedSum,
-     .scores = &AnalysisState::WeightedSumScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return WeightedSum(s, t, in.separator); },
+     .formula = &WeightedSumFormula,
      .needs = AnalysisInput::Weights,
      .linePrefix = "Взвешанная сумма: ",
      .showScores = true,
@@ -113,11 +229,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Взвешанная сумма",
      .notRun = "Произведите анализ методом взвешанной суммы.",
      .compareHead = "Сумма",
-     .title = "взвешанная сумма"},
+     .title = "взвешанная сумма",
+     .reportNames = "взв+сумм",
+     .menu = "N11",
+     .menuEntry = "Взвешанная &сумма",
+     .objectName = "N16",
+     .shortcut = "Ctrl+F3",
+     .handler = "N16Click",
+     .button = "LinkButton",
+     .hint = "Взвешанная сумма",
+     .picture = "WeightedSum"},
     {.analysis = Analysis::WeightedProduct,
      .name = "weighted-product",
      .index = miWeightedProduct,
-     .scores = &AnalysisState::WeightedProductScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return WeightedProduct(s, t, in.separator); },
+     .formula = &WeightedProductFormula,
      .needs = AnalysisInput::Weights,
      .linePrefix = "Взвешанное произведение: ",
      .showScores = false,
@@ -125,11 +252,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Взвешанное произведение",
      .notRun = "Произведите анализ методом взвешанного произведения.",
      .compareHead = "Произв.",
-     .title = "взвешанное произведение"},
+     .title = "взвешанное произведение",
+     .reportNames = "взв+произв",
+     .menu = "N11",
+     .menuEntry = "Взвешанное &произведение",
+     .objectName = "N17",
+     .shortcut = "Shift+F3",
+     .handler = "N17Click",
+     .button = "SpeedButton2",
+     .hint = "Взвешанное произведение",
+     .picture = "WeightedProduct"},
     {.analysis = Analysis::Gambler,
      .name = "gambler",
      .index = miGambler,
-     .scores = &AnalysisState::GamblerScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Gambler(s, t, in.separator); },
+     .formula = &GamblerFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Азартный игрок: ",
      .showScores = true,
@@ -137,11 +275,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Азартный игрок",
      .notRun = "Произведите анализ методом азартного игрока.",
      .compareHead = "Азарт.",
-     .title = "азартный игрок"},
+     .title = "азартный игрок",
+     .reportNames = "азарт|максимакс",
+     .menu = "N3",
+     .menuEntry = "&Азартный игрок",
+     .objectName = "N13",
+     .shortcut = "Ctrl+F4",
+     .handler = "N13Click",
+     .button = "SpeedButton3",
+     .hint = "Азартный игрок",
+     .picture = "Gambler"},
     {.analysis = Analysis::Cautious,
      .name = "cautious",
      .index = miCautious,
-     .scores = &AnalysisState::CautiousScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Cautious(s, t, in.separator); },
+     .formula = &CautiousFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Осторожный игрок: ",
      .showScores = true,
@@ -149,11 +298,22 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Осторожный игрок",
      .notRun = "Произведите анализ методом осторожного игрока.",
      .compareHead = "Остор.",
-     .title = "осторожный игрок"},
+     .title = "осторожный игрок",
+     .reportNames = "осторож|максимин|вальд",
+     .menu = "N3",
+     .menuEntry = "Осторожный &игрок",
+     .objectName = "N14",
+     .shortcut = "Ctrl+F5",
+     .handler = "N14Click",
+     .button = "SpeedButton4",
+     .hint = "Осторожный игрок",
+     .picture = "Cautious"},
     {.analysis = Analysis::Hurwitz,
      .name = "hurwitz",
      .index = miHurwitz,
-     .scores = &AnalysisState::HurwitzScores,
+     .run = [](AnalysisState& s, const EstimatesTable& t,
+               const RunInput& in) { return Hurwitz(s, t, in.hurwitzEntered, in.separator); },
+     .formula = &HurwitzFormula,
      .needs = AnalysisInput::HurwitzCoefficient,
      .linePrefix = "Критерий Гурвица: ",
      .showScores = true,
@@ -161,7 +321,16 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .chartEntry = "Критерий Гурвица",
      .notRun = "Произведите анализ методом Гурвица",
      .compareHead = "Гурвиц",
-     .title = "критерий Гурвица"},
+     .title = "критерий Гурвица",
+     .reportNames = "гурвиц",
+     .menu = "N15",
+     .menuEntry = "Анализ критерием &Гурвица",
+     .objectName = "N18",
+     .shortcut = "Ctrl+F8",
+     .handler = "N18Click",
+     .button = "SpeedButton5",
+     .hint = "Критерий Гурвица",
+     .picture = "Hurwitz"},
 });
 
 /// The number of analyses: the table's rows, one for each Analysis before Count.
@@ -178,18 +347,26 @@ constexpr bool MethodRowsInOrder() {
     // The charts' vectors and the MethodDone flags follow the rows, each taken once.
     if (row.index && *row.index != nextIndex++) return false;
     // A score method has its vector, its line and its chart entry; the others have no scores.
-    if ((row.scores != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
+    if (row.run == nullptr || row.reportNames.empty()) return false;
+    if ((row.formula != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
       return false;
     if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
-    if (row.scores != nullptr && row.linePrefix.empty()) return false;
+    if (row.formula != nullptr && row.linePrefix.empty()) return false;
     if (row.name.empty() || row.compareHead.empty() || row.title.empty()) return false;
+    // Every method has its command; the handler alone may be left out.
+    for (std::string_view text : {row.menu, row.menuEntry, row.objectName, row.shortcut, row.button,
+                                  row.hint, row.picture}) {
+      if (text.empty()) return false;
+    }
   }
   return nextIndex == kMethodCount;
 }
 }  // namespace detail
-static_assert(detail::MethodRowsInOrder(),
-              "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
-              "order, each score method with its vector, line and chart entry");
+static_assert(
+    detail::MethodRowsInOrder(),
+    "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
+    "order, each score method with its vector, line and chart entry, each method with its "
+    "command");
 
 constexpr const AnalysisMethod& MethodOf(Analysis analysis) {
   return kAnalysisMethods[static_cast<std::size_t>(analysis)];
@@ -220,31 +397,6 @@ AnalysisOutcome RunAnalysis(Analysis analysis, AnalysisState& state, const Estim
 
 /// The Pareto plot's guard (before anything is drawn): a warning or empty.
 std::string ParetoPlotGuard(const AnalysisState& state);
-
-/// The lexicographic rule (no guard): writes the place of each alternative it ranks into
-/// `ranks`, -1 for the rest, as it finds them, and returns the group of two or more that no
-/// criterion separates, ascending; empty when every alternative has its place.
-std::vector<int> LexicographicRanks(const AnalysisState& state, const EstimatesTable& table,
-                                    std::array<std::int32_t, kMaxCount>& ranks);
-/// The Pareto rule (no guard): for alternative i + 1, the first criterion on which nobody beats
-/// it and it beats somebody, which makes it a member of the set; 0 for a non-member.
-std::array<int, kMaxCount> ParetoCriteria(const AnalysisState& state, const EstimatesTable& table);
-
-/// Lexicographic ordering into LexRank; the line goes to Memo1.
-AnalysisOutcome Lexicographic(AnalysisState& state, const EstimatesTable& table);
-/// The Pareto set by the program's rule; the line goes to Memo2. Writes nothing to the state.
-AnalysisOutcome ParetoSet(const AnalysisState& state, const EstimatesTable& table);
-
-// The six score methods; each line goes to Memo3. `separator` is the decimal separator of
-// the numbers in the line.
-AnalysisOutcome Generalized(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome WeightedSum(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome WeightedProduct(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome Gambler(AnalysisState& state, const EstimatesTable& table, char separator);
-AnalysisOutcome Cautious(AnalysisState& state, const EstimatesTable& table, char separator);
-/// `hurwitzEntered` is the Hurwitz dialog's flag.
-AnalysisOutcome Hurwitz(AnalysisState& state, const EstimatesTable& table, bool hurwitzEntered,
-                        char separator);
 
 /// The result of the coefficients dialog's "ОК" (and of the Hurwitz dialog's).
 struct CoefficientsOutcome {

@@ -186,6 +186,48 @@ ParetoExplanation ExplainPareto(const AnalysisState& state, const EstimatesTable
   return explanation;
 }
 
+std::string GeneralizedFormula(const FormulaInput& in) {
+  return "(" + Joined(in.values, " + ") + ") / " + IntToStr(static_cast<int>(in.values.size()));
+}
+
+namespace {
+// The weighted sum's "e × w" terms and the weighted product's "e^w" factors.
+std::string WeightedTerms(const FormulaInput& in, const std::string& inTerm,
+                          const std::string& between) {
+  std::vector<std::string> terms;
+  for (std::size_t k = 0; k < in.values.size(); ++k) {
+    terms.push_back(in.values[k] + inTerm + FloatToStr(in.state.Weights[k], in.separator));
+  }
+  return Joined(terms, between);
+}
+}  // namespace
+
+std::string WeightedSumFormula(const FormulaInput& in) { return WeightedTerms(in, " × ", " + "); }
+
+std::string WeightedProductFormula(const FormulaInput& in) { return WeightedTerms(in, "^", " × "); }
+
+std::string GamblerFormula(const FormulaInput& in) {
+  return "max(" + Joined(in.values, "; ") + ")";
+}
+
+std::string CautiousFormula(const FormulaInput& in) {
+  return "min(" + Joined(in.values, "; ") + ")";
+}
+
+std::string HurwitzFormula(const FormulaInput& in) {
+  const auto number = [&in](double value) { return FloatToStr(value, in.separator); };
+  const double alpha = in.state.HurwitzCoefficient;
+  // 1 - alpha as the analysis forms it, in extended precision, shown as a double.
+  const double beta = (Extended::FromInteger(1) - Extended::FromDouble(alpha)).ToDouble();
+  // The row's least and greatest estimate: the analysis starts them at 1000 and 0, which never
+  // survive a row of 0..100.
+  const auto [low, high] = std::minmax_element(in.estimates.begin(), in.estimates.end());
+  const std::string values = Joined(in.values, "; ");
+  return number(alpha) + " × min(" + values + ") + " + number(beta) + " × max(" + values +
+         ") = " + number(alpha) + " × " + IntToStr(*low) + " + " + number(beta) + " × " +
+         IntToStr(*high);
+}
+
 ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
                                const EstimatesTable& table, char separator) {
   const int n = Alternatives(state);
@@ -193,10 +235,7 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
   const auto number = [separator](double value) { return FloatToStr(value, separator); };
   const AnalysisMethod& row = MethodOf(method);
   const std::array<double, kMaxCount>* stored = ScoresOf(row.analysis, state);
-  if (stored == nullptr) return {};
-  const double alpha = state.HurwitzCoefficient;
-  // 1 - alpha as the analysis forms it, in extended precision, shown as a double.
-  const double beta = (Extended::FromInteger(1) - Extended::FromDouble(alpha)).ToDouble();
+  if (stored == nullptr || row.formula == nullptr) return {};
 
   ScoreExplanation explanation;
   for (int i = 1; i <= n; ++i) {
@@ -208,46 +247,17 @@ ScoreExplanation ExplainScores(MethodIndex method, const AnalysisState& state,
       step.estimates.push_back(CellValue(table, k, i));
       values.push_back(IntToStr(step.estimates.back()));
     }
-    std::string formula;
-    switch (method) {
-      case miGeneralized:
-        formula = "(" + Joined(values, " + ") + ") / " + IntToStr(m);
-        break;
-      case miWeightedSum:
-      case miWeightedProduct: {
-        std::vector<std::string> terms;
-        for (int k = 1; k <= m; ++k) {
-          const std::string weight = number(state.Weights[Index(k)]);
-          terms.push_back(method == miWeightedSum ? values[Index(k)] + " × " + weight
-                                                  : values[Index(k)] + "^" + weight);
-        }
-        formula = Joined(terms, method == miWeightedSum ? " + " : " × ");
-        break;
-      }
-      case miGambler:
-        formula = "max(" + Joined(values, "; ") + ")";
-        break;
-      case miCautious:
-        formula = "min(" + Joined(values, "; ") + ")";
-        break;
-      case miHurwitz: {
-        // The row's least and greatest estimate: the analysis starts them at 1000 and 0, which
-        // never survive a row of 0..100.
-        const auto [low, high] = std::minmax_element(step.estimates.begin(), step.estimates.end());
-        formula = number(alpha) + " × min(" + Joined(values, "; ") + ") + " + number(beta) +
-                  " × max(" + Joined(values, "; ") + ") = " + number(alpha) + " × " +
-                  IntToStr(*low) + " + " + number(beta) + " × " + IntToStr(*high);
-        break;
-      }
-      case miLexicographic:
-        break;
-    }
+    const std::string formula = row.formula({.state = state,
+                                             .table = table,
+                                             .estimates = step.estimates,
+                                             .values = values,
+                                             .separator = separator});
     step.text = AlternativeName(i) + ": " + formula + " = " + number(step.score);
     explanation.steps.push_back(std::move(step));
   }
 
   // Neighbours in the line whose shown scores agree: the tie rule, or the hidden digits.
-  const std::vector<int> order = ScoreOrder(*stored, n, row.direction);
+  const std::vector<int> order = ScoreOrder(*stored, n, row);
   std::size_t start = 0;
   while (start < order.size()) {
     const double score = (*stored)[Index(order[start])];

@@ -8,10 +8,10 @@
 namespace ocenium {
 
 /// 0xRRGGBB, bar i taking colour i modulo the size.
-inline constexpr std::array<std::uint32_t, 20> kChartPalette = {
+inline constexpr auto kChartPalette = std::to_array<std::uint32_t>({
     0xe6194b, 0x3cb44b, 0xffe119, 0x4363d8, 0xf58231, 0x911eb4, 0x42d4f4,
     0xf032e6, 0xbfef45, 0xfabed4, 0x469990, 0xdcbeff, 0x9a6324, 0xa9a9a9,
     0x800000, 0xaaffc3, 0x808000, 0xffd8b1, 0x000075, 0x555555,
-};
+});
 
 }  // namespace ocenium

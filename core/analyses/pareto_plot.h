@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ocenium {
@@ -23,9 +24,12 @@ struct PlotLine {
   PlotPoint to;
 };
 
+/// The ticks on each axis.
+inline constexpr std::size_t kParetoTicks = 50;
+
 /// The two axes and their 50 + 50 ticks, in drawing order.
-constexpr std::array<PlotLine, 102> ParetoAxes() {
-  std::array<PlotLine, 102> lines{};
+constexpr std::array<PlotLine, 2 + 2 * kParetoTicks> ParetoAxes() {
+  std::array<PlotLine, 2 + 2 * kParetoTicks> lines{};
   lines[0] = {{10, 10}, {10, 510}};
   lines[1] = {{10, 510}, {510, 510}};
   for (int i = 1; i <= 50; ++i)

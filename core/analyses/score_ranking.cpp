@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "core/analyses/analyses.h"
 #include "core/model/conversions.h"
 #include "core/model/names.h"
 
@@ -46,13 +47,13 @@ std::vector<int> Order(const std::array<T, kMaxCount>& scores, int n, ScoreDirec
 }
 
 template <typename T>
-std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::string& prefix,
-                 bool showScores, char separator, ScoreDirection direction) {
-  std::string line = prefix;
-  const std::vector<int> order = Order(scores, n, direction);
+std::string Rank(const std::array<T, kMaxCount>& scores, int n, const AnalysisMethod& method,
+                 char separator) {
+  std::string line(method.linePrefix);
+  const std::vector<int> order = Order(scores, n, method.direction);
   for (std::size_t place = 0; place < order.size(); ++place) {
     line += AlternativeName(order[place]);
-    if (showScores) {
+    if (method.showScores) {
       line += "(";
       line += FloatToStr(static_cast<double>(scores[Index(order[place])]), separator);
       line += ")";
@@ -65,20 +66,18 @@ std::string Rank(const std::array<T, kMaxCount>& scores, int n, const std::strin
 }  // namespace
 
 std::string ReportScoreRanking(const std::array<double, kMaxCount>& scores, int n,
-                               const std::string& prefix, bool showScores, char separator,
-                               ScoreDirection direction) {
-  return Rank(scores, n, prefix, showScores, separator, direction);
+                               const AnalysisMethod& method, char separator) {
+  return Rank(scores, n, method, separator);
 }
 
 std::vector<int> ScoreOrder(const std::array<double, kMaxCount>& scores, int n,
-                            ScoreDirection direction) {
-  return Order(scores, n, direction);
+                            const AnalysisMethod& method) {
+  return Order(scores, n, method.direction);
 }
 
 std::string ReportScoreRanking(const std::array<std::int32_t, kMaxCount>& scores, int n,
-                               const std::string& prefix, bool showScores, char separator,
-                               ScoreDirection direction) {
-  return Rank(scores, n, prefix, showScores, separator, direction);
+                               const AnalysisMethod& method, char separator) {
+  return Rank(scores, n, method, separator);
 }
 
 }  // namespace ocenium

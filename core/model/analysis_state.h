@@ -27,24 +27,43 @@ enum MethodIndex : int {
 /// exactly these rows.
 inline constexpr int kMethodCount = miHurwitz + 1;
 
-struct AnalysisState {
+/// The plain part of the state: copied and compared as a whole.
+struct AnalysisData {
   std::int32_t AlternativeCount = 0;              ///< n: 0 before the first table, then 2..20
   std::int32_t CriterionCount = 0;                ///< m: 0 before the first table, then 2..20
   std::array<std::int32_t, kMaxCount> LexRank{};  ///< place of alternative i+1; -1 = unranked
   std::array<double, kMaxCount> Weights{};        ///< importance coefficient of criterion k+1
   double HurwitzCoefficient = 0.0;
-  std::array<double, kMaxCount> GeneralizedScores{};
-  std::array<double, kMaxCount> WeightedSumScores{};
-  std::array<double, kMaxCount> WeightedProductScores{};
-  std::array<double, kMaxCount> GamblerScores{};
-  std::array<double, kMaxCount> CautiousScores{};
-  std::array<double, kMaxCount> HurwitzScores{};
+  /// The score vectors, one for each MethodIndex; the lexicographic ordering's slot stays
+  /// empty (its vector is LexRank).
+  std::array<std::array<double, kMaxCount>, kMethodCount> Scores{};
   bool WeightsEntered = false;
   bool EstimatesAccepted = false;
   std::array<bool, kMethodCount> MethodDone{};
 
   void ClearMethodDone() { MethodDone.fill(false); }
-  bool operator==(const AnalysisState&) const = default;
+  bool operator==(const AnalysisData&) const = default;
+};
+
+/// The state with each score vector also under its own name, for the code and the tests that
+/// read one method's vector. The names refer into Scores of this very object: a copy takes the
+/// data and keeps its own names.
+struct AnalysisState : AnalysisData {
+  std::array<double, kMaxCount>& GeneralizedScores = Scores[miGeneralized];
+  std::array<double, kMaxCount>& WeightedSumScores = Scores[miWeightedSum];
+  std::array<double, kMaxCount>& WeightedProductScores = Scores[miWeightedProduct];
+  std::array<double, kMaxCount>& GamblerScores = Scores[miGambler];
+  std::array<double, kMaxCount>& CautiousScores = Scores[miCautious];
+  std::array<double, kMaxCount>& HurwitzScores = Scores[miHurwitz];
+
+  AnalysisState() = default;
+  AnalysisState(const AnalysisState& other) : AnalysisData(other) {}
+  AnalysisState& operator=(const AnalysisState& other) {
+    AnalysisData::operator=(other);
+    return *this;
+  }
+  ~AnalysisState() = default;
+  bool operator==(const AnalysisState& other) const { return AnalysisData::operator==(other); }
 };
 
 }  // namespace ocenium

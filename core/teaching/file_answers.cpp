@@ -82,7 +82,7 @@ MethodAnswer Answer(Analysis method, AnalysisState& state, const EstimatesTable&
     }
   } else {
     const auto& scores = *ScoresOf(method, state);
-    answer.order = ScoreOrder(scores, n);
+    answer.order = ScoreOrder(scores, n, MethodOf(method));
     answer.scores.assign(scores.begin(), scores.begin() + n);
   }
   return answer;

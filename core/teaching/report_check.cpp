@@ -135,27 +135,31 @@ using Shape = ParsedLine::Shape;
 
 // The vocabulary, folded and without dots: every way of naming a method that a student may use,
 // by the start of the name past the words that name no method (kNeutralWords). A name that
-// matches none of these is no method's name.
-constexpr auto kNames = std::to_array<NameRule>({
-    {"вспискенаходятсядублир", "", Analysis::Lexicographic, Shape::Duplicates},
-    {"дублир", "", Analysis::Lexicographic, Shape::Duplicates},
-    {"лекс", "", Analysis::Lexicographic, Shape::Order},
-    {"упорядоченныеальтернативы", "", std::nullopt, Shape::Order},
-    {"множествопарето", "", Analysis::Pareto, Shape::ParetoMembers},
-    {"множествопаретто", "", Analysis::Pareto, Shape::ParetoMembers},
-    {"мнпарето", "", Analysis::Pareto, Shape::ParetoMembers},
-    {"парето", "", Analysis::Pareto, Shape::ParetoMembers},
-    {"паретто", "", Analysis::Pareto, Shape::ParetoMembers},
-    {"обобщ", "", Analysis::Generalized, Shape::Order},
-    {"взв", "сумм", Analysis::WeightedSum, Shape::Order},
-    {"взв", "произв", Analysis::WeightedProduct, Shape::Order},
-    {"азарт", "", Analysis::Gambler, Shape::Order},
-    {"максимакс", "", Analysis::Gambler, Shape::Order},
-    {"осторож", "", Analysis::Cautious, Shape::Order},
-    {"максимин", "", Analysis::Cautious, Shape::Order},
-    {"вальд", "", Analysis::Cautious, Shape::Order},
-    {"гурвиц", "", Analysis::Hurwitz, Shape::Order},
-});
+// matches none of these is no method's name. The methods' own names come from their rows.
+const std::vector<NameRule>& Names() {
+  static const std::vector<NameRule> kRules = [] {
+    std::vector<NameRule> rules = {
+        {"вспискенаходятсядублир", "", Analysis::Lexicographic, Shape::Duplicates},
+        {"дублир", "", Analysis::Lexicographic, Shape::Duplicates},
+        {"упорядоченныеальтернативы", "", std::nullopt, Shape::Order},
+    };
+    for (const AnalysisMethod& method : kAnalysisMethods) {
+      const Shape shape = method.analysis == Analysis::Pareto ? Shape::ParetoMembers : Shape::Order;
+      std::string_view names = method.reportNames;
+      while (!names.empty()) {
+        const std::string_view name = names.substr(0, names.find('|'));
+        names.remove_prefix(std::min(names.size(), name.size() + 1));
+        const auto plus = name.find('+');
+        rules.push_back(
+            {name.substr(0, plus),
+             plus == std::string_view::npos ? std::string_view() : name.substr(plus + 1),
+             method.analysis, shape});
+      }
+    }
+    return rules;
+  }();
+  return kRules;
+}
 
 // Words before a method's name that name none ("Метод", "Анализ критерием Гурвица").
 constexpr auto kNeutralWords =
@@ -172,7 +176,7 @@ std::optional<NameRule> MatchName(std::string_view letters) {
       }
     }
   }
-  for (const NameRule& rule : kNames) {
+  for (const NameRule& rule : Names()) {
     if (!letters.starts_with(rule.first)) continue;
     if (!rule.second.empty() &&
         letters.find(rule.second, rule.first.size()) == std::string_view::npos) {
@@ -333,7 +337,7 @@ std::string DocumentKind(std::string_view bytes) {
     std::string_view start;
     const char* kind;
   };
-  constexpr std::array<Magic, 7> kMagic = {{
+  constexpr auto kMagic = std::to_array<Magic>({
       {"%PDF", "документ PDF"},
       {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "документ Word 97–2003 (DOC)"},
       {"\x89PNG", "рисунок PNG"},
@@ -341,7 +345,7 @@ std::string DocumentKind(std::string_view bytes) {
       {"GIF8", "рисунок GIF"},
       {std::string_view("II*\0", 4), "рисунок TIFF"},
       {std::string_view("MM\0*", 4), "рисунок TIFF"},
-  }};
+  });
   for (const Magic& magic : kMagic) {
     if (bytes.starts_with(magic.start)) return magic.kind;
   }
@@ -580,7 +584,7 @@ bool Continues(const Claim& claim, const std::optional<ParsedLine>& next, int al
 }
 
 std::string Ordinal(std::size_t index) {
-  constexpr std::array<std::string_view, 3> kWords = {"первая", "вторая", "третья"};
+  constexpr auto kWords = std::to_array<std::string_view>({"первая", "вторая", "третья"});
   return index < kWords.size() ? std::string(kWords[index])
                                : IntToStr(static_cast<std::int64_t>(index) + 1) + "-я";
 }

@@ -20,8 +20,8 @@ namespace {
 // below 2^127.
 __extension__ typedef __int128 Int128;
 
-constexpr std::array<int, 25> kPrimes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
-                                         43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97};
+constexpr auto kPrimes = std::to_array<int>({2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41,
+                                             43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97});
 constexpr std::size_t kDims = kPrimes.size();
 using Vector = std::array<Int128, kDims>;
 
@@ -31,7 +31,7 @@ struct Logarithm {
   std::uint64_t mantissa;
   int exponent;
 };
-constexpr std::array<Logarithm, kDims> kLogarithms = {{
+constexpr auto kLogarithms = std::to_array<Logarithm>({
     {0xb17217f7d1cf79acull, -64}, {0x8c9f53d5681854bcull, -63}, {0xce020fbf6c699b58ull, -63},
     {0xf913957192d2baa4ull, -63}, {0x99771dbbf9ba5dbeull, -62}, {0xa42821598c6287f4ull, -62},
     {0xb5535e0fd3fbce78ull, -62}, {0xbc71b03025996390ull, -62}, {0xc8abefee8d9f8049ull, -62},
@@ -41,7 +41,8 @@ constexpr std::array<Logarithm, kDims> kLogarithms = {{
     {0x868cd78940896b05ull, -61}, {0x8867dfa126b647aeull, -61}, {0x894b7199117f319bull, -61},
     {0x8bd2844d7d8b97f7ull, -61}, {0x8d67246b17240cf1ull, -61}, {0x8fa2e8bd7457b1c6ull, -61},
     {0x926408472a5fc008ull, -61},
-}};
+});
+static_assert(kLogarithms.size() == kDims, "one logarithm for each prime");
 
 Int128 Abs(Int128 x) { return x < 0 ? -x : x; }
 

@@ -717,7 +717,7 @@ class DialogsTest : public QObject {
     const QList<QSize> windowSizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48),
                                       QSize(64, 64)};
     QCOMPARE(ocenium::ui::ApplicationIcon().availableSizes(), windowSizes);
-    for (int art = 0; art < ocenium::ui::kArtCount; ++art) {
+    for (int art = ocenium::ui::kApplicationArt; art < ocenium::ui::PictureCount(); ++art) {
       const bool application = art == ocenium::ui::kApplicationArt;
       const QIcon icon = application
                              ? ocenium::ui::ApplicationIcon()
@@ -756,8 +756,8 @@ class DialogsTest : public QObject {
       pictures.push_back(image);
     }
     // Each picture there is stands on exactly one button (the loop above found them distinct).
-    QCOMPARE(names.size(), ocenium::ui::kPictureCount);
-    for (int i = 0; i < ocenium::ui::kPictureCount; ++i)
+    QCOMPARE(names.size(), ocenium::ui::PictureCount());
+    for (int i = 0; i < ocenium::ui::PictureCount(); ++i)
       QVERIFY(!ocenium::ui::ToolbarIcon(static_cast<ocenium::ui::Picture>(i)).isNull());
     QVERIFY(ButtonPicture(form, QStringLiteral("NoSuchButton")).isNull());
     QVERIFY(!ocenium::ui::ApplicationIcon().isNull());

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analyses/analyses.h"
 #include "tests/ui/expected_commands.h"
 #include "tests/ui/modal_driver.h"
 #include "tests/ui/table_fixture.h"
@@ -135,7 +136,7 @@ struct BadCell {
 struct Model {
   int n = 0, m = 0;
   bool accepted = false, weights = false, hurwitz = false, weightsCompleted = true;
-  std::array<bool, 7> done{};
+  std::array<bool, ocenium::kMethodCount> done{};
   bool editing = false, enabled = false;
   int cols = 5, rows = 5;      ///< the grid's counts, headings included
   int curCol = 1, curRow = 1;  ///< the current cell
@@ -263,7 +264,8 @@ class RandomSessionTest : public QObject {
   void DeleteAlternative();
   void Save();
   void Open();
-  void Analysis(const char* action, int method);
+  /// `method`: its row; nullptr for the Pareto plot.
+  void Analysis(const char* action, const ocenium::AnalysisMethod* method);
   void Coefficients();
   void Hurwitz();
   void TypeCell();
@@ -380,7 +382,19 @@ void RandomSessionTest::session() {
 }
 
 void RandomSessionTest::Step() {
-  switch (Pick(24)) {
+  // Choices 10.. are the methods in their rows' order with the Pareto plot after the Pareto
+  // set; the other commands follow them.
+  const int methods = static_cast<int>(ocenium::kAnalysisCount);
+  int pick = Pick(16 + methods);
+  if (pick >= 10 && pick <= 10 + methods) {
+    const int slot = pick - 10;
+    if (slot == 2) return Analysis("N9", nullptr);
+    const ocenium::AnalysisMethod& row =
+        ocenium::kAnalysisMethods[static_cast<std::size_t>(slot < 2 ? slot : slot - 1)];
+    return Analysis(std::string(row.objectName).c_str(), &row);
+  }
+  if (pick > 10 + methods) pick -= methods - 8;
+  switch (pick) {
     case 0:
       NewTable();
       break;
@@ -408,33 +422,6 @@ void RandomSessionTest::Step() {
       break;
     case 9:
       Open();
-      break;
-    case 10:
-      Analysis("N6", 0);
-      break;
-    case 11:
-      Analysis("N8", -1);
-      break;
-    case 12:
-      Analysis("N9", -2);
-      break;
-    case 13:
-      Analysis("N10", 1);
-      break;
-    case 14:
-      Analysis("N16", 2);
-      break;
-    case 15:
-      Analysis("N17", 3);
-      break;
-    case 16:
-      Analysis("N13", 4);
-      break;
-    case 17:
-      Analysis("N14", 5);
-      break;
-    case 18:
-      Analysis("N18", 6);
       break;
     case 19:
       Coefficients();
@@ -636,31 +623,34 @@ void RandomSessionTest::Open() {
   model_.ClearDone();
 }
 
-/// An analysis: `method` is its MethodDone entry, -1 the Pareto set, -2 the Pareto plot.
-void RandomSessionTest::Analysis(const char* action, int method) {
+/// An analysis: `method` is its row, nullptr the Pareto plot.
+void RandomSessionTest::Analysis(const char* action, const ocenium::AnalysisMethod* method) {
   log_ = QStringLiteral("analysis %1").arg(QString::fromLatin1(action));
   // The Pareto plot and the duplicates dialog are closed again, whatever they are.
   answers_->onDialog = [](QDialog* dialog) { dialog->reject(); };
   RunCommand(action);
   if (windows_->Graf->isVisible()) windows_->Graf->hide();
   if (!model_.accepted) return Expect(kNotAccepted);
-  if (method == 2 || method == 3) {
-    if (!model_.weights) return Expect(kNoWeights);
-  }
-  if (method == 6 && !model_.hurwitz) return Expect(kNoHurwitz);
-  if (method == -2 && model_.m != 2) return Expect(kNotTwoCriteria);
+  const ocenium::AnalysisInput needs =
+      method != nullptr ? method->needs.value : ocenium::AnalysisInput::None;
+  if (needs == ocenium::AnalysisInput::Weights && !model_.weights) return Expect(kNoWeights);
+  if (needs == ocenium::AnalysisInput::HurwitzCoefficient && !model_.hurwitz)
+    return Expect(kNoHurwitz);
+  if (method == nullptr && model_.m != 2) return Expect(kNotTwoCriteria);
+  // What a method reports: -1 for the Pareto set and plot, which keep no MethodDone entry.
+  const int index = method != nullptr && method->index ? *method->index : -1;
   try {
-    if (method == 0) {
-      if (model_.Lexicographic()) model_.done[0] = true;
-    } else if (method >= 1) {
+    if (method != nullptr && method->analysis == ocenium::Analysis::Lexicographic) {
+      if (model_.Lexicographic()) model_.done[static_cast<std::size_t>(index)] = true;
+    } else if (index >= 0) {
       model_.ReadAll();
-      model_.done[static_cast<std::size_t>(method)] = true;
+      model_.done[static_cast<std::size_t>(index)] = true;
     } else {
       // The Pareto set and plot read what they need; only their report is uncertain here.
       model_.ReadAll();
     }
   } catch (const BadCell& bad) {
-    if (method < 0) {
+    if (index < 0) {
       boxesUncertain_ = true;
     } else {
       Expect(ConversionMessage(bad.text));

@@ -277,28 +277,27 @@ TEST(ParetoSet, GuardAndBadCell) {
 // The six score methods are the rows Generalized..Hurwitz of the table of analyses.
 using Method = Analysis;
 
-// What each score method is expected to write: its MethodDone entry, the vector it stores its
-// scores in, and the value of that vector's entries beyond n.
+// What each score method is expected to write: its MethodDone entry and the value of its
+// vector's entries beyond n.
 struct MethodInfo {
   MethodIndex index;
   double fill;
-  std::array<double, kMaxCount> AnalysisState::*stored;
 };
 
 MethodInfo Info(Method method) {
   switch (method) {
     case Method::Generalized:
-      return {miGeneralized, 0.0, &AnalysisState::GeneralizedScores};
+      return {miGeneralized, 0.0};
     case Method::WeightedSum:
-      return {miWeightedSum, 0.0, &AnalysisState::WeightedSumScores};
+      return {miWeightedSum, 0.0};
     case Method::WeightedProduct:
-      return {miWeightedProduct, 1.0, &AnalysisState::WeightedProductScores};
+      return {miWeightedProduct, 1.0};
     case Method::Gambler:
-      return {miGambler, -1.0, &AnalysisState::GamblerScores};
+      return {miGambler, -1.0};
     case Method::Cautious:
-      return {miCautious, -1.0, &AnalysisState::CautiousScores};
+      return {miCautious, -1.0};
     case Method::Hurwitz:
-      return {miHurwitz, -1.0, &AnalysisState::HurwitzScores};
+      return {miHurwitz, -1.0};
     case Method::Lexicographic:
     case Method::Pareto:
     case Method::Count:
@@ -306,6 +305,28 @@ MethodInfo Info(Method method) {
   }
   ADD_FAILURE() << "not a score method";
   return {};
+}
+
+// The vector a score method stores its scores in, by the name the code reads it under.
+std::array<double, kMaxCount>& Named(AnalysisState& state, Method method) {
+  switch (method) {
+    case Method::Generalized:
+      return state.GeneralizedScores;
+    case Method::WeightedSum:
+      return state.WeightedSumScores;
+    case Method::WeightedProduct:
+      return state.WeightedProductScores;
+    case Method::Gambler:
+      return state.GamblerScores;
+    case Method::Cautious:
+      return state.CautiousScores;
+    case Method::Hurwitz:
+    case Method::Lexicographic:
+    case Method::Pareto:
+    case Method::Count:
+      break;
+  }
+  return state.HurwitzScores;
 }
 
 struct ScoreCase {
@@ -478,7 +499,8 @@ TEST_P(ScoreCases, LineStoredVectorAndFlag) {
   b.state.WeightsEntered = true;
   b.state.HurwitzCoefficient = c.alpha;
   const MethodInfo info = Info(c.method);
-  auto& stored = b.state.*info.stored;
+  auto& stored = Named(b.state, c.method);
+  EXPECT_EQ(&stored, &b.state.Scores[static_cast<std::size_t>(info.index)]);
   stored.fill(123.0);  // stale scores of an earlier run
   EXPECT_EQ(ScoresOf(c.method, b.state), &stored);
   EXPECT_EQ(MethodOf(c.method).index, info.index);

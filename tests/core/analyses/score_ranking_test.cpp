@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/analyses/analyses.h"
+
 namespace ocenium {
 namespace {
 
@@ -24,6 +26,16 @@ struct RankCase {
 
 void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 
+// A method's row with its own line prefix, scores shown or not, and direction.
+AnalysisMethod Row(std::string_view prefix, bool showScores,
+                   ScoreDirection direction = ScoreDirection::HigherIsBetter) {
+  AnalysisMethod row = MethodOf(Analysis::Generalized);
+  row.linePrefix = prefix;
+  row.showScores = showScores;
+  row.direction = direction;
+  return row;
+}
+
 class Ranking : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(Ranking, ListsEachAlternativeOnceBestFirst) {
@@ -31,7 +43,7 @@ TEST_P(Ranking, ListsEachAlternativeOnceBestFirst) {
   std::array<double, kMaxCount> scores;
   scores.fill(1000.0);  // entries beyond n never take part
   std::copy(c.scores.begin(), c.scores.end(), scores.begin());
-  EXPECT_EQ(ReportScoreRanking(scores, c.n, "P: ", true, ','), c.line);
+  EXPECT_EQ(ReportScoreRanking(scores, c.n, Row("P: ", true), ','), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,9 +84,9 @@ TEST(WholeRanking, ScoresAsWholeNumbersOrHidden) {
   whole[0] = INT_MIN;
   whole[1] = -2;
   whole[2] = INT_MAX;
-  EXPECT_EQ(ReportScoreRanking(whole, 3, "W: ", true, ','),
+  EXPECT_EQ(ReportScoreRanking(whole, 3, Row("W: ", true), ','),
             "W: Альт.3(2147483647) -> Альт.2(-2) -> Альт.1(-2147483648)");
-  EXPECT_EQ(ReportScoreRanking(whole, 3, "W: ", false, ','), "W: Альт.3 -> Альт.2 -> Альт.1");
+  EXPECT_EQ(ReportScoreRanking(whole, 3, Row("W: ", false), ','), "W: Альт.3 -> Альт.2 -> Альт.1");
 }
 
 // A method whose lower scores are better (a regret, a cost): the lowest first, equal scores by
@@ -85,10 +97,11 @@ TEST(ScoreRanking, LowerIsBetterReversesOnlyTheComparison) {
   scores[1] = std::nan("");
   scores[2] = 1.5;
   scores[3] = 5.0;
-  EXPECT_EQ(ScoreOrder(scores, 4, ScoreDirection::LowerIsBetter), (std::vector<int>{3, 1, 4, 2}));
-  EXPECT_EQ(ReportScoreRanking(scores, 4, "L: ", true, ',', ScoreDirection::LowerIsBetter),
+  EXPECT_EQ(ScoreOrder(scores, 4, Row("L: ", true, ScoreDirection::LowerIsBetter)),
+            (std::vector<int>{3, 1, 4, 2}));
+  EXPECT_EQ(ReportScoreRanking(scores, 4, Row("L: ", true, ScoreDirection::LowerIsBetter), ','),
             "L: Альт.3(1,5) -> Альт.1(5) -> Альт.4(5) -> Альт.2(NAN)");
-  EXPECT_EQ(ScoreOrder(scores, 4), (std::vector<int>{1, 4, 3, 2}));
+  EXPECT_EQ(ScoreOrder(scores, 4, Row("L: ", true)), (std::vector<int>{1, 4, 3, 2}));
 }
 
 }  // namespace

@@ -33,6 +33,27 @@ struct Tables : ::testing::Test {
   }
 };
 
+// The score vectors' names refer into the state's own Scores: a copied or assigned state keeps
+// its names on its own vectors, so writing through a copy's name leaves the original as it was.
+TEST(AnalysisStateNames, StayWithTheirOwnStateThroughCopies) {
+  AnalysisState original;
+  original.GamblerScores[0] = 7.0;
+  AnalysisState copy(original);
+  EXPECT_EQ(copy.Scores[miGambler][0], 7.0);
+  copy.GamblerScores[0] = 9.0;
+  copy.HurwitzScores[1] = 2.0;
+  EXPECT_EQ(original.Scores[miGambler][0], 7.0);
+  EXPECT_EQ(original.HurwitzScores[1], 0.0);
+  EXPECT_EQ(&copy.HurwitzScores, &copy.Scores[miHurwitz]);
+  AnalysisState assigned;
+  assigned = copy;
+  EXPECT_EQ(assigned, copy);
+  assigned.CautiousScores[2] = 1.0;
+  EXPECT_EQ(copy.Scores[miCautious][2], 0.0);
+  EXPECT_EQ(&assigned.CautiousScores, &assigned.Scores[miCautious]);
+  EXPECT_NE(assigned, copy);
+}
+
 TEST_F(Tables, BeforeTheFirstTableOnlyNewTableActs) {
   const std::vector<Command> commands = {AcceptEstimates, EditEstimates,   AddCriterion,
                                          AddAlternative,  DeleteCriterion, DeleteAlternative};

@@ -216,6 +216,23 @@ void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class Reports : public ::testing::TestWithParam<CheckCase> {};
 
+// Each method's own names, as the program writes them (its line, its charts-window entry, its
+// name in running text), read back as that method: a row whose report names miss its own
+// line would have the check answer "нет строки" for a right report.
+TEST(ReportLines, EveryMethodIsKnownByItsOwnNames) {
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    for (const std::string_view name : {method.linePrefix, method.chartEntry, method.title}) {
+      if (name.empty()) continue;
+      std::string line(name);
+      if (!line.ends_with(": ")) line += ": ";
+      line += "Альт.1(5)";
+      const std::optional<ParsedLine> parsed = ParseReportLine(line);
+      ASSERT_TRUE(parsed.has_value()) << method.name << ": " << line;
+      EXPECT_EQ(parsed->method, method.analysis) << method.name << ": " << line;
+    }
+  }
+}
+
 TEST_P(Reports, SayRightWrongOrMissingForEachMethod) {
   const CheckCase& c = GetParam();
   const std::vector<MethodVerdict> verdicts = CheckReport(c.report, Answers(), ',');
