@@ -197,14 +197,34 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   painter.save();
   if (scene.clipToPlot) painter.setClipRect(scene.plotArea);
 
-  // Walls and grid.
-  if (!scene.backWall.isEmpty()) {
-    painter.setPen(QPen(kWallLine, pen));
-    painter.setBrush(scene.backWallFilled ? QBrush(scene.backWallColor) : QBrush(Qt::NoBrush));
-    painter.drawPolygon(scene.backWall);
-  }
-  painter.setBrush(SideWallBrush(scene));
-  for (const QPolygonF& wall : scene.sideWalls) painter.drawPolygon(wall);
+  // Walls and grid. On a raster device the walls are filled aliased and outlined smooth: the
+  // outline covers the filled edges, and a smooth fill of a wall cost as much as all the rest
+  // of the walls (#33).
+  const bool pixelGrid = OnPixelGrid(painter);
+  const bool raster =
+      painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+  const QPen wallLine(kWallLine, pen);
+  auto drawWall = [&](const QPolygonF& wall, const QBrush& brush) {
+    if (!raster || brush.style() == Qt::NoBrush) {
+      painter.setPen(wallLine);
+      painter.setBrush(brush);
+      painter.drawPolygon(wall);
+      return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawPolygon(wall);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(wallLine);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(wall);
+  };
+  if (!scene.backWall.isEmpty())
+    drawWall(scene.backWall,
+             scene.backWallFilled ? QBrush(scene.backWallColor) : QBrush(Qt::NoBrush));
+  const QBrush sideWall = SideWallBrush(scene);
+  for (const QPolygonF& wall : scene.sideWalls) drawWall(wall, sideWall);
   painter.setPen(QPen(kGridLine, pen * 0.8, Qt::DotLine));
   painter.drawLines(scene.gridLines.data(), static_cast<int>(scene.gridLines.size()));
 
@@ -215,7 +235,6 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   // cover every filled edge, smooth them (#33: a smooth fill of a large face cost ten times an
   // aliased one, and the pixels it changes lie under the outlines).
   const bool screen = scene.scale <= 1.5;
-  const bool pixelGrid = OnPixelGrid(painter);
   // The upright views' outlines: unsmoothed lines one pixel wide.
   const bool plainOutlines = pixelGrid && screen && !scene.smoothEdges;
   std::vector<QLineF> slanted;
