@@ -1,12 +1,16 @@
 #include "ui/chart/chart_painter.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStaticText>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -174,6 +178,220 @@ void DrawPixelMark(QPainter& painter, const Mark& mark, double pen, const QPen& 
   DrawCentredText(painter, QRectF(box), mark.text);
 }
 
+/// Aliased fills written straight into the 32-bit image the painter draws on one to one,
+/// unclipped: the pixels whose centres lie inside a polygon, its corners cut to 1/64 of a pixel,
+/// as the raster engine's aliased fill sets them, each row in the colour the brush gives it there
+/// (#33: the engine's fill of a polygon costs about 10,000 instructions whatever its size, and a
+/// 20 x 20 chart has 1,000 faces of a few dozen pixels).
+class DirectFill {
+ public:
+  explicit DirectFill(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || !OnPixelGrid(painter) ||
+        painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+      return;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied)
+      return;
+    if (image->devicePixelRatio() != 1.0) return;
+    QRect area(QPoint(0, 0), image->size());
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+      if (system.rectCount() != 1) return;
+      area &= system.boundingRect();
+    }
+    // The engine draws into the same bits at once; constBits does not detach them from it.
+    bits_ = const_cast<uchar*>(image->constBits());
+    stride_ = image->bytesPerLine();
+    area_ = area;
+    dx_ = static_cast<int>(painter.deviceTransform().dx());
+    dy_ = static_cast<int>(painter.deviceTransform().dy());
+    height_ = image->height();
+    format_ = image->format();
+  }
+
+  bool active() const { return bits_ != nullptr; }
+
+  /// Fills `polygon` with `run`'s paint; false where it must be left to the painter.
+  bool Fill(const QPolygonF& polygon, const FaceRun& run) {
+    if (bits_ == nullptr || polygon.size() < 3 || polygon.size() > kMaxCorners) return false;
+    const std::vector<QRgb>* strip = nullptr;
+    QRgb solid = 0;
+    if (run.lightColor == run.color) {
+      if (run.color.alpha() != 255) return false;
+      solid = run.color.rgba();
+    } else {
+      if (run.gradientStart.x() != run.gradientEnd.x()) return false;
+      strip = &Strip(run);
+      if (strip->empty()) return false;
+    }
+    // Corners in 1/64 of a device pixel, cut towards zero as the engine cuts them; each edge
+    // crosses the rows whose centres lie below its upper end, down to its lower end included,
+    // at a position in 1/65536 of a pixel that steps by a fixed amount from row to row, and a
+    // span covers the pixels from one crossing up to the next, both moved by half a pixel.
+    std::vector<Edge>& edges = edges_;
+    edges.clear();
+    // A convex polygon (every face of a bar) crosses each row twice at most.
+    bool convex = true;
+    {
+      int turn = 0;
+      const qsizetype m = polygon.size();
+      for (qsizetype k = 0; k < m && convex; ++k) {
+        const QPointF u = polygon[(k + 1) % m] - polygon[k];
+        const QPointF v = polygon[(k + 2) % m] - polygon[(k + 1) % m];
+        const double z = u.x() * v.y() - u.y() * v.x();
+        const int sign = z > 0 ? 1 : z < 0 ? -1 : 0;
+        if (sign != 0 && turn != 0 && sign != turn) convex = false;
+        if (sign != 0) turn = sign;
+      }
+      // Four corners at most: with more, turns of one sense may still wind round twice.
+      convex = convex && m <= 4;
+    }
+    const qsizetype n = polygon.size();
+    int firstRow = std::numeric_limits<int>::max(), lastRow = std::numeric_limits<int>::min();
+    for (qsizetype k = 0; k < n; ++k) {
+      const QPointF& p = polygon[k];
+      const QPointF& q = polygon[(k + 1) % n];
+      double px = (p.x() + dx_) * 64, py = (p.y() + dy_) * 64;
+      double qx = (q.x() + dx_) * 64, qy = (q.y() + dy_) * 64;
+      if (!(std::fabs(px) < 1e7 && std::fabs(py) < 1e7 && std::fabs(qx) < 1e7 &&
+            std::fabs(qy) < 1e7))
+        return false;
+      std::int64_t ax = qRound64(px), ay = qRound64(py);
+      std::int64_t bx = qRound64(qx), by = qRound64(qy);
+      // Outside the image (or its clip) the engine cuts the polygon: left to it.
+      const auto column = [](std::int64_t v) { return static_cast<int>(v >> 6); };
+      if (column(ax) < area_.left() || column(ax) > area_.right() || column(ay) < area_.top() ||
+          column(ay) > area_.bottom())
+        return false;
+      int winding = 1;
+      if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+        winding = -1;
+      }
+      const int top = static_cast<int>((ay + 32) >> 6), bottom = static_cast<int>((by - 32) >> 6);
+      if (top > bottom) continue;
+      Edge& e = edges.emplace_back();
+      e.top = top;
+      e.bottom = bottom;
+      e.winding = winding;
+      const std::int64_t from = 32768 + (ax * 1024);
+      if (bx == ax) {
+        e.x = from;
+      } else {
+        const double slope = double(bx - ax) / double(by - ay);
+        e.step = static_cast<std::int64_t>(slope * 65536.0);
+        e.x = from + ((e.step * ((std::int64_t(top) << 16) + 32768 - ay * 1024)) >> 16);
+      }
+      firstRow = std::min(firstRow, top);
+      lastRow = std::max(lastRow, bottom);
+    }
+    if (edges.empty()) return true;
+    if (convex) {
+      // Two crossings a row at most: the span between the leftmost and the rightmost.
+      const int rows = lastRow - firstRow + 1;
+      left_.assign(static_cast<std::size_t>(rows), std::numeric_limits<std::int64_t>::max());
+      right_.assign(static_cast<std::size_t>(rows), std::numeric_limits<std::int64_t>::min());
+      for (std::size_t k = 0; k < edges.size(); ++k) {
+        const Edge& e = edges[k];
+        std::int64_t x = e.x;
+        for (int row = e.top; row <= e.bottom; ++row, x += e.step) {
+          const auto r = static_cast<std::size_t>(row - firstRow);
+          left_[r] = std::min(left_[r], x);
+          right_[r] = std::max(right_[r], x);
+        }
+      }
+      for (int row = firstRow; row <= lastRow; ++row) {
+        const auto r = static_cast<std::size_t>(row - firstRow);
+        const int from = std::max(area_.left(), static_cast<int>(left_[r] >> 16));
+        const int to = std::min(area_.right() + 1, static_cast<int>(right_[r] >> 16));
+        if (from >= to) continue;
+        const QRgb colour = strip ? (*strip)[static_cast<std::size_t>(row)] : solid;
+        auto* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(row) * stride_);
+        for (int x = from; x < to; ++x) line[x] = colour;
+      }
+      return true;
+    }
+    std::array<std::pair<std::int64_t, int>, kMaxCorners> cross{};
+    for (int row = firstRow; row <= lastRow; ++row) {
+      std::size_t count = 0;
+      for (std::size_t k = 0; k < edges.size(); ++k) {
+        const Edge& e = edges[k];
+        if (row < e.top || row > e.bottom) continue;
+        cross[count++] = {e.x + e.step * (row - e.top), e.winding};
+      }
+      std::sort(cross.begin(), cross.begin() + static_cast<std::ptrdiff_t>(count));
+      const QRgb colour = strip ? (*strip)[static_cast<std::size_t>(row)] : solid;
+      auto* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(row) * stride_);
+      int winding = 0;
+      for (std::size_t c = 0; c + 1 < count; ++c) {
+        winding += cross[c].second;
+        if (winding == 0) continue;
+        const int from = std::max(area_.left(), static_cast<int>(cross[c].first >> 16));
+        const int to = std::min(area_.right() + 1, static_cast<int>(cross[c + 1].first >> 16));
+        for (int x = from; x < to; ++x) line[x] = colour;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr qsizetype kMaxCorners = 64;
+
+  /// The colour of each device row as the painter fills it with `run`'s gradient (straight down
+  /// the screen, so the same across a row): one column filled by the painter itself, kept
+  /// between repaints (a chart's gradients stay as long as its size and colours do).
+  const std::vector<QRgb>& Strip(const FaceRun& run) {
+    struct Kept {
+      QRgb light, colour;
+      double from, to;
+      int dy, height;
+      QImage::Format format;
+      std::vector<QRgb> rows;
+    };
+    static std::vector<Kept> kept;
+    const QRgb light = run.lightColor.rgba(), colour = run.color.rgba();
+    const double from = run.gradientStart.y(), to = run.gradientEnd.y();
+    for (const Kept& k : kept)
+      if (k.light == light && k.colour == colour && k.from == from && k.to == to && k.dy == dy_ &&
+          k.height == height_ && k.format == format_)
+        return k.rows;
+    if (kept.size() >= 256) kept.clear();
+    Kept& k = kept.emplace_back(Kept{light, colour, from, to, dy_, height_, format_, {}});
+    if (qAlpha(light) != 255 || qAlpha(colour) != 255) return k.rows;
+    QImage column(1, height_, format_);
+    column.fill(Qt::black);
+    {
+      QPainter p(&column);
+      p.translate(0, dy_);
+      QLinearGradient gradient(run.gradientStart, run.gradientEnd);
+      gradient.setColorAt(0.0, run.lightColor);
+      gradient.setColorAt(1.0, run.color);
+      p.fillRect(QRectF(0, -dy_, 1, height_), gradient);
+    }
+    k.rows.resize(static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+      k.rows[static_cast<std::size_t>(y)] =
+          reinterpret_cast<const QRgb*>(column.constScanLine(y))[0];
+    return k.rows;
+  }
+
+  struct Edge {
+    int top = 0, bottom = 0, winding = 0;
+    std::int64_t x = 0, step = 0;
+  };
+  std::vector<Edge> edges_;
+  std::vector<std::int64_t> left_, right_;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
+  QRect area_;
+  int dx_ = 0, dy_ = 0, height_ = 0;
+  QImage::Format format_ = QImage::Format_RGB32;
+};
 }  // namespace
 
 void DrawScene(QPainter& painter, const Scene& scene) {
@@ -242,7 +460,14 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   outline.setCosmetic(screen);
   painter.setRenderHint(QPainter::Antialiasing, scene.smoothEdges);
   QPainterPath path;
+  DirectFill direct(painter);
   auto fill = [&](const FaceRun& run) {
+    // Aliased on a 32-bit image: straight into its pixels, the same ones Qt would set.
+    if (direct.active() && !painter.testRenderHint(QPainter::Antialiasing)) {
+      bool all = true;
+      for (const QPolygonF& polygon : run.polygons) all = all && direct.Fill(polygon, run);
+      if (all) return;
+    }
     // A run of one face (most runs) needs no path built.
     if (run.polygons.size() == 1) {
       QRect pixels;
