@@ -96,88 +96,6 @@ bool OnPixelGrid(const QPainter& painter) {
          t.dy() == std::floor(t.dy());
 }
 
-/// Where the raster engine's unsmoothed one-pixel line with square ends from `from` to `to`
-/// (upright or level) begins and ends along it, in pixels, the end excluded: each end is cut to
-/// 1/64 of a pixel (not rounded) and the line runs half a pixel beyond it.
-std::pair<int, int> PlainSpan(double from, double to) {
-  const auto fixed = [](double v) { return static_cast<int>(v * 64); };
-  const int a = std::min(fixed(from), fixed(to)), b = std::max(fixed(from), fixed(to));
-  return {a >> 6, (b + 64) >> 6};
-}
-
-/// True when `polygon` is an upright rectangle; `pixels` are then those an unsmoothed fill of it
-/// sets: the pixels whose centres lie inside it, its position cut to 1/64 of a pixel.
-bool PlainRectangle(const QPolygonF& polygon, QRect& pixels) {
-  if (polygon.size() != 4) return false;
-  for (qsizetype k = 0; k < 4; ++k) {
-    const QPointF& a = polygon[k];
-    const QPointF& b = polygon[(k + 1) % 4];
-    if (a.x() != b.x() && a.y() != b.y()) return false;
-  }
-  const QRectF bounds = polygon.boundingRect();
-  if (bounds.width() <= 0 || bounds.height() <= 0) return false;
-  const auto first = [](double v) { return (static_cast<int>(v * 64) + 31) >> 6; };
-  const int left = first(bounds.left()), right = first(bounds.right());
-  const int top = first(bounds.top()), bottom = first(bounds.bottom());
-  pixels = QRect(left, top, right - left, bottom - top);
-  return true;
-}
-
-/// `lines` in `color` with an unsmoothed one-pixel pen: the upright and level ones as the
-/// pixels the raster engine's line drawing sets, filled at once (#33: it sets them one by one,
-/// 2,000 lines of outline a repaint at 20 x 20), the others drawn as lines.
-void DrawPlainLines(QPainter& painter, const std::vector<QLineF>& lines, const QColor& color,
-                    std::vector<QLineF>& slanted) {
-  slanted.clear();
-  // Across the line: the pixel its position, cut to 1/64, lies in.
-  const auto pixel = [](double v) { return static_cast<int>(v * 64) >> 6; };
-  for (const QLineF& line : lines) {
-    // A point (Qt draws one pixel for it) and a slanted line stay Qt's.
-    const bool point = line.p1() == line.p2();
-    if (!point && line.x1() == line.x2()) {
-      const auto [top, bottom] = PlainSpan(line.y1(), line.y2());
-      painter.fillRect(QRect(pixel(line.x1()), top, 1, bottom - top), color);
-    } else if (!point && line.y1() == line.y2()) {
-      const auto [left, right] = PlainSpan(line.x1(), line.x2());
-      painter.fillRect(QRect(left, pixel(line.y1()), right - left, 1), color);
-    } else {
-      slanted.push_back(line);
-    }
-  }
-  if (!slanted.empty()) painter.drawLines(slanted.data(), static_cast<int>(slanted.size()));
-}
-
-/// A mark drawn on whole pixels: its box and an upright arrow as solid fills, its text laid out
-/// once per text and font (#33: smoothing 400 boxes and laying out 400 texts cost most of a
-/// frame at 20 x 20). The box covers what a smooth rectangle with `pen` would, edges rounded to
-/// the nearest pixel.
-void DrawPixelMark(QPainter& painter, const Mark& mark, double pen, const QPen& arrowPen) {
-  const double half = pen / 2;
-  const auto at = [](double v) { return static_cast<int>(std::lround(v)); };
-  const int left = at(mark.box.left() - half), right = at(mark.box.right() + half);
-  const int top = at(mark.box.top() - half), bottom = at(mark.box.bottom() + half);
-  const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
-  const int frame = std::max(1, at(pen));
-  const QLineF& arrow = mark.arrow;
-  if (arrow.dx() == 0.0) {
-    // Upright, from the bar's end (its square cap included) to the box's frame.
-    const int x0 = at(arrow.x1() - half), x1 = std::max(x0 + 1, at(arrow.x1() + half));
-    const bool down = arrow.y2() > arrow.y1();
-    const int y0 = down ? at(arrow.y1() - half) : bottom;
-    const int y1 = down ? top : at(arrow.y1() + half);
-    if (y1 > y0) painter.fillRect(QRect(x0, y0, x1 - x0, y1 - y0), kMarkArrow);
-  } else {
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(arrowPen);
-    painter.drawLine(arrow);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-  }
-  painter.fillRect(box, kMarkArrow);
-  painter.fillRect(box.adjusted(frame, frame, -frame, -frame), kMarkFill);
-  painter.setPen(Qt::black);
-  DrawCentredText(painter, QRectF(box), mark.text);
-}
-
 /// Aliased fills written straight into the 32-bit image the painter draws on one to one,
 /// unclipped: the pixels whose centres lie inside a polygon, its corners cut to 1/64 of a pixel,
 /// as the raster engine's aliased fill sets them, each row in the colour the brush gives it there
@@ -214,6 +132,19 @@ class DirectFill {
   }
 
   bool active() const { return bits_ != nullptr; }
+
+  /// Fills `rect` (whole pixels, in the painter's coordinates) with `color` as fillRect does;
+  /// false where it must be left to the painter.
+  bool FillRect(const QRect& rect, const QColor& color) {
+    if (bits_ == nullptr || color.alpha() != 255 || !rect.isValid()) return false;
+    const QRect pixels = rect.translated(dx_, dy_) & area_;
+    const QRgb value = color.rgba();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+      for (int x = pixels.left(); x <= pixels.right(); ++x) line[x] = value;
+    }
+    return true;
+  }
 
   /// Fills `polygon` with `run`'s paint; false where it must be left to the painter.
   bool Fill(const QPolygonF& polygon, const FaceRun& run) {
@@ -392,6 +323,95 @@ class DirectFill {
   int dx_ = 0, dy_ = 0, height_ = 0;
   QImage::Format format_ = QImage::Format_RGB32;
 };
+/// Where the raster engine's unsmoothed one-pixel line with square ends from `from` to `to`
+/// (upright or level) begins and ends along it, in pixels, the end excluded: each end is cut to
+/// 1/64 of a pixel (not rounded) and the line runs half a pixel beyond it.
+std::pair<int, int> PlainSpan(double from, double to) {
+  const auto fixed = [](double v) { return static_cast<int>(v * 64); };
+  const int a = std::min(fixed(from), fixed(to)), b = std::max(fixed(from), fixed(to));
+  return {a >> 6, (b + 64) >> 6};
+}
+
+/// True when `polygon` is an upright rectangle; `pixels` are then those an unsmoothed fill of it
+/// sets: the pixels whose centres lie inside it, its position cut to 1/64 of a pixel.
+bool PlainRectangle(const QPolygonF& polygon, QRect& pixels) {
+  if (polygon.size() != 4) return false;
+  for (qsizetype k = 0; k < 4; ++k) {
+    const QPointF& a = polygon[k];
+    const QPointF& b = polygon[(k + 1) % 4];
+    if (a.x() != b.x() && a.y() != b.y()) return false;
+  }
+  const QRectF bounds = polygon.boundingRect();
+  if (bounds.width() <= 0 || bounds.height() <= 0) return false;
+  const auto first = [](double v) { return (static_cast<int>(v * 64) + 31) >> 6; };
+  const int left = first(bounds.left()), right = first(bounds.right());
+  const int top = first(bounds.top()), bottom = first(bounds.bottom());
+  pixels = QRect(left, top, right - left, bottom - top);
+  return true;
+}
+
+/// `lines` in `color` with an unsmoothed one-pixel pen: the upright and level ones as the
+/// pixels the raster engine's line drawing sets, filled at once (#33: it sets them one by one,
+/// 2,000 lines of outline a repaint at 20 x 20), the others drawn as lines.
+void DrawPlainLines(QPainter& painter, DirectFill& direct, const std::vector<QLineF>& lines,
+                    const QColor& color, std::vector<QLineF>& slanted) {
+  const auto fillRect = [&](const QRect& rect) {
+    if (!direct.FillRect(rect, color)) painter.fillRect(rect, color);
+  };
+  slanted.clear();
+  // Across the line: the pixel its position, cut to 1/64, lies in.
+  const auto pixel = [](double v) { return static_cast<int>(v * 64) >> 6; };
+  for (const QLineF& line : lines) {
+    // A point (Qt draws one pixel for it) and a slanted line stay Qt's.
+    const bool point = line.p1() == line.p2();
+    if (!point && line.x1() == line.x2()) {
+      const auto [top, bottom] = PlainSpan(line.y1(), line.y2());
+      fillRect(QRect(pixel(line.x1()), top, 1, bottom - top));
+    } else if (!point && line.y1() == line.y2()) {
+      const auto [left, right] = PlainSpan(line.x1(), line.x2());
+      fillRect(QRect(left, pixel(line.y1()), right - left, 1));
+    } else {
+      slanted.push_back(line);
+    }
+  }
+  if (!slanted.empty()) painter.drawLines(slanted.data(), static_cast<int>(slanted.size()));
+}
+
+/// A mark drawn on whole pixels: its box and an upright arrow as solid fills, its text laid out
+/// once per text and font (#33: smoothing 400 boxes and laying out 400 texts cost most of a
+/// frame at 20 x 20). The box covers what a smooth rectangle with `pen` would, edges rounded to
+/// the nearest pixel.
+void DrawPixelMark(QPainter& painter, DirectFill& direct, const Mark& mark, double pen,
+                   const QPen& arrowPen) {
+  const auto fillRect = [&](const QRect& rect, const QColor& color) {
+    if (!direct.FillRect(rect, color)) painter.fillRect(rect, color);
+  };
+  const double half = pen / 2;
+  const auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+  const int left = at(mark.box.left() - half), right = at(mark.box.right() + half);
+  const int top = at(mark.box.top() - half), bottom = at(mark.box.bottom() + half);
+  const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  const int frame = std::max(1, at(pen));
+  const QLineF& arrow = mark.arrow;
+  if (arrow.dx() == 0.0) {
+    // Upright, from the bar's end (its square cap included) to the box's frame.
+    const int x0 = at(arrow.x1() - half), x1 = std::max(x0 + 1, at(arrow.x1() + half));
+    const bool down = arrow.y2() > arrow.y1();
+    const int y0 = down ? at(arrow.y1() - half) : bottom;
+    const int y1 = down ? top : at(arrow.y1() + half);
+    if (y1 > y0) fillRect(QRect(x0, y0, x1 - x0, y1 - y0), kMarkArrow);
+  } else {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(arrowPen);
+    painter.drawLine(arrow);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+  }
+  fillRect(box, kMarkArrow);
+  fillRect(box.adjusted(frame, frame, -frame, -frame), kMarkFill);
+  painter.setPen(Qt::black);
+  DrawCentredText(painter, QRectF(box), mark.text);
+}
+
 }  // namespace
 
 void DrawScene(QPainter& painter, const Scene& scene) {
@@ -505,7 +525,7 @@ void DrawScene(QPainter& painter, const Scene& scene) {
     outline.setColor(run.edgeColor);
     painter.setPen(outline);
     if (plainOutlines) {
-      DrawPlainLines(painter, run.edges, run.edgeColor, slanted);
+      DrawPlainLines(painter, direct, run.edges, run.edgeColor, slanted);
     } else {
       painter.drawLines(run.edges.data(), static_cast<int>(run.edges.size()));
     }
@@ -533,7 +553,7 @@ void DrawScene(QPainter& painter, const Scene& scene) {
         painter.setFont(mark.font);
       }
       if (pixelGrid) {
-        DrawPixelMark(painter, mark, pen, arrowPen);
+        DrawPixelMark(painter, direct, mark, pen, arrowPen);
         continue;
       }
       painter.setPen(arrowPen);
