@@ -222,6 +222,20 @@ class DirectFill {
       lastRow = std::max(lastRow, bottom);
     }
     if (edges.empty()) return true;
+    // An upright rectangle (every front of the upright views): one span, row after row.
+    if (edges.size() == 2 && edges[0].step == 0 && edges[1].step == 0 &&
+        edges[0].top == edges[1].top && edges[0].bottom == edges[1].bottom) {
+      const int from =
+          std::max(area_.left(), static_cast<int>(std::min(edges[0].x, edges[1].x) >> 16));
+      const int to =
+          std::min(area_.right() + 1, static_cast<int>(std::max(edges[0].x, edges[1].x) >> 16));
+      for (int row = firstRow; row <= lastRow && from < to; ++row) {
+        const QRgb colour = strip ? (*strip)[static_cast<std::size_t>(row)] : solid;
+        auto* line = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(row) * stride_);
+        for (int x = from; x < to; ++x) line[x] = colour;
+      }
+      return true;
+    }
     if (convex) {
       // Two crossings a row at most: the span between the leftmost and the rightmost.
       const int rows = lastRow - firstRow + 1;
