@@ -968,8 +968,11 @@ void JoinRuns(Scene& scene, const Layout& layout) {
           // Its last edge, at the front, is already the front's outline.
           for (qsizetype e = 0; e + 1 < f.polygon.size(); ++e)
             run.edges.emplace_back(f.polygon[e], f.polygon[e + 1]);
+          run.outlined = false;
         } else if (!thin) {
           addEdges(run, f.polygon);
+        } else {
+          run.outlined = false;
         }
       }
     }
@@ -1018,6 +1021,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
       const bool thinFront =
           m == k + 1 && !run.smoothFill && scene.smoothEdges && std::fabs(end(k) - base) > 1e-9;
       if (!thinFront) addEdges(run, sky);
+      run.outlined = run.outlined && !thinFront;
       k = m;
     }
     scene.runs.push_back(std::move(run));

@@ -117,6 +117,9 @@ struct FaceRun {
   /// pixel grid, its outline smooth (#33: smoothing the fills of 400 such bars cost a frame
   /// and showed no smoother edge than their outlines do).
   bool smoothFill = true;
+  /// Every edge of its polygons is in `edges`: an unsmoothed fill of it shows no rough edge
+  /// under its smooth outline.
+  bool outlined = true;
 };
 
 struct TextItem {

@@ -483,8 +483,8 @@ void DrawScene(QPainter& painter, const Scene& scene) {
   // Bars, run by run: one fill per run, then its outlines, one device pixel wide on screen.
   // Upright views fill aliased (their edges are outlined anyway and stay crisp); the free view's
   // oblique edges are smoothed, on screen, in a bitmap and on paper alike (#22). On a raster
-  // device one to one, the free view's fills are aliased too and its smooth outlines, which
-  // cover every filled edge, smooth them (#33: a smooth fill of a large face cost ten times an
+  // device one to one, the free view's faces outlined all round are filled aliased too and
+  // their smooth outlines smooth them (#33: a smooth fill of a large face cost ten times an
   // aliased one, and the pixels it changes lie under the outlines).
   const bool screen = scene.scale <= 1.5;
   // The upright views' outlines: unsmoothed lines one pixel wide.
@@ -529,7 +529,7 @@ void DrawScene(QPainter& painter, const Scene& scene) {
       painter.setBrush(run.color);
     }
     painter.setPen(Qt::NoPen);
-    if ((!run.smoothFill || pixelGrid) && scene.smoothEdges) {
+    if ((!run.smoothFill || (pixelGrid && run.outlined)) && scene.smoothEdges) {
       painter.setRenderHint(QPainter::Antialiasing, false);
       fill(run);
       painter.setRenderHint(QPainter::Antialiasing, true);
