@@ -933,6 +933,10 @@ void JoinRuns(Scene& scene, const Layout& layout) {
   const double sliver = 2.0 * std::max(layout.scale, 0.5);
   ColorMemo edges;
   std::vector<std::size_t> flat;
+  // The bars whose front is seen: it outlines their sides' front edges.
+  std::vector<char> frontSeen(scene.bars.size(), 0);
+  for (const Face& f : scene.faces)
+    if (f.kind == FaceKind::Front) frontSeen[static_cast<std::size_t>(f.bar)] = 1;
   scene.runs.reserve(scene.faces.size());
   for (std::size_t i = 0; i < scene.faces.size();) {
     const Face& head = scene.faces[i];
@@ -968,7 +972,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
           // Its last edge, at the front, is already the front's outline.
           for (qsizetype e = 0; e + 1 < f.polygon.size(); ++e)
             run.edges.emplace_back(f.polygon[e], f.polygon[e + 1]);
-          run.outlined = false;
+          run.outlined = run.outlined && frontSeen[static_cast<std::size_t>(f.bar)] != 0;
         } else if (!thin) {
           addEdges(run, f.polygon);
         } else {
