@@ -848,6 +848,77 @@ class ChartTest : public QObject {
                                             .arg(first.y())));
   }
 
+  // On a 32-bit image drawn one to one and unclipped, the bars' faces are written into its
+  // pixels directly (#33). Moved by a hair, the painter leaves them to Qt's aliased fill: both
+  // must set the same pixels in the same colours, the gradients' included, in every
+  // view, on both kinds of image and moved by whole pixels. The outlines (which would hide a
+  // wrong edge) and the marks are left out.
+  void directFillsAreQtsFills_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("premultiplied");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("free, 20 x 20")
+        << "r345e345" << 20 << 20 << QSize(545, 250) << false << QPoint(0, 0);
+    QTest::newRow("free, 20 x 20, moved")
+        << "r345e345" << 20 << 20 << QSize(545, 250) << true << QPoint(3, 0);
+    QTest::newRow("turned 200, 5 x 4")
+        << "r200e330" << 4 << 5 << QSize(301, 173) << false << QPoint(0, 0);
+    QTest::newRow("turned 90, 2 x 2")
+        << "r90e350" << 2 << 2 << QSize(640, 480) << true << QPoint(0, -2);
+    QTest::newRow("from below, 3 x 2")
+        << "r300e20" << 2 << 3 << QSize(400, 300) << false << QPoint(0, 5);
+    QTest::newRow("orthogonal, 20 x 20")
+        << "ortho" << 20 << 20 << QSize(545, 250) << false << QPoint(0, 0);
+    QTest::newRow("2d, 5 x 4") << "2d" << 4 << 5 << QSize(301, 173) << true << QPoint(-4, 0);
+  }
+  void directFillsAreQtsFills() {
+    QFETCH(QString, view);
+    QFETCH(int, series);
+    QFETCH(int, points);
+    QFETCH(QSize, size);
+    QFETCH(bool, premultiplied);
+    QFETCH(QPoint, offset);
+    ChartModel model = Model(series, points);
+    // Marks are drawn on whole pixels only where the painter stands on them.
+    for (SeriesData& s : model.series) s.marksVisible = false;
+    SetView(model, view);
+    Scene scene = BuildScene(model, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
+    QVERIFY(!scene.runs.empty());
+    for (FaceRun& run : scene.runs) {
+      run.edges.clear();
+      // Off the pixel grid a wide face of the free view would be filled smooth.
+      run.smoothFill = false;
+    }
+    // The hair goes across the offset's zero, where a sum with it keeps every coordinate.
+    QVERIFY(offset.x() == 0 || offset.y() == 0);
+    auto draw = [&](double hair) {
+      QImage image(size,
+                   premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      if (offset.x() == 0)
+        painter.translate(hair, offset.y());
+      else
+        painter.translate(offset.x(), hair);
+      DrawScene(painter, scene);
+      return image;
+    };
+    const QImage direct = draw(0.0);
+    const QImage qt = draw(1e-300);
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        if (direct.pixel(x, y) != qt.pixel(x, y) && differing++ == 0) first = {x, y};
+    QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                            .arg(differing)
+                                            .arg(first.x())
+                                            .arg(first.y())));
+  }
+
   // Hidden surfaces at every angle, depth and perspective (#22): a face that no face painted
   // after it overlaps shows its own colour inside, without an outline of a farther bar across
   // it. The cases: the default view of a 2 x 2 table, where the "30" bar's top edge ran across

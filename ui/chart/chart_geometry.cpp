@@ -69,7 +69,16 @@ QFont PixelFont(double pixels, bool bold) {
 /// The width of `text` in `metrics` (made for `font` on `device`), measured once per font size
 /// and device and kept: a layout measures every mark and label, and most texts come back in the
 /// next layout, at every step of a turn (#33).
-double TextWidth(const QFontMetricsF& metrics, const QFont& font, const QPaintDevice* device,
+/// The paint device as text widths depend on it: its type and resolution, asked once per layout
+/// (a widget looks its screen up at each question).
+struct TextDevice {
+  int type = -1;
+  int dpiX = -1;
+  explicit TextDevice(const QPaintDevice* device)
+      : type(device ? device->devType() : -1), dpiX(device ? device->logicalDpiX() : -1) {}
+};
+
+double TextWidth(const QFontMetricsF& metrics, const QFont& font, const TextDevice& device,
                  const QString& text) {
   struct Key {
     QString text;
@@ -85,8 +94,7 @@ double TextWidth(const QFontMetricsF& metrics, const QFont& font, const QPaintDe
     }
   };
   static std::unordered_map<Key, double, KeyHash> widths;
-  const Key key{text, font.pixelSize(), font.bold(), device ? device->devType() : -1,
-                device ? device->logicalDpiX() : -1};
+  const Key key{text, font.pixelSize(), font.bold(), device.type, device.dpiX};
   if (const auto at = widths.find(key); at != widths.end()) return at->second;
   if (widths.size() > 20000) widths.clear();
   const double width = metrics.horizontalAdvance(text);
@@ -359,6 +367,7 @@ struct Layout {
       : model(chart),
         scale(sizeScale),
         device(paintDevice),
+        textDevice(paintDevice),
         margin(kMargin * sizeScale),
         textFont(scene.textFont),
         textMetrics(scene.textFont, paintDevice),
@@ -367,6 +376,7 @@ struct Layout {
   const ChartModel& model;
   double scale;
   const QPaintDevice* device;
+  TextDevice textDevice;
   double margin;
   QFont textFont;
   QFontMetricsF textMetrics;
@@ -469,7 +479,8 @@ double LayOutLegend(Scene& scene, const Layout& layout, double top, double botto
   const double boxHeight = textMetrics.height() * 0.7;
   double textWidth = 0.0;
   for (const LegendEntry& e : entries)
-    textWidth = std::max(textWidth, TextWidth(textMetrics, scene.textFont, layout.device, e.text));
+    textWidth =
+        std::max(textWidth, TextWidth(textMetrics, scene.textFont, layout.textDevice, e.text));
   const double columnWidth = boxWidth + pad + textWidth;
   const int count = static_cast<int>(entries.size());
   const int fit = std::max(1, static_cast<int>(std::floor((bottom - top - 2 * pad) / itemHeight)));
@@ -548,8 +559,8 @@ void LayOutValueAxis(Layout& layout, int extraRows) {
   layout.ticks = layout.axis.Ticks();
   if (model.leftAxisVisible) {
     for (const double t : layout.ticks)
-      layout.labelWidth = std::max(
-          layout.labelWidth, TextWidth(textMetrics, layout.textFont, layout.device, NumberText(t)));
+      layout.labelWidth = std::max(layout.labelWidth, TextWidth(textMetrics, layout.textFont,
+                                                                layout.textDevice, NumberText(t)));
     layout.labelWidth += (kTickLength + 2) * scale;
   }
 }
@@ -668,7 +679,7 @@ void LayOutAxes(Scene& scene, const Layout& layout) {
       TextItem label;
       label.text = NumberText(t);
       const double w =
-          TextWidth(layout.textMetrics, layout.textFont, layout.device, label.text) + scale;
+          TextWidth(layout.textMetrics, layout.textFont, layout.textDevice, label.text) + scale;
       const double h = layout.textMetrics.height();
       label.rect = side < 0 ? QRectF(end.x() - scale - w, at.y() - h / 2, w, h)
                             : QRectF(end.x() + scale, at.y() - h / 2, w, h);
@@ -922,6 +933,10 @@ void JoinRuns(Scene& scene, const Layout& layout) {
   const double sliver = 2.0 * std::max(layout.scale, 0.5);
   ColorMemo edges;
   std::vector<std::size_t> flat;
+  // The bars whose front is seen: it outlines their sides' front edges.
+  std::vector<char> frontSeen(scene.bars.size(), 0);
+  for (const Face& f : scene.faces)
+    if (f.kind == FaceKind::Front) frontSeen[static_cast<std::size_t>(f.bar)] = 1;
   scene.runs.reserve(scene.faces.size());
   for (std::size_t i = 0; i < scene.faces.size();) {
     const Face& head = scene.faces[i];
@@ -957,8 +972,11 @@ void JoinRuns(Scene& scene, const Layout& layout) {
           // Its last edge, at the front, is already the front's outline.
           for (qsizetype e = 0; e + 1 < f.polygon.size(); ++e)
             run.edges.emplace_back(f.polygon[e], f.polygon[e + 1]);
+          run.outlined = run.outlined && frontSeen[static_cast<std::size_t>(f.bar)] != 0;
         } else if (!thin) {
           addEdges(run, f.polygon);
+        } else {
+          run.outlined = false;
         }
       }
     }
@@ -1007,6 +1025,7 @@ void JoinRuns(Scene& scene, const Layout& layout) {
       const bool thinFront =
           m == k + 1 && !run.smoothFill && scene.smoothEdges && std::fabs(end(k) - base) > 1e-9;
       if (!thinFront) addEdges(run, sky);
+      run.outlined = run.outlined && !thinFront;
       k = m;
     }
     scene.runs.push_back(std::move(run));
@@ -1146,7 +1165,7 @@ void PlaceMarks(Scene& scene, const Layout& layout) {
   auto widthOf = [&](MarkFont& f, const QString& text) {
     auto at = f.widths.find(text);
     if (at == f.widths.end())
-      at = f.widths.insert(text, TextWidth(f.metrics, f.font, layout.device, text));
+      at = f.widths.insert(text, TextWidth(f.metrics, f.font, layout.textDevice, text));
     return *at + 2 * f.pad;
   };
   // The order of the lifts and moves aside for a mark of `width`: by cost, then by shift.

@@ -117,6 +117,10 @@ struct FaceRun {
   /// pixel grid, its outline smooth (#33: smoothing the fills of 400 such bars cost a frame
   /// and showed no smoother edge than their outlines do).
   bool smoothFill = true;
+  /// Every edge of its polygons is in `edges` or in the outline of a face painted after it (a
+  /// side's front edge, when the front is seen): an unsmoothed fill of it shows no rough edge
+  /// under the smooth outlines.
+  bool outlined = true;
 };
 
 struct TextItem {
