@@ -114,10 +114,10 @@ struct AnalysisMethod {
   /// Its vector in the charts window and its MethodDone flag; none for the Pareto set.
   std::optional<MethodIndex> index;
   /// Runs it as its command does (guard included).
-  RunFunction run;
+  Stated<RunFunction> run;
   /// A score method's formula for its explanation; nullptr for the two of laboratory work 1,
   /// which keep no scores (their vector, if any, is not AnalysisState::Scores).
-  FormulaFunction formula;
+  Stated<FormulaFunction> formula;
   Stated<AnalysisInput> needs;
   /// The score methods' line: its prefix, whether each alternative shows its score, and which
   /// way the scores rank.
@@ -150,8 +150,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Lexicographic,
      .name = "lex",
      .index = miLexicographic,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput&) { return Lexicographic(s, t); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput&) { return Lexicographic(s, t); },
      .formula = nullptr,
      .needs = AnalysisInput::None,
      .linePrefix = "",
@@ -173,8 +173,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Pareto,
      .name = "pareto",
      .index = std::nullopt,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput&) { return ParetoSet(s, t); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput&) { return ParetoSet(s, t); },
      .formula = nullptr,
      .needs = AnalysisInput::None,
      .linePrefix = "Множество Парето: ",
@@ -196,8 +196,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Generalized,
      .name = "generalized",
      .index = miGeneralized,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput& in) { return Generalized(s, t, in.separator); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput& in) { return Generalized(s, t, in.separator); },
      .formula = &GeneralizedFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Обобщ. критерий: ",
@@ -219,8 +219,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::WeightedSum,
      .name = "weighted-sum",
      .index = miWeightedSum,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput& in) { return WeightedSum(s, t, in.separator); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput& in) { return WeightedSum(s, t, in.separator); },
      .formula = &WeightedSumFormula,
      .needs = AnalysisInput::Weights,
      .linePrefix = "Взвешанная сумма: ",
@@ -242,8 +242,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::WeightedProduct,
      .name = "weighted-product",
      .index = miWeightedProduct,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput& in) { return WeightedProduct(s, t, in.separator); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput& in) { return WeightedProduct(s, t, in.separator); },
      .formula = &WeightedProductFormula,
      .needs = AnalysisInput::Weights,
      .linePrefix = "Взвешанное произведение: ",
@@ -265,8 +265,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Gambler,
      .name = "gambler",
      .index = miGambler,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput& in) { return Gambler(s, t, in.separator); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput& in) { return Gambler(s, t, in.separator); },
      .formula = &GamblerFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Азартный игрок: ",
@@ -288,8 +288,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Cautious,
      .name = "cautious",
      .index = miCautious,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput& in) { return Cautious(s, t, in.separator); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput& in) { return Cautious(s, t, in.separator); },
      .formula = &CautiousFormula,
      .needs = AnalysisInput::None,
      .linePrefix = "Осторожный игрок: ",
@@ -311,8 +311,8 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Hurwitz,
      .name = "hurwitz",
      .index = miHurwitz,
-     .run = [](AnalysisState& s, const EstimatesTable& t,
-               const RunInput& in) { return Hurwitz(s, t, in.hurwitzEntered, in.separator); },
+     .run = +[](AnalysisState& s, const EstimatesTable& t,
+                const RunInput& in) { return Hurwitz(s, t, in.hurwitzEntered, in.separator); },
      .formula = &HurwitzFormula,
      .needs = AnalysisInput::HurwitzCoefficient,
      .linePrefix = "Критерий Гурвица: ",
@@ -347,11 +347,12 @@ constexpr bool MethodRowsInOrder() {
     // The charts' vectors and the MethodDone flags follow the rows, each taken once.
     if (row.index && *row.index != nextIndex++) return false;
     // A score method has its vector, its line and its chart entry; the others have no scores.
-    if (row.run == nullptr || row.reportNames.empty()) return false;
-    if ((row.formula != nullptr) != (row.index && row.analysis != Analysis::Lexicographic))
-      return false;
+    if (row.reportNames.empty()) return false;
     if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
-    if (row.formula != nullptr && row.linePrefix.empty()) return false;
+    // (Whether a row's functions are there is checked by the tests: a sanitizer build cannot
+    // compare a function's address with null in a constant expression.)
+    if (row.index && row.analysis != Analysis::Lexicographic && row.linePrefix.empty())
+      return false;
     if (row.name.empty() || row.compareHead.empty() || row.title.empty()) return false;
     // Every method has its command; the handler alone may be left out.
     for (std::string_view text : {row.menu, row.menuEntry, row.objectName, row.shortcut, row.button,

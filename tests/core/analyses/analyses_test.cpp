@@ -850,6 +850,16 @@ TEST(AnalysisTable, NamesAndTheTwoAnalysesWithoutScores) {
   EXPECT_EQ(MethodOf(Analysis::Pareto).index, std::nullopt);
 }
 
+// Every row runs its method, and a score method, and only a score method, has its formula
+// for the explanation: the compiler cannot check these where the sanitizers run.
+TEST(AnalysisTable, EveryRowHasItsFunctions) {
+  for (const AnalysisMethod& row : kAnalysisMethods) {
+    const bool scores = row.index && row.analysis != Analysis::Lexicographic;
+    EXPECT_NE(static_cast<RunFunction>(row.run), nullptr) << row.name;
+    EXPECT_EQ(static_cast<FormulaFunction>(row.formula) != nullptr, scores) << row.name;
+  }
+}
+
 TEST(ParetoPlotGuard, TableFirstThenTwoCriteria) {
   AnalysisState state;
   state.AlternativeCount = 3;
