@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
@@ -10,17 +13,21 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyleOptionHeader>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
 
 #include "ui/Platform.h"
 
 namespace ocenium::ui {
 
 namespace {
-// The last name chosen in a dialog, kept on the dialog itself.
+// The last name chosen in a dialog, kept on the dialog itself and handed on to the next one.
 constexpr char kLastChosen[] = "ocenium_lastChosen";
+// Set once a dialog has been shown: its next opening is a fresh dialog.
+constexpr char kShown[] = "ocenium_shown";
 
 // The file list's column titles. Qt's file model hands the first title a new blank picture at
 // every paint (it lines the title up with the files' icons), and the style keeps each one in
@@ -29,11 +36,8 @@ constexpr char kLastChosen[] = "ocenium_lastChosen";
 // such pictures to reach (#36). One blank icon of the same size, made once, takes its place.
 class ColumnTitles : public QHeaderView {
  public:
-  explicit ColumnTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-    QPixmap picture(16, 1);
-    picture.fill(Qt::transparent);
-    blank_ = QIcon(picture);
-  }
+  ColumnTitles(QWidget* parent, QIcon blank)
+      : QHeaderView(Qt::Horizontal, parent), blank_(std::move(blank)) {}
 
  protected:
   void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
@@ -42,17 +46,49 @@ class ColumnTitles : public QHeaderView {
   }
 
  private:
-  QIcon blank_;  ///< made with the header, gone with it: one cache entry a dialog
+  QIcon blank_;
 };
-}  // namespace
 
-QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
+// The pictures a kept dialog hands on to each fresh one. Qt's pixmap cache keeps an icon's
+// scaled and greyed copies under the icon's own key, and a dialog makes new icons of its own
+// (the tool buttons', the files' and places' through its icon provider): fresh dialogs drawing
+// new ones grew the heap by some 15 KB an opening, towards the cache's 10 MB limit (#36).
+class Pictures : public QObject {
+ public:
+  QFileIconProvider files;        ///< the file list's, the places' and "Look in"'s icons
+  QIcon blankTitle;               ///< one cache entry a kept dialog, see ColumnTitles
+  QHash<QString, QIcon> buttons;  ///< the tool buttons' icons, by the buttons' names
+
+  Pictures() {
+    setObjectName(QStringLiteral("ocenium_pictures"));
+    QPixmap picture(16, 1);
+    picture.fill(Qt::transparent);
+    blankTitle = QIcon(picture);
+  }
+  static Pictures* Of(const QFileDialog& dialog) {
+    return dynamic_cast<Pictures*>(
+        dialog.findChild<QObject*>(QStringLiteral("ocenium_pictures"), Qt::FindDirectChildrenOnly));
+  }
+};
+
+// `pictures` becomes the dialog's; a new set for a new kept dialog.
+QFileDialog* MakeDialog(QWidget* parent, const FileDialogSpec& spec, Pictures* pictures) {
   // Asks the overwrite question itself, with the name as plain text, and refuses quotes.
   auto* dialog = new FileDialog(parent, spec.title);
   dialog->setObjectName(QString::fromLatin1(spec.name));
   dialog->setAccessibleName(spec.title);  // spoken as a sighted user reads it
   // The same dialog on every desktop, so it looks and behaves as described.
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  pictures->setParent(dialog);
+  dialog->setIconProvider(&pictures->files);
+  for (auto* button : dialog->findChildren<QToolButton*>()) {
+    if (button->icon().isNull()) continue;
+    const auto kept = pictures->buttons.constFind(button->objectName());
+    if (kept != pictures->buttons.cend())
+      button->setIcon(*kept);
+    else
+      pictures->buttons.insert(button->objectName(), button->icon());
+  }
   dialog->setAcceptMode(spec.mode);
   // The chosen file need not exist when opening: a missing one ends in the "Cannot open file"
   // report; saving asks before overwriting by default.
@@ -76,7 +112,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
   if (auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
     // The dialog's own header, with its menu for showing and hiding columns.
     const QHeaderView* own = files->header();
-    auto* columns = new ColumnTitles(files);
+    auto* columns = new ColumnTitles(files, pictures->blankTitle);
     columns->setContextMenuPolicy(own->contextMenuPolicy());
     columns->addActions(own->actions());
     columns->setSectionsMovable(own->sectionsMovable());
@@ -95,7 +131,52 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
   return dialog;
 }
 
-QString RunFileDialog(QFileDialog& dialog) {
+// Qt's file dialog lists every folder it has shown under Back for as long as it lives, and
+// nothing trims that list (setHistory is the "Look in" list only): a dialog kept for the session
+// grew by some 200 bytes with each folder change (#36). Each opening therefore gets a fresh
+// dialog, made like the last one, with what a user sees kept from one opening to the next: the
+// folder, the last chosen name, the filter, the size, the "Look in" list, the places, the
+// columns and the view. The used one goes; Back leads through this opening's folders only.
+QFileDialog* Renew(QFileDialog* used) {
+  const QByteArray name = used->objectName().toLatin1();
+  const FileDialogSpec spec{name.constData(), used->windowTitle(), used->acceptMode(),
+                            used->nameFilters().join(QStringLiteral(";;")), used->defaultSuffix()};
+  QWidget* parent = used->parentWidget();
+  const QByteArray state = used->saveState();
+  const QDir folder = used->directory();
+  const QString filter = used->selectedNameFilter();
+  const QSize size = used->size();
+  const QString last = used->property(kLastChosen).toString();
+  Pictures* pictures = Pictures::Of(*used);
+  if (pictures == nullptr)
+    pictures = new Pictures;
+  else
+    pictures->setParent(nullptr);
+  // Gone before the fresh one starts: its folder reader uses the icon provider in a thread.
+  delete used;
+  QFileDialog* fresh = MakeDialog(parent, spec, pictures);
+  // The splitter, the places, the "Look in" list, the columns and the view; it also moves to
+  // the folder any dialog of the program showed last, so the folder is set after it.
+  fresh->restoreState(state);
+  fresh->setDirectory(folder);
+  fresh->selectNameFilter(filter);
+  fresh->resize(size);
+  fresh->setProperty(kLastChosen, last);
+  // By its name alone: the window may have moved the dialog to another folder since (a file
+  // opened from the command line), and that folder stays.
+  if (!last.isEmpty()) fresh->selectFile(QFileInfo(last).fileName());
+  return fresh;
+}
+}  // namespace
+
+QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
+  return MakeDialog(parent, spec, new Pictures);
+}
+
+QString RunFileDialog(QFileDialog*& kept) {
+  if (kept->property(kShown).toBool()) kept = Renew(kept);
+  kept->setProperty(kShown, true);
+  QFileDialog& dialog = *kept;
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   // A name typed quickly and confirmed with Enter can leave the name completer's list open
   // over the window after the dialog has gone, where it swallows the next key.

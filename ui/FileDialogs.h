@@ -23,9 +23,11 @@ struct FileDialogSpec {
 /// existing file is overwritten.
 QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec);
 
-/// Runs `dialog` and returns the chosen file, or an empty string when cancelled. A cancelled
-/// run leaves the dialog offering the last chosen name again, not the one typed before Cancel.
-QString RunFileDialog(QFileDialog& dialog);
+/// Runs the window's kept dialog and returns the chosen file, or an empty string when cancelled.
+/// Every opening after the first replaces `kept` with a fresh dialog made like it (the used one
+/// is deleted), which opens in its folder with its size, filter and "Look in" list and offers
+/// the last chosen name, not one typed before Cancel: Qt's dialog never trims its Back list.
+QString RunFileDialog(QFileDialog*& kept);
 
 inline constexpr int kFileDialogWidth = 860;
 inline constexpr int kFileDialogHeight = 540;

@@ -4,6 +4,8 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "tests/ui/table_fixture.h"
 #include "ui/Aboutform.h"
 #include "ui/Errorform.h"
+#include "ui/FileDialogs.h"
 #include "ui/Grafunit.h"
 #include "ui/Graphunit.h"
 #include "ui/IconArt.h"
@@ -583,6 +587,113 @@ class DialogsTest : public QObject {
     QVERIFY(!about.isVisible());
     about.ShowOrRaise();
     QVERIFY(about.isVisible());
+  }
+
+  // --- The file dialogs ---
+
+  // A window keeps its file dialog for the session. Qt's dialog lists every folder it has shown
+  // under Back and never trims the list, so each folder change of a session stayed in memory
+  // (#36): each opening is a fresh dialog. What a user sees kept from one opening to the next
+  // must stay: the folder, the last chosen name, the size and the "Look in" list.
+  void fileDialogForgetsEarlierOpeningsKeepsWhatIsSeen() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QWidget window;
+    QFileDialog* dialog = ocenium::ui::MakeFileDialog(
+        &window, {"SaveDialog1", QStringLiteral("Сохранение"), QFileDialog::AcceptSave,
+                  QStringLiteral("Estimates (*.ocm)"), QStringLiteral("ocm")});
+    const auto folder = [&root](int opening) {
+      return QDir(root.filePath(QString::number(opening))).absolutePath();
+    };
+    const auto nameField = [](QDialog* shown) {
+      return Child<QLineEdit>(shown, "fileNameEdit")->text();
+    };
+    ModalDriver modals;
+    constexpr int kOpenings = 12;
+    const QSize resized(700, 450);
+    // What each opening showed, read in the dialog and compared once it has been answered.
+    // The pictures too: Qt's pixmap cache keeps copies of every icon drawn under the icon's
+    // key, so a fresh dialog with new icons of its own would add to it at every opening.
+    struct Shown {
+      QString folder;
+      QString name;
+      QSize size;
+      qint64 backIcon = 0;
+      const QAbstractFileIconProvider* fileIcons = nullptr;
+    };
+    const auto seen = [&nameField](QDialog* shown) {
+      auto* files = qobject_cast<QFileDialog*>(shown);
+      return Shown{files->directory().absolutePath(), nameField(shown), shown->size(),
+                   Child<QToolButton>(shown, "backButton")->icon().cacheKey(),
+                   files->iconProvider()};
+    };
+    Shown first;
+    for (int opening = 0; opening < kOpenings; ++opening) {
+      QVERIFY(QDir().mkdir(folder(opening)));
+      const QString chosen = folder(opening) + QStringLiteral("/table.ocm");
+      Shown atOpening;
+      modals.Then([&, opening, chosen](QDialog* shown) {
+        atOpening = seen(shown);
+        if (opening == 0) shown->resize(resized);
+        auto* files = qobject_cast<QFileDialog*>(shown);
+        files->setDirectory(folder(opening));
+        files->setDirectory(root.path());
+        files->setDirectory(folder(opening));
+        ModalDriver::ChooseFile(shown, chosen);
+      });
+      QCOMPARE(ocenium::ui::RunFileDialog(dialog), chosen);
+      if (opening == 0) {
+        QCOMPARE(atOpening.name, QString());  // no name before the first choice
+        first = atOpening;
+      } else {
+        QCOMPARE(atOpening.backIcon, first.backIcon);
+        QCOMPARE(atOpening.fileIcons, first.fileIcons);
+        // Where the last opening chose, its name offered, at the size it was left.
+        QCOMPARE(atOpening.folder, folder(opening - 1));
+        QCOMPARE(atOpening.name, QStringLiteral("table.ocm"));
+        QCOMPARE(atOpening.size, resized);
+      }
+      // The used dialogs are gone, not hidden beside the kept one.
+      QCOMPARE(window.findChildren<QFileDialog*>().size(), qsizetype{1});
+      QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
+    }
+    // The window moves its kept dialog to the folder of a file opened by name.
+    dialog->setDirectory(folder(1));
+    QStringList backThrough;
+    QStringList lookIn;
+    Shown moved;
+    modals.Then([&](QDialog* shown) {
+      moved = seen(shown);
+      auto* files = qobject_cast<QFileDialog*>(shown);
+      lookIn = files->history();
+      files->setDirectory(folder(0));
+      files->setDirectory(folder(1));
+      auto* back = Child<QToolButton>(shown, "backButton");
+      while (back->isEnabled() && backThrough.size() < 1000) {
+        back->click();
+        backThrough.push_back(files->directory().absolutePath());
+      }
+      shown->reject();
+    });
+    QCOMPARE(ocenium::ui::RunFileDialog(dialog), QString());
+    QCOMPARE(moved.folder, folder(1));
+    QCOMPARE(moved.name, QStringLiteral("table.ocm"));
+    // Back leads through this opening's folders only, to the one it opened in; the twelve
+    // openings before changed folders 36 times.
+    QCOMPARE(backThrough, (QStringList{folder(0), folder(1)}));
+    // The "Look in" list (Qt keeps its last few) still names earlier openings' folders.
+    for (const int opening : {kOpenings - 3, kOpenings - 2})
+      QVERIFY2(lookIn.contains(folder(opening)), qPrintable(lookIn.join(QStringLiteral(", "))));
+    // After a cancel: the last chosen name again, in its folder.
+    Shown afterCancel;
+    modals.Then([&](QDialog* shown) {
+      afterCancel = seen(shown);
+      shown->reject();
+    });
+    QCOMPARE(ocenium::ui::RunFileDialog(dialog), QString());
+    QCOMPARE(afterCancel.folder, folder(kOpenings - 1));
+    QCOMPARE(afterCancel.name, QStringLiteral("table.ocm"));
+    QCOMPARE(modals.pendingHandlers(), 0);
   }
 
   // --- Every window: texts whole, controls apart, names for screen readers ---
