@@ -1,7 +1,9 @@
 #include "ui/FileDialogs.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -13,7 +15,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyleOptionHeader>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVariant>
 #include <algorithm>
@@ -55,15 +56,32 @@ class ColumnTitles : public QHeaderView {
 // new ones grew the heap by some 15 KB an opening, towards the cache's 10 MB limit (#36).
 class Pictures : public QObject {
  public:
-  QFileIconProvider files;        ///< the file list's, the places' and "Look in"'s icons
-  QIcon blankTitle;               ///< one cache entry a kept dialog, see ColumnTitles
-  QHash<QString, QIcon> buttons;  ///< the tool buttons' icons, by the buttons' names
+  QFileIconProvider files;  ///< the file list's, the places' and "Look in"'s icons
+  QIcon blankTitle;         ///< one cache entry a kept dialog, see ColumnTitles
+  /// The buttons' icons: the tool buttons' by their names, the "Open", "Save" and "Cancel"
+  /// buttons' (which have icons on some desktops) by their kind.
+  QHash<QString, QIcon> buttons;
 
   Pictures() {
     setObjectName(QStringLiteral("ocenium_pictures"));
     QPixmap picture(16, 1);
     picture.fill(Qt::transparent);
     blankTitle = QIcon(picture);
+  }
+  /// Gives `dialog`'s buttons the icons kept, or keeps theirs if none are.
+  void HandOn(const QFileDialog& dialog) {
+    const auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+      if (button->icon().isNull()) continue;
+      const QString key = box != nullptr && box->buttonRole(button) != QDialogButtonBox::InvalidRole
+                              ? QStringLiteral("box %1").arg(int(box->standardButton(button)))
+                              : button->objectName();
+      const auto kept = buttons.constFind(key);
+      if (kept != buttons.cend())
+        button->setIcon(*kept);
+      else
+        buttons.insert(key, button->icon());
+    }
   }
   static Pictures* Of(const QFileDialog& dialog) {
     return dynamic_cast<Pictures*>(
@@ -81,20 +99,13 @@ QFileDialog* MakeDialog(QWidget* parent, const FileDialogSpec& spec, Pictures* p
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   pictures->setParent(dialog);
   dialog->setIconProvider(&pictures->files);
-  for (auto* button : dialog->findChildren<QToolButton*>()) {
-    if (button->icon().isNull()) continue;
-    const auto kept = pictures->buttons.constFind(button->objectName());
-    if (kept != pictures->buttons.cend())
-      button->setIcon(*kept);
-    else
-      pictures->buttons.insert(button->objectName(), button->icon());
-  }
-  dialog->setAcceptMode(spec.mode);
+  dialog->setAcceptMode(spec.mode);  // makes the "Open" or "Save" button
   // The chosen file need not exist when opening: a missing one ends in the "Cannot open file"
   // report; saving asks before overwriting by default.
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(spec.filter);
   dialog->setDefaultSuffix(spec.suffix);
+  pictures->HandOn(*dialog);
   dialog->setSizeGripEnabled(true);
   // Opens large enough to read the name, size, type and date of each file and the places
   // beside them without resizing (its default size hid the columns and cut the places'

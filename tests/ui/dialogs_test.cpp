@@ -618,13 +618,19 @@ class DialogsTest : public QObject {
       QString folder;
       QString name;
       QSize size;
-      qint64 backIcon = 0;
+      QStringList icons;  ///< each button with an icon: its name or text and the icon's key
       const QAbstractFileIconProvider* fileIcons = nullptr;
     };
     const auto seen = [&nameField](QDialog* shown) {
       auto* files = qobject_cast<QFileDialog*>(shown);
-      return Shown{files->directory().absolutePath(), nameField(shown), shown->size(),
-                   Child<QToolButton>(shown, "backButton")->icon().cacheKey(),
+      QStringList icons;
+      for (const QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+        if (!button->icon().isNull())
+          icons.push_back(button->objectName() + button->text() + QLatin1Char(' ') +
+                          QString::number(button->icon().cacheKey()));
+      }
+      icons.sort();
+      return Shown{files->directory().absolutePath(), nameField(shown), shown->size(), icons,
                    files->iconProvider()};
     };
     Shown first;
@@ -645,8 +651,9 @@ class DialogsTest : public QObject {
       if (opening == 0) {
         QCOMPARE(atOpening.name, QString());  // no name before the first choice
         first = atOpening;
+        QVERIFY(!first.icons.isEmpty());  // Back, Forward, Up, New folder, the two views
       } else {
-        QCOMPARE(atOpening.backIcon, first.backIcon);
+        QCOMPARE(atOpening.icons, first.icons);
         QCOMPARE(atOpening.fileIcons, first.fileIcons);
         // Where the last opening chose, its name offered, at the size it was left.
         QCOMPARE(atOpening.folder, folder(opening - 1));
