@@ -12,9 +12,12 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -701,6 +704,37 @@ class DialogsTest : public QObject {
     QCOMPARE(afterCancel.folder, folder(kOpenings - 1));
     QCOMPARE(afterCancel.name, QStringLiteral("table.ocm"));
     QCOMPARE(modals.pendingHandlers(), 0);
+  }
+
+  // On desktops that show icons on the boxes' buttons (xcb), the style made new ones for every
+  // box, and Qt's pixmap cache kept the drawn copies of each under the icon's key: the soak's
+  // boxes grew the heap by some 700 KB per 1,000 actions (#36). Every box takes the first one's.
+  void messageBoxesShareTheirButtonIcons() {
+    class IconsOnButtons : public QProxyStyle {
+     public:
+      using QProxyStyle::QProxyStyle;
+      int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                    QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+      }
+    };
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnButtons(QStyleFactory::create(before)));
+    const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
+    QList<qint64> okIcons;
+    for (int box = 0; box < 3; ++box) {
+      QTimer::singleShot(0, [&okIcons] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) return;
+        okIcons.push_back(shown->button(QMessageBox::Ok)->icon().cacheKey());
+        shown->button(QMessageBox::Ok)->click();
+      });
+      ocenium::ui::ShowWarning(QStringLiteral("Ячейка пуста."));
+    }
+    QCOMPARE(okIcons.size(), qsizetype{3});
+    QCOMPARE(okIcons.at(1), okIcons.at(0));
+    QCOMPARE(okIcons.at(2), okIcons.at(0));
   }
 
   // --- Every window: texts whole, controls apart, names for screen readers ---
