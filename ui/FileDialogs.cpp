@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -27,8 +28,8 @@ namespace ocenium::ui {
 namespace {
 // The last name chosen in a dialog, kept on the dialog itself and handed on to the next one.
 constexpr char kLastChosen[] = "ocenium_lastChosen";
-// Set once a dialog has been shown: its next opening is a fresh dialog.
-constexpr char kShown[] = "ocenium_shown";
+// How many times the dialog has changed folders since it was made: each adds to its Back list.
+constexpr char kFolderChanges[] = "ocenium_folderChanges";
 
 // The file list's column titles. Qt's file model hands the first title a new blank picture at
 // every paint (it lines the title up with the files' icons), and the style keeps each one in
@@ -139,15 +140,26 @@ QFileDialog* MakeDialog(QWidget* parent, const FileDialogSpec& spec, Pictures* p
   const int sidebar = narrow ? std::min(kFileDialogSidebar, size.width() / 4) : kFileDialogSidebar;
   if (auto* split = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
     split->setSizes({sidebar, size.width() - sidebar});
+  // Every folder the list shows, by a click, a typed path or the window's setDirectory, is one
+  // more entry under Back (directoryEntered reports the clicks only). Going Back counts too: an
+  // upper bound of the list's length.
+  dialog->setProperty(kFolderChanges, 0);
+  if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+    QObject::connect(model, &QFileSystemModel::rootPathChanged, dialog, [dialog] {
+      dialog->setProperty(kFolderChanges, dialog->property(kFolderChanges).toInt() + 1);
+    });
+  }
   return dialog;
 }
 
 // Qt's file dialog lists every folder it has shown under Back for as long as it lives, and
 // nothing trims that list (setHistory is the "Look in" list only): a dialog kept for the session
-// grew by some 200 bytes with each folder change (#36). Each opening therefore gets a fresh
-// dialog, made like the last one, with what a user sees kept from one opening to the next: the
-// folder, the last chosen name, the filter, the size, the "Look in" list, the places, the
-// columns and the view. The used one goes; Back leads through this opening's folders only.
+// grew by some 200 bytes with each folder change (#36). Past kFileDialogFolderBound changes
+// the next opening therefore gets a fresh dialog, made like the last one, with what a user sees
+// kept from one opening to the next: the folder, the last chosen name, the filter, the size, the
+// "Look in" list, the places, the columns and the view. The used one goes; Back leads through
+// the fresh one's folders only. Not at every opening: each fresh dialog builds and frees a
+// backing store of 1.5 MB, and glibc keeps such blocks in its heap once one has been freed.
 QFileDialog* Renew(QFileDialog* used) {
   const QByteArray name = used->objectName().toLatin1();
   const FileDialogSpec spec{name.constData(), used->windowTitle(), used->acceptMode(),
@@ -176,6 +188,7 @@ QFileDialog* Renew(QFileDialog* used) {
   // By its name alone: the window may have moved the dialog to another folder since (a file
   // opened from the command line), and that folder stays.
   if (!last.isEmpty()) fresh->selectFile(QFileInfo(last).fileName());
+  fresh->setProperty(kFolderChanges, 0);  // setting it up is not a user's going about
   return fresh;
 }
 }  // namespace
@@ -185,8 +198,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
 }
 
 QString RunFileDialog(QFileDialog*& kept) {
-  if (kept->property(kShown).toBool()) kept = Renew(kept);
-  kept->setProperty(kShown, true);
+  if (kept->property(kFolderChanges).toInt() > kFileDialogFolderBound) kept = Renew(kept);
   QFileDialog& dialog = *kept;
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   // A name typed quickly and confirmed with Enter can leave the name completer's list open

@@ -227,8 +227,8 @@ void TForm1::CreateOutputAreas() {
 }
 
 // Qt's file dialogs build a file-system model with threads of its own, an icon provider and a
-// completer: each is made on its first use, not at start-up, and each opening's fresh dialog
-// (RunFileDialog) takes the last folder and name over from the one kept.
+// completer: each is made on its first use, not at start-up, and a fresh dialog (RunFileDialog
+// renews one whose Back list has grown long) takes the last folder and name over from it.
 namespace {
 QFileDialog* MakeTableDialog(QWidget* parent, const char* name, const QString& title,
                              QFileDialog::AcceptMode mode) {

@@ -151,8 +151,8 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Memo3 = nullptr;  ///< the six score methods
   /// Speaks each result line, wherever the focus is (a warning's box speaks for itself).
   ocenium::ui::SpokenNotice* Notice = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use, fresh at each opening
-  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use, fresh at each opening
+  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use, renewed after many folders
+  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use, renewed after many folders
 
   Windows windows_;
   bool centred_ = false;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -596,9 +597,11 @@ class DialogsTest : public QObject {
 
   // A window keeps its file dialog for the session. Qt's dialog lists every folder it has shown
   // under Back and never trims the list, so each folder change of a session stayed in memory
-  // (#36): each opening is a fresh dialog. What a user sees kept from one opening to the next
-  // must stay: the folder, the last chosen name, the size and the "Look in" list.
-  void fileDialogForgetsEarlierOpeningsKeepsWhatIsSeen() {
+  // (#36): past a bound of folder changes the next opening is a fresh dialog, below it the same
+  // one (a fresh dialog costs a large backing store). What a user sees kept from one opening to
+  // the next must stay, across the renewal too: the folder, the last chosen name, the size and
+  // the "Look in" list.
+  void fileDialogRenewedPastItsFolderBoundKeepsWhatIsSeen() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QWidget window;
@@ -612,7 +615,11 @@ class DialogsTest : public QObject {
       return Child<QLineEdit>(shown, "fileNameEdit")->text();
     };
     ModalDriver modals;
-    constexpr int kOpenings = 12;
+    // Each opening changes folders three times: these openings stay at or below the bound, the
+    // next one passes it.
+    constexpr int kFolderChanges = 3;
+    constexpr int kKept = ocenium::ui::kFileDialogFolderBound / kFolderChanges + 1;
+    static_assert(kKept * kFolderChanges > ocenium::ui::kFileDialogFolderBound);
     const QSize resized(700, 450);
     // What each opening showed, read in the dialog and compared once it has been answered.
     // The pictures too: Qt's pixmap cache keeps copies of every icon drawn under the icon's
@@ -637,7 +644,7 @@ class DialogsTest : public QObject {
                    files->iconProvider()};
     };
     Shown first;
-    for (int opening = 0; opening < kOpenings; ++opening) {
+    for (int opening = 0; opening < kKept; ++opening) {
       QVERIFY(QDir().mkdir(folder(opening)));
       const QString chosen = folder(opening) + QStringLiteral("/table.ocm");
       Shown atOpening;
@@ -650,7 +657,10 @@ class DialogsTest : public QObject {
         files->setDirectory(folder(opening));
         ModalDriver::ChooseFile(shown, chosen);
       });
+      const QPointer<QFileDialog> before(dialog);
       QCOMPARE(ocenium::ui::RunFileDialog(dialog), chosen);
+      // Below the bound the same dialog, not a fresh one in its place.
+      QVERIFY2(!before.isNull() && before == dialog, qPrintable(QString::number(opening)));
       if (opening == 0) {
         QCOMPARE(atOpening.name, QString());  // no name before the first choice
         first = atOpening;
@@ -663,12 +673,13 @@ class DialogsTest : public QObject {
         QCOMPARE(atOpening.name, QStringLiteral("table.ocm"));
         QCOMPARE(atOpening.size, resized);
       }
-      // The used dialogs are gone, not hidden beside the kept one.
       QCOMPARE(window.findChildren<QFileDialog*>().size(), qsizetype{1});
-      QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
     }
-    // The window moves its kept dialog to the folder of a file opened by name.
+    // The window moves its kept dialog to the folder of a file opened by name; the next opening
+    // renews it.
     dialog->setDirectory(folder(1));
+    const QPointer<QFileDialog> used(dialog);
+    const QStringList lookInBefore = dialog->history();
     QStringList backThrough;
     QStringList lookIn;
     Shown moved;
@@ -686,22 +697,33 @@ class DialogsTest : public QObject {
       shown->reject();
     });
     QCOMPARE(ocenium::ui::RunFileDialog(dialog), QString());
+    // The used dialog is gone, not hidden beside the fresh one, whose name is the same.
+    QVERIFY(used.isNull());
+    QCOMPARE(window.findChildren<QFileDialog*>().size(), qsizetype{1});
+    QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(moved.icons, first.icons);
+    QCOMPARE(moved.fileIcons, first.fileIcons);
     QCOMPARE(moved.folder, folder(1));
     QCOMPARE(moved.name, QStringLiteral("table.ocm"));
-    // Back leads through this opening's folders only, to the one it opened in; the twelve
-    // openings before changed folders 36 times.
+    QCOMPARE(moved.size, resized);
+    // Back leads through the fresh dialog's folders only, to the one it opened in; the openings
+    // before changed folders 34 times.
     QCOMPARE(backThrough, (QStringList{folder(0), folder(1)}));
-    // The "Look in" list (Qt keeps its last few) still names earlier openings' folders.
-    for (const int opening : {kOpenings - 3, kOpenings - 2})
-      QVERIFY2(lookIn.contains(folder(opening)), qPrintable(lookIn.join(QStringLiteral(", "))));
+    // The "Look in" list as the used dialog had it, its current folder last (Qt hands on the
+    // last few).
+    QVERIFY(!lookIn.isEmpty());
+    QCOMPARE(lookIn, lookInBefore.mid(lookInBefore.size() - lookIn.size()));
+    QCOMPARE(lookIn.constLast(), folder(1));
     // After a cancel: the last chosen name again, in its folder.
     Shown afterCancel;
     modals.Then([&](QDialog* shown) {
       afterCancel = seen(shown);
       shown->reject();
     });
+    const QPointer<QFileDialog> fresh(dialog);
     QCOMPARE(ocenium::ui::RunFileDialog(dialog), QString());
-    QCOMPARE(afterCancel.folder, folder(kOpenings - 1));
+    QVERIFY(!fresh.isNull() && fresh == dialog);  // a few folders: kept
+    QCOMPARE(afterCancel.folder, folder(kKept - 1));
     QCOMPARE(afterCancel.name, QStringLiteral("table.ocm"));
     QCOMPARE(modals.pendingHandlers(), 0);
   }
