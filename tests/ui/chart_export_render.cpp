@@ -1,5 +1,5 @@
-// Not a test: renders the charts' save dialog, its overwrite question and a later opening (a
-// fresh dialog offering the last chosen name) to PNG files for a look, e.g.
+// Not a test: renders the charts' save dialog, its overwrite question and a later opening
+// (offering the last chosen name) to PNG files for a look, e.g.
 // `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
 
 #include <QAbstractButton>
@@ -54,8 +54,8 @@ int main(int argc, char* argv[]) {
     static_cast<QDialog*>(dialog)->accept();
   });
   dialog->exec();
-  // Two openings as the charts window runs them: the second is a fresh dialog, which offers the
-  // name chosen in the first, in its folder.
+  // Two openings as the charts window runs them: the second offers the name chosen in the
+  // first, in its folder.
   const auto whenShown = [](const std::function<void(QFileDialog*)>& act) {
     QTimer::singleShot(300, [act] {
       if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) act(shown);
