@@ -684,7 +684,7 @@ void ChartExportTest::cancelOffersTheLastChosenName() {
   QStringList log;
   StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
   StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
-  QWidget owner;  // each opening after the first replaces the dialog
+  QWidget owner;  // as the charts window owns it: a renewal replaces the dialog
   QFileDialog* dialog = ocenium::ui::CreateChartSaveDialog(&owner);
   dialog->setDirectory(folder.path());
   const auto offered = [](QFileDialog* d) {
