@@ -106,7 +106,7 @@ void WriteChartsBitmap(const QString& path, int choice, ChartSurface& chart1,
       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void SaveCharts(QFileDialog& saveDialog, int choice, ChartSurface& chart1, ChartSurface& chart2) {
+void SaveCharts(QFileDialog*& saveDialog, int choice, ChartSurface& chart1, ChartSurface& chart2) {
   CheckChoice(choice);
   const QString path = RunFileDialog(saveDialog);
   if (path.isEmpty()) return;

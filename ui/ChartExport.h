@@ -27,7 +27,8 @@ enum ChartChoice : int {
 inline constexpr char kPrintJobTitle[] = "TeeChart Printing Demo";
 
 /// SaveDialog1: "Сохранение графиков", BMP files, default suffix "BMP", asks before
-/// overwriting; the window keeps it for the whole run, so it offers the last name again.
+/// overwriting; the window keeps it (renewed once its Back list has grown long, RunFileDialog),
+/// so it offers the last name again.
 QFileDialog* CreateChartSaveDialog(QWidget* parent);
 
 /// The bitmap of the chosen charts, on a white ground, each chart drawn with its double
@@ -42,9 +43,10 @@ QImage RenderChartsBitmap(int choice, ChartSurface& chart1, ChartSurface& chart2
 /// <path>").
 void WriteChartsBitmap(const QString& path, int choice, ChartSurface& chart1, ChartSurface& chart2);
 
-/// BitBtn2Click: runs `saveDialog`; unless cancelled, writes the chosen charts under the
-/// chosen name and keeps that name in the dialog for the next save.
-void SaveCharts(QFileDialog& saveDialog, int choice, ChartSurface& chart1, ChartSurface& chart2);
+/// BitBtn2Click: runs `saveDialog` (RunFileDialog, which replaces it with a fresh one once it has
+/// changed folders many times); unless cancelled, writes the chosen charts under the chosen name
+/// and keeps that name for the next save.
+void SaveCharts(QFileDialog*& saveDialog, int choice, ChartSurface& chart1, ChartSurface& chart2);
 
 /// Where the charts go on a page of W by H printer pixels: margins of five percent rounded
 /// down; "Все графики" splits the height between the margins into two halves that touch. The

@@ -23,9 +23,16 @@ struct FileDialogSpec {
 /// existing file is overwritten.
 QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec);
 
-/// Runs `dialog` and returns the chosen file, or an empty string when cancelled. A cancelled
-/// run leaves the dialog offering the last chosen name again, not the one typed before Cancel.
-QString RunFileDialog(QFileDialog& dialog);
+/// Runs the window's kept dialog and returns the chosen file, or an empty string when cancelled.
+/// It offers the last chosen name, not one typed before Cancel. Once `kept` has changed folders
+/// more than kFileDialogFolderBound times, the opening replaces it with a fresh dialog made like
+/// it (the used one is deleted), which opens in its folder with its size, filter and "Look in"
+/// list: Qt's dialog never trims its Back list.
+QString RunFileDialog(QFileDialog*& kept);
+
+/// The folder changes a kept dialog's Back list may hold before an opening renews it: a
+/// session's usual few folders never renew it, a long one rarely.
+inline constexpr int kFileDialogFolderBound = 32;
 
 inline constexpr int kFileDialogWidth = 860;
 inline constexpr int kFileDialogHeight = 540;

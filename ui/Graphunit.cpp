@@ -453,9 +453,10 @@ void TGraphForm::ScrollBar6Change() { Turn(*chart2_, *ScrollBar6, /*rotation=*/f
 
 void TGraphForm::BitBtn2Click() {
   ocenium::ui::RunGuarded([this] {
-    // Made on the first save, then kept for the run so it offers the last name again.
+    // Made on the first save, then kept (renewed after many folders) so it offers the last name
+    // again.
     if (SaveDialog1 == nullptr) SaveDialog1 = ocenium::ui::CreateChartSaveDialog(this);
-    ocenium::ui::SaveCharts(*SaveDialog1, RadioGroup1->ItemIndex(), *chart1_, *chart2_);
+    ocenium::ui::SaveCharts(SaveDialog1, RadioGroup1->ItemIndex(), *chart1_, *chart2_);
   });
 }
 

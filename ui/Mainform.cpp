@@ -227,8 +227,8 @@ void TForm1::CreateOutputAreas() {
 }
 
 // Qt's file dialogs build a file-system model with threads of its own, an icon provider and a
-// completer: each is made on its first use, not at start-up, and kept for the run so that it
-// offers the last folder again.
+// completer: each is made on its first use, not at start-up, and a fresh dialog (RunFileDialog
+// renews one whose Back list has grown long) takes the last folder and name over from it.
 namespace {
 QFileDialog* MakeTableDialog(QWidget* parent, const char* name, const QString& title,
                              QFileDialog::AcceptMode mode) {
@@ -237,14 +237,14 @@ QFileDialog* MakeTableDialog(QWidget* parent, const char* name, const QString& t
 }
 }  // namespace
 
-QFileDialog* TForm1::SaveDialog() {
+QFileDialog*& TForm1::SaveDialog() {
   if (SaveDialog1 == nullptr)
     SaveDialog1 = MakeTableDialog(this, "SaveDialog1", QStringLiteral("Сохранение таблицы оценок"),
                                   QFileDialog::AcceptSave);
   return SaveDialog1;
 }
 
-QFileDialog* TForm1::OpenDialog() {
+QFileDialog*& TForm1::OpenDialog() {
   if (OpenDialog1 == nullptr)
     OpenDialog1 = MakeTableDialog(this, "OpenDialog1", QStringLiteral("Загрузка таблицы оценок"),
                                   QFileDialog::AcceptOpen);
@@ -441,7 +441,7 @@ void TForm1::N29Click() {
 // ---------------------------------------------------------------------------------------------
 // Estimates file
 
-QString TForm1::ChooseFile(QFileDialog* dialog) { return ocenium::ui::RunFileDialog(*dialog); }
+QString TForm1::ChooseFile(QFileDialog*& dialog) { return ocenium::ui::RunFileDialog(dialog); }
 
 void TForm1::N34Click() {
   RunCommand([this] {

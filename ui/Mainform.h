@@ -111,15 +111,15 @@ class TForm1 : public QMainWindow {
   void CreateToolbar(std::vector<std::pair<const Command*, QAction*>> buttons);
   void CreateGrid();
   void CreateOutputAreas();
-  /// The file dialogs, made on first use.
-  QFileDialog* SaveDialog();
-  QFileDialog* OpenDialog();
+  /// The file dialogs, made on first use; each opening after the first replaces the one kept.
+  QFileDialog*& SaveDialog();
+  QFileDialog*& OpenDialog();
 
   /// Closes the cell editor (its text is already in the table), runs the command guarded and
   /// shows the table as the command left it.
   void RunCommand(const std::function<void()>& command);
   /// Runs a file dialog; the chosen file, or an empty text when the user cancelled.
-  static QString ChooseFile(QFileDialog* dialog);
+  static QString ChooseFile(QFileDialog*& dialog);
   void ShowTable();
   // The table owns the current cell; each way has one function. ShowCurrentCell puts the
   // table's current cell into the grid, and that move is not reported back; CurrentCellMoved
@@ -159,8 +159,8 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Memo3 = nullptr;  ///< the six score methods
   /// Speaks each result line, wherever the focus is (a warning's box speaks for itself).
   ocenium::ui::SpokenNotice* Notice = nullptr;
-  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use
-  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use
+  QFileDialog* SaveDialog1 = nullptr;  ///< made on first use, renewed after many folders
+  QFileDialog* OpenDialog1 = nullptr;  ///< made on first use, renewed after many folders
 
   Windows windows_;
   bool centred_ = false;

@@ -1,8 +1,11 @@
 #include "ui/Platform.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -17,15 +20,43 @@ namespace {
 // A message quotes file names, lines of a file and typed cells: shown as written, never as
 // markup. A detected `<img src=/dev/zero>` would be read by the box, `<a href>` would run the
 // desktop's URL opener, a huge `<img>` would push the button off the screen.
+// The boxes' "OK", "Yes" and "No" icons, one of each for the run.
+class BoxIcons : public QObject {
+ public:
+  QHash<int, QIcon> icons;  ///< by the kind of button (QMessageBox::StandardButton)
+};
+
 void ShowPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
   QMessageBox box(icon, caption, QString(), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
+  ShareButtonIcons(box);
   TieToOwner(&box);
   box.exec();
 }
 
 }  // namespace
+
+void ShareButtonIcons(const QMessageBox& box) {
+  QCoreApplication* application = QCoreApplication::instance();
+  const QString name = QStringLiteral("ocenium_boxIcons");
+  auto* kept =
+      dynamic_cast<BoxIcons*>(application->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+  if (kept == nullptr) {
+    kept = new BoxIcons;
+    kept->setObjectName(name);
+    kept->setParent(application);  // gone with the application
+  }
+  for (QAbstractButton* button : box.buttons()) {
+    if (button->icon().isNull()) continue;
+    const int kind = box.standardButton(button);
+    const auto shared = kept->icons.constFind(kind);
+    if (shared != kept->icons.cend())
+      button->setIcon(*shared);
+    else
+      kept->icons.insert(kind, button->icon());
+  }
+}
 
 void ShowWarning(const QString& text) {
   // No owner window: the warning is a window of its own, whichever form asked for it.
@@ -79,6 +110,7 @@ void FileDialog::accept() {
                                                    "%1 already exists.\nDo you want to replace it?")
                            .arg(target.fileName()));
       question.setDefaultButton(QMessageBox::No);
+      ShareButtonIcons(question);
       if (question.exec() != QMessageBox::Yes) return;
     }
   }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace ocenium::ui {
@@ -28,6 +29,12 @@ void RunGuarded(const std::function<void()>& command);
 /// The decimal separator of the user's locale as one character for the core's conversions
 /// (',' when the locale's separator is not a single ASCII character).
 char DecimalSeparator();
+
+/// Gives `box`'s buttons the run's one icon of each kind ("OK", "Yes", "No"). The style makes
+/// new icons for every box on desktops that show them (xcb), and Qt's pixmap cache keeps the
+/// drawn copies of every icon under the icon's own key: the soak's boxes grew the heap by some
+/// 700 KB per 1,000 actions there, towards the cache's 10 MB (#36).
+void ShareButtonIcons(const QMessageBox& box);
 
 /// The refusal of a file name typed with a double quote.
 inline constexpr char kQuotedNameRefused[] =

@@ -50,6 +50,10 @@ using ocenium::ui::testing::ModalDriver;
 /// resident size, which also follows the allocator's free lists and the caches.
 long HeapInUseKilobytes() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
+/// Freed bytes the allocator keeps for reuse, in kilobytes: resident as far as they were touched,
+/// so the resident size can grow with them while the heap in use does not.
+long HeapFreeKilobytes() { return static_cast<long>(mallinfo2().fordblks / 1024); }
+
 /// Top-level windows shown at least once: each keeps its window and backing store (its pixels,
 /// a few hundred KB to 2.5 MB) while hidden, so the first showing of a rarely used window is a
 /// step up that stays.
@@ -365,12 +369,14 @@ int main(int argc, char** argv) {
   const int actions = argc > 1 ? std::stoi(argv[1]) : 10000;
   const quint32 seed = argc > 2 ? static_cast<quint32>(std::stoul(argv[2])) : 20261216u;
   Soak soak(seed);
-  std::printf("seed %u\n%8s %10s %10s %8s %10s\n", seed, "action", "RSS (KB)", "heap (KB)",
-              "windows", "files (KB)");
+  std::printf("seed %u\n%8s %10s %10s %8s %10s %10s %10s\n", seed, "action", "RSS (KB)",
+              "heap (KB)", "windows", "files (KB)", "anon (KB)", "free (KB)");
   std::vector<long> samples{ResidentKilobytes()};
   std::vector<long> heap{HeapInUseKilobytes()};
-  std::printf("%8d %10ld %10ld %8d %10ld\n", 0, samples.back(), heap.back(), WindowsShown(),
-              StatusKilobytes("RssFile"));
+  std::printf("%8d %10ld %10ld %8d %10ld %10ld %10ld\n", 0, samples.back(), heap.back(),
+              WindowsShown(), StatusKilobytes("RssFile"), StatusKilobytes("RssAnon"),
+              HeapFreeKilobytes());
+  const bool trim = qEnvironmentVariableIsSet("OCENIUM_SOAK_TRIM");
   int action = 0;
   StartStallWatch(action);
   for (int i = 1; i <= actions; ++i) {
@@ -378,10 +384,14 @@ int main(int argc, char** argv) {
     soak.Step();
     if (i % 500 == 0) {
       QCoreApplication::processEvents();
+      // Diagnosis: hands the allocator's free pages back first, so that the resident size
+      // shows what the program holds rather than what the allocator keeps for reuse.
+      if (trim) malloc_trim(0);
       samples.push_back(ResidentKilobytes());
       heap.push_back(HeapInUseKilobytes());
-      std::printf("%8d %10ld %10ld %8d %10ld\n", i, samples.back(), heap.back(), WindowsShown(),
-                  StatusKilobytes("RssFile"));
+      std::printf("%8d %10ld %10ld %8d %10ld %10ld %10ld\n", i, samples.back(), heap.back(),
+                  WindowsShown(), StatusKilobytes("RssFile"), StatusKilobytes("RssAnon"),
+                  HeapFreeKilobytes());
       std::fflush(stdout);
     }
   }

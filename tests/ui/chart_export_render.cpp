@@ -1,5 +1,6 @@
-// Not a test: renders the charts' save dialog and its overwrite question to PNG files for a
-// look, e.g. `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
+// Not a test: renders the charts' save dialog, its overwrite question and a later opening
+// (offering the last chosen name) to PNG files for a look, e.g.
+// `QT_QPA_PLATFORM=offscreen ui_chart_export_render docs`.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,8 +15,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <functional>
 
 #include "ui/ChartExport.h"
+#include "ui/FileDialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -51,6 +54,24 @@ int main(int argc, char* argv[]) {
     static_cast<QDialog*>(dialog)->accept();
   });
   dialog->exec();
+  // Two openings as the charts window runs them: the second offers the name chosen in the
+  // first, in its folder.
+  const auto whenShown = [](const std::function<void(QFileDialog*)>& act) {
+    QTimer::singleShot(300, [act] {
+      if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) act(shown);
+    });
+  };
+  whenShown([](QFileDialog* shown) {
+    shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QStringLiteral("новые графики.bmp"));
+    static_cast<QDialog*>(shown)->accept();
+  });
+  ok &= !ocenium::ui::RunFileDialog(dialog).isEmpty();
+  whenShown([&](QFileDialog* shown) {
+    ok &= shown->grab().save(QDir(out).filePath(QStringLiteral("chart-save-dialog-again.png")));
+    shown->reject();
+  });
+  ocenium::ui::RunFileDialog(dialog);
   delete dialog;
   if (!ok) std::fprintf(stderr, "rendering failed\n");
   return ok ? 0 : 1;

@@ -617,12 +617,12 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
   QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
   dialog->setDirectory(folder.path());
 
+  // Typed as a user types with the name field's focus: the offered name's file, selected in
+  // the list, gives way to the typed one (without the focus, offscreen, it would win).
   const auto type = [](const QString& name) {
     return [name](QFileDialog* d) {
-      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      QVERIFY(edit != nullptr);
-      edit->setText(name);
-      static_cast<QDialog*>(d)->accept();
+      QVERIFY(d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) != nullptr);
+      ModalDriver::ChooseFile(d, name);
     };
   };
   const auto bmpAt = [&folder](const QString& name) {
@@ -632,7 +632,7 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
 
   // A name without an extension gets ".BMP".
   Answer(type(QStringLiteral("charts")));
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("charts.BMP")});
   QCOMPARE(bmpAt(QStringLiteral("charts.BMP")).size(), QSize(545, 250));
 
@@ -643,7 +643,7 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
     offered = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
     type(QStringLiteral("charts.png"))(d);
   });
-  ocenium::ui::SaveCharts(*dialog, 2, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 2, chart1, chart2);
   QCOMPARE(offered, QStringLiteral("charts.BMP"));
   QCOMPARE(bmpAt(QStringLiteral("charts.png")).size(), QSize(545, 500));
 
@@ -656,7 +656,7 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
   modals_->questionAnswer = QMessageBox::No;
   Answer(type(QStringLiteral("charts.png")));
   Answer([](QFileDialog* d) { static_cast<QDialog*>(d)->reject(); });
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QCOMPARE(BoxTexts().size(), 1);
   QVERIFY2(BoxTexts().first().contains(QStringLiteral("charts.png")) &&
                BoxTexts().first().contains(QStringLiteral("уже существует")),
@@ -670,7 +670,7 @@ void ChartExportTest::saveDialogNamesAndOverwriting() {
   modals_->questionAnswer = QMessageBox::Yes;
   ClearBoxes();
   Answer(type(QStringLiteral("charts.png")));
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QCOMPARE(BoxTexts().size(), 1);
   QCOMPARE(bmpAt(QStringLiteral("charts.png")).size(), QSize(545, 250));
   QCOMPARE(Listing(folder.path()),
@@ -684,7 +684,8 @@ void ChartExportTest::cancelOffersTheLastChosenName() {
   QStringList log;
   StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
   StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
-  const std::unique_ptr<QFileDialog> dialog(ocenium::ui::CreateChartSaveDialog(nullptr));
+  QWidget owner;  // as the charts window owns it: a renewal replaces the dialog
+  QFileDialog* dialog = ocenium::ui::CreateChartSaveDialog(&owner);
   dialog->setDirectory(folder.path());
   const auto offered = [](QFileDialog* d) {
     return d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
@@ -696,14 +697,14 @@ void ChartExportTest::cancelOffersTheLastChosenName() {
     d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("typed"));
     static_cast<QDialog*>(d)->reject();
   });
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QString second;
   Answer([&](QFileDialog* d) {
     second = offered(d);
     d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("kept.bmp"));
     static_cast<QDialog*>(d)->accept();
   });
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QCOMPARE(first, QString());
   QCOMPARE(second, QString());
   QString third;
@@ -712,13 +713,13 @@ void ChartExportTest::cancelOffersTheLastChosenName() {
     d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("other"));
     static_cast<QDialog*>(d)->reject();
   });
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QString fourth;
   Answer([&](QFileDialog* d) {
     fourth = offered(d);
     static_cast<QDialog*>(d)->reject();
   });
-  ocenium::ui::SaveCharts(*dialog, 0, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 0, chart1, chart2);
   QCOMPARE(third, QStringLiteral("kept.bmp"));
   QCOMPARE(fourth, QStringLiteral("kept.bmp"));
   QCOMPARE(Listing(folder.path()), QStringList{QStringLiteral("kept.bmp")});
@@ -730,11 +731,11 @@ void ChartExportTest::cancelledSaveCreatesNothing() {
   QStringList log;
   StandInChart chart1(QStringLiteral("Chart1"), {545, 250}, Qt::red, log);
   StandInChart chart2(QStringLiteral("Chart2"), {545, 250}, Qt::blue, log);
-  QFileDialog* dialog = ocenium::ui::CreateChartSaveDialog(nullptr);
-  const std::unique_ptr<QFileDialog> owned(dialog);
+  QWidget owner;
+  QFileDialog* dialog = ocenium::ui::CreateChartSaveDialog(&owner);
   dialog->setDirectory(folder.path());
   Answer([](QFileDialog* d) { static_cast<QDialog*>(d)->reject(); });
-  ocenium::ui::SaveCharts(*dialog, 2, chart1, chart2);
+  ocenium::ui::SaveCharts(dialog, 2, chart1, chart2);
   QVERIFY(log.isEmpty());
   QVERIFY(Listing(folder.path()).isEmpty());
 }

@@ -4,17 +4,24 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QStyleOptionSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +38,7 @@
 #include "tests/ui/table_fixture.h"
 #include "ui/Aboutform.h"
 #include "ui/Errorform.h"
+#include "ui/FileDialogs.h"
 #include "ui/Grafunit.h"
 #include "ui/Graphunit.h"
 #include "ui/IconArt.h"
@@ -586,6 +594,172 @@ class DialogsTest : public QObject {
     QVERIFY(!about.isVisible());
     about.ShowOrRaise();
     QVERIFY(about.isVisible());
+  }
+
+  // --- The file dialogs ---
+
+  // A window keeps its file dialog for the session. Qt's dialog lists every folder it has shown
+  // under Back and never trims the list, so each folder change of a session stayed in memory
+  // (#36): past a bound of folder changes the next opening is a fresh dialog, below it the same
+  // one (a fresh dialog costs a large backing store). What a user sees kept from one opening to
+  // the next must stay, across the renewal too: the folder, the last chosen name, the size and
+  // the "Look in" list.
+  void fileDialogRenewedPastItsFolderBoundKeepsWhatIsSeen() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QWidget window;
+    QFileDialog* dialog = ocenium::ui::MakeFileDialog(
+        &window, {"SaveDialog1", QStringLiteral("Сохранение"), QFileDialog::AcceptSave,
+                  QStringLiteral("Estimates (*.ocm)"), QStringLiteral("ocm")});
+    const auto folder = [&root](int opening) {
+      return QDir(root.filePath(QString::number(opening))).absolutePath();
+    };
+    const auto nameField = [](QDialog* shown) {
+      return Child<QLineEdit>(shown, "fileNameEdit")->text();
+    };
+    ModalDriver modals;
+    // Each opening changes folders three times: these openings stay at or below the bound, the
+    // next one passes it.
+    constexpr int kFolderChanges = 3;
+    constexpr int kKept = ocenium::ui::kFileDialogFolderBound / kFolderChanges + 1;
+    static_assert(kKept * kFolderChanges > ocenium::ui::kFileDialogFolderBound);
+    const QSize resized(700, 450);
+    // What each opening showed, read in the dialog and compared once it has been answered.
+    // The pictures too: Qt's pixmap cache keeps copies of every icon drawn under the icon's
+    // key, so a fresh dialog with new icons of its own would add to it at every opening.
+    struct Shown {
+      QString folder;
+      QString name;
+      QSize size;
+      QStringList icons;  ///< each button with an icon: its name or text and the icon's key
+      const QAbstractFileIconProvider* fileIcons = nullptr;
+    };
+    const auto seen = [&nameField](QDialog* shown) {
+      auto* files = qobject_cast<QFileDialog*>(shown);
+      QStringList icons;
+      for (const QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+        if (!button->icon().isNull())
+          icons.push_back(button->objectName() + button->text() + QLatin1Char(' ') +
+                          QString::number(button->icon().cacheKey()));
+      }
+      icons.sort();
+      return Shown{files->directory().absolutePath(), nameField(shown), shown->size(), icons,
+                   files->iconProvider()};
+    };
+    Shown first;
+    for (int opening = 0; opening < kKept; ++opening) {
+      QVERIFY(QDir().mkdir(folder(opening)));
+      const QString chosen = folder(opening) + QStringLiteral("/table.ocm");
+      Shown atOpening;
+      modals.Then([&, opening, chosen](QDialog* shown) {
+        atOpening = seen(shown);
+        if (opening == 0) shown->resize(resized);
+        auto* files = qobject_cast<QFileDialog*>(shown);
+        files->setDirectory(folder(opening));
+        files->setDirectory(root.path());
+        files->setDirectory(folder(opening));
+        ModalDriver::ChooseFile(shown, chosen);
+      });
+      const QPointer<QFileDialog> before(dialog);
+      QCOMPARE(ocenium::ui::RunFileDialog(dialog), chosen);
+      // Below the bound the same dialog, not a fresh one in its place.
+      QVERIFY2(!before.isNull() && before == dialog, qPrintable(QString::number(opening)));
+      if (opening == 0) {
+        QCOMPARE(atOpening.name, QString());  // no name before the first choice
+        first = atOpening;
+        QVERIFY(!first.icons.isEmpty());  // Back, Forward, Up, New folder, the two views
+      } else {
+        QCOMPARE(atOpening.icons, first.icons);
+        QCOMPARE(atOpening.fileIcons, first.fileIcons);
+        // Where the last opening chose, its name offered, at the size it was left.
+        QCOMPARE(atOpening.folder, folder(opening - 1));
+        QCOMPARE(atOpening.name, QStringLiteral("table.ocm"));
+        QCOMPARE(atOpening.size, resized);
+      }
+      QCOMPARE(window.findChildren<QFileDialog*>().size(), qsizetype{1});
+    }
+    // The window moves its kept dialog to the folder of a file opened by name; the next opening
+    // renews it.
+    dialog->setDirectory(folder(1));
+    const QPointer<QFileDialog> used(dialog);
+    const QStringList lookInBefore = dialog->history();
+    QStringList backThrough;
+    QStringList lookIn;
+    Shown moved;
+    modals.Then([&](QDialog* shown) {
+      moved = seen(shown);
+      auto* files = qobject_cast<QFileDialog*>(shown);
+      lookIn = files->history();
+      files->setDirectory(folder(0));
+      files->setDirectory(folder(1));
+      auto* back = Child<QToolButton>(shown, "backButton");
+      while (back->isEnabled() && backThrough.size() < 1000) {
+        back->click();
+        backThrough.push_back(files->directory().absolutePath());
+      }
+      shown->reject();
+    });
+    QCOMPARE(ocenium::ui::RunFileDialog(dialog), QString());
+    // The used dialog is gone, not hidden beside the fresh one, whose name is the same.
+    QVERIFY(used.isNull());
+    QCOMPARE(window.findChildren<QFileDialog*>().size(), qsizetype{1});
+    QCOMPARE(dialog->objectName(), QStringLiteral("SaveDialog1"));
+    QCOMPARE(moved.icons, first.icons);
+    QCOMPARE(moved.fileIcons, first.fileIcons);
+    QCOMPARE(moved.folder, folder(1));
+    QCOMPARE(moved.name, QStringLiteral("table.ocm"));
+    QCOMPARE(moved.size, resized);
+    // Back leads through the fresh dialog's folders only, to the one it opened in; the openings
+    // before changed folders 34 times.
+    QCOMPARE(backThrough, (QStringList{folder(0), folder(1)}));
+    // The "Look in" list as the used dialog had it, its current folder last (Qt hands on the
+    // last few).
+    QVERIFY(!lookIn.isEmpty());
+    QCOMPARE(lookIn, lookInBefore.mid(lookInBefore.size() - lookIn.size()));
+    QCOMPARE(lookIn.constLast(), folder(1));
+    // After a cancel: the last chosen name again, in its folder.
+    Shown afterCancel;
+    modals.Then([&](QDialog* shown) {
+      afterCancel = seen(shown);
+      shown->reject();
+    });
+    const QPointer<QFileDialog> fresh(dialog);
+    QCOMPARE(ocenium::ui::RunFileDialog(dialog), QString());
+    QVERIFY(!fresh.isNull() && fresh == dialog);  // a few folders: kept
+    QCOMPARE(afterCancel.folder, folder(kKept - 1));
+    QCOMPARE(afterCancel.name, QStringLiteral("table.ocm"));
+    QCOMPARE(modals.pendingHandlers(), 0);
+  }
+
+  // On desktops that show icons on the boxes' buttons (xcb), the style made new ones for every
+  // box, and Qt's pixmap cache kept the drawn copies of each under the icon's key: the soak's
+  // boxes grew the heap by some 700 KB per 1,000 actions (#36). Every box takes the first one's.
+  void messageBoxesShareTheirButtonIcons() {
+    class IconsOnButtons : public QProxyStyle {
+     public:
+      using QProxyStyle::QProxyStyle;
+      int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                    QStyleHintReturn* data) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+      }
+    };
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnButtons(QStyleFactory::create(before)));
+    const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
+    QList<qint64> okIcons;
+    for (int box = 0; box < 3; ++box) {
+      QTimer::singleShot(0, [&okIcons] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) return;
+        okIcons.push_back(shown->button(QMessageBox::Ok)->icon().cacheKey());
+        shown->button(QMessageBox::Ok)->click();
+      });
+      ocenium::ui::ShowWarning(QStringLiteral("Ячейка пуста."));
+    }
+    QCOMPARE(okIcons.size(), qsizetype{3});
+    QCOMPARE(okIcons.at(1), okIcons.at(0));
+    QCOMPARE(okIcons.at(2), okIcons.at(0));
   }
 
   // --- Every window: texts whole, controls apart, names for screen readers ---
