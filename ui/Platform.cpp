@@ -17,15 +17,15 @@ namespace ocenium::ui {
 
 namespace {
 
-// A message quotes file names, lines of a file and typed cells: shown as written, never as
-// markup. A detected `<img src=/dev/zero>` would be read by the box, `<a href>` would run the
-// desktop's URL opener, a huge `<img>` would push the button off the screen.
 // The boxes' "OK", "Yes" and "No" icons, one of each for the run.
 class BoxIcons : public QObject {
  public:
   QHash<int, QIcon> icons;  ///< by the kind of button (QMessageBox::StandardButton)
 };
 
+// A message quotes file names, lines of a file and typed cells: shown as written, never as
+// markup. A detected `<img src=/dev/zero>` would be read by the box, `<a href>` would run the
+// desktop's URL opener, a huge `<img>` would push the button off the screen.
 void ShowPlainBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
   QMessageBox box(icon, caption, QString(), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
