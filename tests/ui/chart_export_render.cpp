@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
   // Two openings as the charts window runs them: the second offers the name chosen in the
   // first, in its folder.
   const auto whenShown = [](const std::function<void(QFileDialog*)>& act) {
-    QTimer::singleShot(300, [act] {
+    QTimer::singleShot(300, qApp, [act] {
       if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) act(shown);
     });
   };

@@ -749,7 +749,7 @@ class DialogsTest : public QObject {
     const auto restore = qScopeGuard([&before] { QApplication::setStyle(before); });
     QList<qint64> okIcons;
     for (int box = 0; box < 3; ++box) {
-      QTimer::singleShot(0, [&okIcons] {
+      QTimer::singleShot(0, qApp, [&okIcons] {
         auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (shown == nullptr) return;
         okIcons.push_back(shown->button(QMessageBox::Ok)->icon().cacheKey());
