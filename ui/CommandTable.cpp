@@ -281,13 +281,18 @@ void TForm1::CreateCommands() {
     return menus.at(index);
   };
 
+  std::set<int> shortcuts;  // a key given twice would be ambiguous and do neither command
   std::vector<std::pair<const Command*, QAction*>> buttons;
   for (const Command& command : Commands()) {
     claim(command.name);
     const QString text = QString::fromUtf8(command.text);
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromUtf8(command.name));
-    if (command.keys.key() != Qt::Key_unknown) action->setShortcut(QKeySequence(command.keys));
+    if (command.keys.key() != Qt::Key_unknown) {
+      if (!shortcuts.insert(command.keys.toCombined()).second)
+        qFatal("Main window commands: the shortcut of %s is taken", command.name);
+      action->setShortcut(QKeySequence(command.keys));
+    }
     action->setStatusTip(QString(text).remove(QLatin1Char('&')));
     if (command.handler != nullptr) {
       connect(action, &QAction::triggered, this, command.handler);

@@ -93,19 +93,24 @@ std::string SnapshotKey(const AnalysisMethod& method) {
   return key;
 }
 
+/// Entries 0..count-1 of `values` (all of them unless told).
 template <typename T, std::size_t N>
-val Numbers(const std::array<T, N>& values) {
+val Numbers(const std::array<T, N>& values, std::size_t count = N) {
   val list = val::array();
-  for (const T& value : values) list.call<void>("push", value);
+  for (std::size_t i = 0; i < count; ++i) list.call<void>("push", values[i]);
   return list;
 }
 
+/// Reads exactly `count` entries (all of them unless told) into `values`.
 template <typename T, std::size_t N>
-bool ReadNumbers(const val& list, std::array<T, N>& values) {
-  if (!list.isArray() || list["length"].as<std::size_t>() != N) return false;
-  for (std::size_t i = 0; i < N; ++i) values[i] = list[static_cast<unsigned>(i)].as<T>();
+bool ReadNumbers(const val& list, std::array<T, N>& values, std::size_t count = N) {
+  if (!list.isArray() || list["length"].as<std::size_t>() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) values[i] = list[static_cast<unsigned>(i)].as<T>();
   return true;
 }
+
+// The state has room for more methods than there are; the snapshot keeps one flag a method.
+constexpr auto kMethodFlags = static_cast<std::size_t>(kMethodCount);
 
 }  // namespace
 
@@ -416,7 +421,7 @@ class Session {
     }
     out.set("weightsEntered", state_.WeightsEntered);
     out.set("estimatesAccepted", state_.EstimatesAccepted);
-    out.set("methodDone", Numbers(state_.MethodDone));
+    out.set("methodDone", Numbers(state_.MethodDone, kMethodFlags));
     out.set("hurwitzEntered", hurwitzEntered_);
     out.set("weightTexts", Strings(weightTexts_));
     out.set("hurwitzText", hurwitzText_);
@@ -460,7 +465,7 @@ class Session {
                                 ReadNumbers(snapshot[SnapshotKey(method)],
                                             state.Scores[static_cast<std::size_t>(*method.index)]);
                        }) ||
-          !ReadNumbers(snapshot["methodDone"], state.MethodDone))
+          !ReadNumbers(snapshot["methodDone"], state.MethodDone, kMethodFlags))
         return false;
       for (const std::int32_t rank : state.LexRank) {
         if (rank < -1 || rank > kMaxCount) return false;

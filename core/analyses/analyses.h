@@ -3,6 +3,7 @@
 // estimates afresh through CellValue (a bad cell throws ConversionError before anything is
 // written) and returns what the window shows.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -106,13 +107,14 @@ struct Stated {
 
 /// One row of the table of analyses: everything the program knows about a method. Whatever
 /// lists the methods reads this table, so a new method is its function and formula, its row
-/// (with its Analysis above), its picture (ui/IconArt.cpp, by the row's picture name) and, as
-/// the state is sized before this table, its MethodIndex (core/model/analysis_state.h).
+/// (with its Analysis above) and its picture (ui/IconArt.cpp, by the row's picture name).
 struct AnalysisMethod {
   Analysis analysis;
   std::string_view name;  ///< the command-line tool's --method name
-  /// Its vector in the charts window and its MethodDone flag; none for the Pareto set.
-  std::optional<MethodIndex> index;
+  /// Its slot in the state's Scores and MethodDone, which is also its vector in the charts
+  /// window: not written in the row but given by the row's place among the rows with a chart
+  /// entry (below). None for the Pareto set.
+  std::optional<MethodIndex> index{};
   /// Runs it as its command does (guard included).
   Stated<RunFunction> run;
   /// A score method's formula for its explanation; nullptr for the two of laboratory work 1,
@@ -145,11 +147,22 @@ struct AnalysisMethod {
   std::string_view picture;
 };
 
+namespace detail {
+/// Gives each row with a chart entry the next slot, in the rows' order.
+template <std::size_t N>
+constexpr std::array<AnalysisMethod, N> WithSlots(std::array<AnalysisMethod, N> rows) {
+  int next = 0;
+  for (AnalysisMethod& row : rows) {
+    if (!row.chartEntry.empty()) row.index = static_cast<MethodIndex>(next++);
+  }
+  return rows;
+}
+}  // namespace detail
+
 /// The analyses, row i for Analysis i.
-inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
+inline constexpr auto kAnalysisMethods = detail::WithSlots(std::to_array<AnalysisMethod>({
     {.analysis = Analysis::Lexicographic,
      .name = "lex",
-     .index = miLexicographic,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput&) { return Lexicographic(s, t); },
      .formula = nullptr,
@@ -172,7 +185,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "Lexicographic"},
     {.analysis = Analysis::Pareto,
      .name = "pareto",
-     .index = std::nullopt,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput&) { return ParetoSet(s, t); },
      .formula = nullptr,
@@ -195,7 +207,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "ParetoSet"},
     {.analysis = Analysis::Generalized,
      .name = "generalized",
-     .index = miGeneralized,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput& in) { return Generalized(s, t, in.separator); },
      .formula = &GeneralizedFormula,
@@ -218,7 +229,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "Generalized"},
     {.analysis = Analysis::WeightedSum,
      .name = "weighted-sum",
-     .index = miWeightedSum,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput& in) { return WeightedSum(s, t, in.separator); },
      .formula = &WeightedSumFormula,
@@ -241,7 +251,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "WeightedSum"},
     {.analysis = Analysis::WeightedProduct,
      .name = "weighted-product",
-     .index = miWeightedProduct,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput& in) { return WeightedProduct(s, t, in.separator); },
      .formula = &WeightedProductFormula,
@@ -264,7 +273,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "WeightedProduct"},
     {.analysis = Analysis::Gambler,
      .name = "gambler",
-     .index = miGambler,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput& in) { return Gambler(s, t, in.separator); },
      .formula = &GamblerFormula,
@@ -287,7 +295,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "Gambler"},
     {.analysis = Analysis::Cautious,
      .name = "cautious",
-     .index = miCautious,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput& in) { return Cautious(s, t, in.separator); },
      .formula = &CautiousFormula,
@@ -310,7 +317,6 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .picture = "Cautious"},
     {.analysis = Analysis::Hurwitz,
      .name = "hurwitz",
-     .index = miHurwitz,
      .run = +[](AnalysisState& s, const EstimatesTable& t,
                 const RunInput& in) { return Hurwitz(s, t, in.hurwitzEntered, in.separator); },
      .formula = &HurwitzFormula,
@@ -331,21 +337,24 @@ inline constexpr auto kAnalysisMethods = std::to_array<AnalysisMethod>({
      .button = "SpeedButton5",
      .hint = "Критерий Гурвица",
      .picture = "Hurwitz"},
-});
+}));
 
 /// The number of analyses: the table's rows, one for each Analysis before Count.
 inline constexpr std::size_t kAnalysisCount = kAnalysisMethods.size();
 static_assert(kAnalysisCount == static_cast<std::size_t>(Analysis::Count),
               "kAnalysisMethods needs a row for each Analysis");
 
+/// The methods with a vector for the charts window: the rows with a chart entry.
+inline constexpr int kMethodCount = static_cast<int>(
+    std::count_if(kAnalysisMethods.begin(), kAnalysisMethods.end(),
+                  [](const AnalysisMethod& row) { return row.index.has_value(); }));
+static_assert(kMethodCount <= kMethodCapacity,
+              "the state keeps room for kMethodCapacity vectors: raise it in analysis_state.h");
 namespace detail {
 constexpr bool MethodRowsInOrder() {
-  int nextIndex = 0;
   for (std::size_t i = 0; i < kAnalysisMethods.size(); ++i) {
     const AnalysisMethod& row = kAnalysisMethods[i];
     if (static_cast<std::size_t>(row.analysis) != i) return false;
-    // The charts' vectors and the MethodDone flags follow the rows, each taken once.
-    if (row.index && *row.index != nextIndex++) return false;
     // A score method has its vector, its line and its chart entry; the others have no scores.
     if (row.reportNames.empty()) return false;
     if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
@@ -360,14 +369,13 @@ constexpr bool MethodRowsInOrder() {
       if (text.empty()) return false;
     }
   }
-  return nextIndex == kMethodCount;
+  return true;
 }
 }  // namespace detail
 static_assert(
     detail::MethodRowsInOrder(),
-    "kAnalysisMethods holds row i for Analysis i, and MethodIndex 0..kMethodCount-1 in "
-    "order, each score method with its vector, line and chart entry, each method with its "
-    "command");
+    "kAnalysisMethods holds row i for Analysis i, each score method with its vector, line and "
+    "chart entry, each method with its command");
 
 constexpr const AnalysisMethod& MethodOf(Analysis analysis) {
   return kAnalysisMethods[static_cast<std::size_t>(analysis)];
@@ -380,6 +388,16 @@ constexpr const AnalysisMethod& MethodOf(MethodIndex index) {
   }
   return kAnalysisMethods.front();  // unreachable: every MethodIndex has its row
 }
+
+// The slots that the state and the tests read by name are those of their rows.
+static_assert(MethodOf(Analysis::Lexicographic).index == miLexicographic &&
+                  MethodOf(Analysis::Generalized).index == miGeneralized &&
+                  MethodOf(Analysis::WeightedSum).index == miWeightedSum &&
+                  MethodOf(Analysis::WeightedProduct).index == miWeightedProduct &&
+                  MethodOf(Analysis::Gambler).index == miGambler &&
+                  MethodOf(Analysis::Cautious).index == miCautious &&
+                  MethodOf(Analysis::Hurwitz).index == miHurwitz,
+              "a named MethodIndex is the slot of its method's row");
 
 /// The analysis of a --method name.
 std::optional<Analysis> AnalysisByName(std::string_view name);

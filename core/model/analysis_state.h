@@ -11,8 +11,15 @@ namespace ocenium {
 inline constexpr int kMaxCount = 20;
 inline constexpr int kMinCount = 2;
 
-/// Numbering of the methods that produce a vector for the charts window: the rows of
-/// kAnalysisMethods (analyses.h) that have one, in order.
+/// Room for the methods that keep a vector for the charts window. The methods are the rows of
+/// kAnalysisMethods (analyses.h), which this layer does not see; analyses.h fails to compile
+/// when its rows outgrow this room, so a new method needs no change here.
+inline constexpr int kMethodCapacity = 16;
+
+/// A method's slot in Scores and MethodDone: its place among the rows of kAnalysisMethods that
+/// have a charts vector (analyses.h gives each row its slot and checks these names against
+/// them). Named here are the slots that code and tests read by name; a later method's slot has
+/// no name of its own.
 enum MethodIndex : int {
   miLexicographic = 0,    ///< lexicographic ordering, LexRank
   miGeneralized = 1,      ///< mean estimate
@@ -22,10 +29,6 @@ enum MethodIndex : int {
   miCautious = 5,         ///< row minimum
   miHurwitz = 6,          ///< blend of row minimum and maximum
 };
-/// The state needs the count before the table can be written (the table points into the
-/// state), so it is the last index plus one; analyses.h fails to compile unless the table has
-/// exactly these rows.
-inline constexpr int kMethodCount = miHurwitz + 1;
 
 /// The plain part of the state: copied and compared as a whole.
 struct AnalysisData {
@@ -35,11 +38,11 @@ struct AnalysisData {
   std::array<double, kMaxCount> Weights{};        ///< importance coefficient of criterion k+1
   double HurwitzCoefficient = 0.0;
   /// The score vectors, one for each MethodIndex; the lexicographic ordering's slot stays
-  /// empty (its vector is LexRank).
-  std::array<std::array<double, kMaxCount>, kMethodCount> Scores{};
+  /// empty (its vector is LexRank), and so do the slots beyond the last method.
+  std::array<std::array<double, kMaxCount>, kMethodCapacity> Scores{};
   bool WeightsEntered = false;
   bool EstimatesAccepted = false;
-  std::array<bool, kMethodCount> MethodDone{};
+  std::array<bool, kMethodCapacity> MethodDone{};
 
   void ClearMethodDone() { MethodDone.fill(false); }
   bool operator==(const AnalysisData&) const = default;

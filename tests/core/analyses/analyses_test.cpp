@@ -860,6 +860,34 @@ TEST(AnalysisTable, EveryRowHasItsFunctions) {
   }
 }
 
+// Which way a row ranks is not restated here but taken from what the scores mean: an
+// alternative better on every criterion than another must come before it in every score
+// method's line and order, whatever its formula and direction. The best alternative is last,
+// so that neither a reversed direction nor scores that came out equal (listed by number) pass.
+TEST(AnalysisTable, EveryScoreMethodPutsTheDominantAlternativeFirst) {
+  for (const AnalysisMethod& method : kAnalysisMethods) {
+    if (method.formula == nullptr) continue;
+    SCOPED_TRACE(std::string(method.name));
+    Board b = MakeBoard(Rows{{2, 1, 3}, {5, 4, 6}, {9, 7, 8}});
+    b.state.Weights[0] = 0.5;
+    b.state.Weights[1] = 0.3;
+    b.state.Weights[2] = 0.2;
+    b.state.WeightsEntered = true;
+    b.state.HurwitzCoefficient = 0.5;
+    const AnalysisOutcome out = RunAnalysis(method.analysis, b.state, b.table, true, ',');
+    ASSERT_EQ(out.kind, Kind::Line) << out.text;
+    const std::array<double, kMaxCount>* scores = ScoresOf(method.analysis, b.state);
+    ASSERT_NE(scores, nullptr);
+    EXPECT_EQ(ScoreOrder(*scores, 3, method), (std::vector<int>{3, 2, 1}))
+        << "the row's direction ranks its scores backwards";
+    const std::size_t third = out.text.find("Альт.3");
+    const std::size_t second = out.text.find("Альт.2");
+    const std::size_t first = out.text.find("Альт.1");
+    EXPECT_TRUE(third < second && second < first && first != std::string::npos)
+        << "the line lists the alternatives backwards: " << out.text;
+  }
+}
+
 TEST(ParetoPlotGuard, TableFirstThenTwoCriteria) {
   AnalysisState state;
   state.AlternativeCount = 3;

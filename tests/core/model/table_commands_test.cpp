@@ -87,7 +87,7 @@ TEST_F(Tables, NewTableLaysOutPlainHeadingsLabelsAndEmptyCells) {
   EXPECT_EQ(state.CriterionCount, 2);
   EXPECT_FALSE(state.EstimatesAccepted);
   EXPECT_FALSE(state.WeightsEntered);
-  EXPECT_EQ(state.MethodDone, (std::array<bool, kMethodCount>{}));
+  EXPECT_EQ(state.MethodDone, decltype(state.MethodDone){});
   EXPECT_EQ(table.ColCount(), 3);
   EXPECT_EQ(table.RowCount(), 4);
   EXPECT_TRUE(table.Enabled());
@@ -228,7 +228,7 @@ TEST_F(Tables, EditReopensAnAcceptedTableOnly) {
   EditEstimates(state, table);
   EXPECT_FALSE(state.EstimatesAccepted);
   EXPECT_TRUE(state.WeightsEntered);
-  EXPECT_EQ(state.MethodDone, (std::array<bool, kMethodCount>{}));
+  EXPECT_EQ(state.MethodDone, decltype(state.MethodDone){});
   EXPECT_TRUE(table.Editing());
   EXPECT_EQ(table.CurrentCol(), 1);
   EXPECT_EQ(table.CurrentRow(), 1);
@@ -399,7 +399,7 @@ TEST(TableInvariants, HoldAfterRandomCommandSequences) {
                                table.RowCount() != tableBefore.RowCount() ||
                                (before.EstimatesAccepted && !state.EstimatesAccepted);
       if (changedData) {
-        EXPECT_EQ(state.MethodDone, (std::array<bool, kMethodCount>{}));
+        EXPECT_EQ(state.MethodDone, decltype(state.MethodDone){});
       }
       if (choice == 1) {
         EXPECT_EQ(state.MethodDone, before.MethodDone);  // Accept never clears results
