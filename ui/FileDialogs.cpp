@@ -73,15 +73,10 @@ class Pictures : public QObject {
   void HandOn(const QFileDialog& dialog) {
     const auto* box = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
     for (auto* button : dialog.findChildren<QAbstractButton*>()) {
-      if (button->icon().isNull()) continue;
       const QString key = box != nullptr && box->buttonRole(button) != QDialogButtonBox::InvalidRole
                               ? QStringLiteral("box %1").arg(int(box->standardButton(button)))
                               : button->objectName();
-      const auto kept = buttons.constFind(key);
-      if (kept != buttons.cend())
-        button->setIcon(*kept);
-      else
-        buttons.insert(key, button->icon());
+      ShareIcon(buttons, key, *button);
     }
   }
   static Pictures* Of(const QFileDialog& dialog) {

@@ -20,7 +20,7 @@ namespace {
 // The boxes' "OK", "Yes" and "No" icons, one of each for the run.
 class BoxIcons : public QObject {
  public:
-  QHash<int, QIcon> icons;  ///< by the kind of button (QMessageBox::StandardButton)
+  QHash<QString, QIcon> icons;  ///< by the kind of button (QMessageBox::StandardButton)
 };
 
 // A message quotes file names, lines of a file and typed cells: shown as written, never as
@@ -47,15 +47,17 @@ void ShareButtonIcons(const QMessageBox& box) {
     kept->setObjectName(name);
     kept->setParent(application);  // gone with the application
   }
-  for (QAbstractButton* button : box.buttons()) {
-    if (button->icon().isNull()) continue;
-    const int kind = box.standardButton(button);
-    const auto shared = kept->icons.constFind(kind);
-    if (shared != kept->icons.cend())
-      button->setIcon(*shared);
-    else
-      kept->icons.insert(kind, button->icon());
-  }
+  for (QAbstractButton* button : box.buttons())
+    ShareIcon(kept->icons, QString::number(box.standardButton(button)), *button);
+}
+
+void ShareIcon(QHash<QString, QIcon>& kept, const QString& key, QAbstractButton& button) {
+  if (button.icon().isNull()) return;
+  const auto shared = kept.constFind(key);
+  if (shared != kept.cend())
+    button.setIcon(*shared);
+  else
+    kept.insert(key, button.icon());
 }
 
 void ShowWarning(const QString& text) {

@@ -4,10 +4,13 @@
 // file dialogs.
 
 #include <QFileDialog>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <exception>
 #include <functional>
 
+class QAbstractButton;
 class QMessageBox;
 class QWidget;
 
@@ -35,6 +38,10 @@ char DecimalSeparator();
 /// drawn copies of every icon under the icon's own key: the soak's boxes grew the heap by some
 /// 700 KB per 1,000 actions there, towards the cache's 10 MB (#36).
 void ShareButtonIcons(const QMessageBox& box);
+
+/// Gives `button` the icon kept under `key`, or keeps its own there when none is yet: what the
+/// message boxes and the file dialogs share their buttons' icons with.
+void ShareIcon(QHash<QString, QIcon>& kept, const QString& key, QAbstractButton& button);
 
 /// The refusal of a file name typed with a double quote.
 inline constexpr char kQuotedNameRefused[] =
