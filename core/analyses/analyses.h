@@ -355,9 +355,9 @@ constexpr bool MethodRowsInOrder() {
   for (std::size_t i = 0; i < kAnalysisMethods.size(); ++i) {
     const AnalysisMethod& row = kAnalysisMethods[i];
     if (static_cast<std::size_t>(row.analysis) != i) return false;
-    // A score method has its vector, its line and its chart entry; the others have no scores.
     if (row.reportNames.empty()) return false;
-    if (row.index && (row.chartEntry.empty() || row.notRun.empty())) return false;
+    // A method with a vector (a chart entry) has its warning, and a score method its line.
+    if (row.index && row.notRun.empty()) return false;
     // (Whether a row's functions are there is checked by the tests: a sanitizer build cannot
     // compare a function's address with null in a constant expression.)
     if (row.index && row.analysis != Analysis::Lexicographic && row.linePrefix.empty())
